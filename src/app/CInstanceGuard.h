@@ -1,0 +1,73 @@
+#pragma once
+
+// Keeps the wizard to one copy per user. The first copy holds a lock file and listens on a local
+// socket next to it; a later copy connects, asks the first to bring its window forward, waits for
+// the answer and ends. Both files live in the user's runtime folder.
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QDeadlineTimer;
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+// "kx20.instance": debug messages are off unless enabled by a logging rule. The primary logs
+// "listening on <path>", "raise handler set" and "raise request served" (after the handler ran).
+Q_DECLARE_LOGGING_CATEGORY(lcInstance)
+
+class CInstanceGuard : public QObject {
+    Q_OBJECT
+public:
+    enum class Result {
+        Primary,   // this copy holds the lock (or no guard could be set up): show the wizard
+        Forwarded, // a running copy raised its window: end without showing one
+        NoAnswer,  // a running copy holds the lock but did not answer in time
+    };
+
+    explicit CInstanceGuard(const QString& name = QStringLiteral("kx20-setup"),
+                            QObject* parent = nullptr);
+    ~CInstanceGuard() override;
+    CInstanceGuard(const CInstanceGuard&) = delete;
+    CInstanceGuard& operator=(const CInstanceGuard&) = delete;
+
+    // Takes the lock and listens, or asks the copy holding it to raise its window. A secondary
+    // waits at most `answerTimeoutMs` in all. Never blocks once this copy is the primary.
+    Result Acquire(int answerTimeoutMs = 2000);
+
+    // Called on the primary for every raise request. Requests that arrive before a handler is
+    // set wait (for a bounded time) and are served from the event loop once one is set.
+    void SetRaiseHandler(std::function<void()> handler);
+
+    // True when this copy is the primary and its socket is accepting requests.
+    bool IsListening() const { return m_pServer != nullptr; }
+    QString SocketPath() const { return m_socketPath; }
+
+    // The private folder that holds the lock and the socket: $XDG_RUNTIME_DIR when it is an
+    // absolute path to a folder owned by this user and closed to others, otherwise
+    // <temp>/<name>-<uid>, created (or tightened) to mode 0700. Empty when neither is usable.
+    static QString RuntimeDirectory(const QString& name);
+
+private:
+    void Listen();
+    void OnNewConnection();
+    void OnRequest(QLocalSocket* socket);
+    void ServeWaiting();
+    enum class Ask { Answered, Unreachable, Silent };
+    Ask AskRunningCopy(const QDeadlineTimer& deadline) const;
+
+    QString m_name;
+    QString m_lockPath;
+    QString m_socketPath;
+    std::unique_ptr<QLockFile> m_pLockFile;
+    QLocalServer* m_pServer = nullptr;
+    std::function<void()> m_fnRaise;
+    std::vector<QPointer<QLocalSocket>> m_waiting; // raise requests read, not yet answered
+    int m_nClients = 0;
+};

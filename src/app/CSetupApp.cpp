@@ -1,0 +1,52 @@
+#include "app/CSetupApp.h"
+
+#include <cstring>
+
+#include "app/CAllControlsSheet.h"
+#include "app/CInstanceGuard.h"
+
+CSetupApp theApp;
+
+CSetupApp::CSetupApp() = default;
+CSetupApp::~CSetupApp() = default;
+
+void CSetupApp::ResetSharedState()
+{
+    m_bServiceMode = 0;
+    m_nServiceItem = 0;
+    m_nServerId = 0;
+    m_nServerTag = 0;
+    std::memset(&m_login, 0, sizeof m_login);
+    m_bAckedTransfer = 0;
+    m_nStep = 0;
+}
+
+bool CSetupApp::InitInstance()
+{
+    // A copy that already shows the wizard is brought to the front instead.
+    m_pGuard = std::make_unique<CInstanceGuard>();
+    switch (m_pGuard->Acquire()) {
+    case CInstanceGuard::Result::Primary:
+        break;
+    case CInstanceGuard::Result::Forwarded:
+        return false;
+    case CInstanceGuard::Result::NoAnswer:
+        fprintf(stderr, "kx20-setup: another copy is running but does not answer; "
+                        "close it and start again.\n");
+        m_nExitCode = 1;
+        return false;
+    }
+
+    CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
+    m_pMainWnd = &sheet;
+    m_pGuard->SetRaiseHandler([&sheet] {
+        sheet.showNormal();
+        sheet.raise();
+        sheet.activateWindow();
+    });
+    sheet.DoModal();
+    m_pMainWnd = nullptr;
+    // The guard's socket belongs to this run of the application, not to the global object.
+    m_pGuard.reset();
+    return false;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The application object: the program's entry and the owner of the values the
+// wizard pages hand to one another. All of them are zero at start.
+
+#include <memory>
+
+#include "platform/CWinApp.h"
+#include "protocol/LoginBlock.h"
+
+class CAllControlsSheet;
+class CInstanceGuard;
+
+class CSetupApp : public CWinApp {
+public:
+    CSetupApp();
+    ~CSetupApp() override;
+
+    bool InitInstance() override;
+
+    // Puts every shared member back to zero (tests run many wizards in one process).
+    void ResetSharedState();
+
+    int m_bServiceMode = 0;
+    int m_nServiceItem = 0;
+    std::int32_t m_nServerId = 0;
+    std::int32_t m_nServerTag = 0;
+    LoginBlock m_login{};
+    // The last field of m_login, not a separate value: it is sent with the login.
+    std::int32_t& m_bNewServer = m_login.newServer;
+    int m_bAckedTransfer = 0;
+    int m_nStep = 0;
+
+private:
+    std::unique_ptr<CInstanceGuard> m_pGuard;
+};
+
+extern CSetupApp theApp;
+
+// The window titles of every wizard page, in the order a running copy is looked for.
+inline constexpr const char* kPageCaptions[] = {
+    "Welcome To Setup Ostrel Talvane KX20",
+    "View All Ostrel KX20s",
+    "Update Firmware",
+    "Hard Disk Mirror",
+    "Selection",
+    "Restore Page",
+    "Administrator's Password",
+    "Network Configuration (Continue...)",
+    "Network Configuration",
+    "Language Selection",
+    "ISP Information(Continue...)",
+    "ISP Information",
+    "Finish Up",
+    "Backup Page",
+};

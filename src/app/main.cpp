@@ -1,0 +1,62 @@
+// kx20-setup: finds KX20 appliances on the LAN and sets them up or services them.
+#include <QApplication>
+#include <cstdio>
+
+#include "app/CSetupApp.h"
+#include "app/CommandLine.h"
+#include "platform/Services.h"
+
+namespace {
+
+// True when Qt can open a window: a platform other than X11 or Wayland was chosen
+// (offscreen, vnc...), or one of their display variables is set.
+bool HasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const CommandLineOptions options = ParseCommandLine(args);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "kx20-setup: %s\n%s", qPrintable(options.error),
+                     qPrintable(UsageText()));
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(UsageText()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("kx20-setup %s\n", KX20_VERSION);
+        return 0;
+    }
+    if (!HasDisplay()) {
+        std::fputs("kx20-setup: no display to show the wizard on (DISPLAY and WAYLAND_DISPLAY "
+                   "are not set); start it from a desktop session or under xvfb-run.\n",
+                   stderr);
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kx20-setup"));
+    QApplication::setApplicationVersion(QStringLiteral(KX20_VERSION));
+    if (options.langId != 0 && !Services::SelectStringVariant(options.langId)) {
+        std::fprintf(stderr,
+                     "kx20-setup: --lang %d: no such text variant "
+                     "(1028, 1031, 1040, 1041 or 1033)\n",
+                     options.langId);
+        return 2;
+    }
+    AfxSetCommandLine(args.join(QLatin1Char(' ')));
+    return theApp.Run();
+}

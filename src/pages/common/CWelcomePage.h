@@ -1,0 +1,13 @@
+#pragma once
+
+#include "pages/common/CWizardPage.h"
+
+// The first page of both sequences: the mode's welcome texts and the step count's start.
+class CWelcomePage : public CWizardPage {
+public:
+    CWelcomePage() : CWizardPage(107) {}
+
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+    bool OnQueryCancel() override;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "pages/common/CWizardPage.h"
+
+// The appliance's system language, from a fixed list of six.
+class CLanguagePage : public CWizardPage {
+public:
+    CLanguagePage() : CWizardPage(148) {}
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    bool OnQueryCancel() override;
+
+    struct Language {
+        const char* name;
+        int codePage;
+        const char* adminPath;
+    };
+    static const Language kLanguages[6];
+    // The list position chosen by default for the string table's own language name.
+    static int DefaultPosition(const QString& tableLanguage);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "pages/common/CWizardPage.h"
+
+// The administrator password of a new appliance, typed twice.
+class CPasswordPage : public CWizardPage {
+public:
+    CPasswordPage() : CWizardPage(149) {}
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    int OnWizardNext() override;
+    int OnWizardBack() override;
+    bool OnQueryCancel() override;
+
+private:
+    // Every edit of the confirmation entry: Next once both entries match.
+    void OnChangeConfirm();
+};

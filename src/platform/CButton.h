@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/CWnd.h"
+
+// A push-button control taken over from a dialog template.
+class CButton : public CWnd {};

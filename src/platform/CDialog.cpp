@@ -1,0 +1,263 @@
+#include "platform/CDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "platform/CDialogBuilder.h"
+#include "platform/DialogIds.h"
+#include "platform/Services.h"
+
+// The Qt window of a modal dialog: Escape and the close button go through OnCancel.
+class CDialogWindow : public QDialog {
+public:
+    CDialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m_pOwner(owner) {}
+    void reject() override
+    {
+        if (m_bEnding)
+            QDialog::reject();
+        else
+            m_pOwner->OnCancel();
+    }
+    void End(int result)
+    {
+        m_bEnding = true;
+        done(result);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QDialog::showEvent(e);
+        m_pOwner->OnShowWindow(true);
+    }
+    void hideEvent(QHideEvent* e) override
+    {
+        QDialog::hideEvent(e);
+        m_pOwner->OnShowWindow(false);
+    }
+
+private:
+    CDialog* m_pOwner;
+    bool m_bEnding = false;
+};
+
+// Routes focus-in events of controls to the handlers registered for them.
+class CDialogEventFilter : public QObject {
+public:
+    using QObject::QObject;
+    std::vector<std::pair<QWidget*, std::function<void()>>> m_focusHandlers;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            for (auto& [w, handler] : m_focusHandlers) {
+                if (w == watched)
+                    handler();
+            }
+        }
+        return false;
+    }
+};
+
+CDialog::CDialog(int templateId) : m_nTemplateId(templateId) {}
+
+CDialog::~CDialog()
+{
+    delete m_pFilter;
+    // A page's window belongs to its sheet; a modal window is gone after DoModal.
+}
+
+QString CDialog::GetCaption() const
+{
+    const DlgTemplate* t = FindDialogTemplate(m_nTemplateId);
+    return t != nullptr ? QString::fromUtf8(t->caption) : QString();
+}
+
+void CDialog::Build(QWidget* root)
+{
+    m_pWnd = root;
+    if (const DlgTemplate* t = FindDialogTemplate(m_nTemplateId))
+        CDialogBuilder::Build(*t, root);
+    delete m_pFilter;
+    m_pFilter = new CDialogEventFilter();
+}
+
+bool CDialog::Create(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("dialog%1").arg(m_nTemplateId));
+    Build(page);
+    OnInitDialog();
+    return true;
+}
+
+int CDialog::DoModal(QWidget* parent)
+{
+    CDialogWindow window(this, parent);
+    window.setObjectName(QStringLiteral("dialog%1").arg(m_nTemplateId));
+    window.setWindowTitle(GetCaption());
+    window.setModal(true);
+    auto* client = new QWidget(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(client);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Build(client);
+    m_pModal = &window;
+    m_nModalResult = IDCANCEL;
+    // Push buttons 1 and 2 are OK and Cancel, as in every dialog template.
+    if (auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(IDOK)))
+        QObject::connect(ok, &QAbstractButton::clicked, ok, [this] { OnOK(); });
+    if (auto* cancel = qobject_cast<QAbstractButton*>(GetDlgItem(IDCANCEL)))
+        QObject::connect(cancel, &QAbstractButton::clicked, cancel, [this] { OnCancel(); });
+    OnInitDialog();
+    window.exec();
+    m_pModal = nullptr;
+    m_pWnd = nullptr;
+    delete m_pFilter;
+    m_pFilter = nullptr;
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_nModalResult = result;
+    if (m_pModal != nullptr)
+        m_pModal->End(result);
+}
+
+bool CDialog::UpdateData(bool saveAndValidate)
+{
+    if (m_pWnd == nullptr)
+        return false;
+    CDataExchange dx(m_pWnd, saveAndValidate);
+    DoDataExchange(&dx);
+    return true;
+}
+
+bool CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::DoDataExchange(CDataExchange* /*pDX*/) {}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(true))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::OnShowWindow(bool /*show*/) {}
+
+QWidget* CDialog::GetDlgItem(int id) const
+{
+    return FindDlgItem(m_pWnd, id);
+}
+
+void CDialog::SetDlgItemText(int id, const QString& text)
+{
+    QWidget* w = GetDlgItem(id);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
+    else if (w != nullptr)
+        w->setWindowTitle(text);
+}
+
+QString CDialog::GetDlgItemText(int id) const
+{
+    QWidget* w = GetDlgItem(id);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
+void CDialog::EnableDlgItem(int id, bool enable)
+{
+    if (QWidget* w = GetDlgItem(id))
+        w->setEnabled(enable);
+}
+
+void CDialog::ShowDlgItem(int id, bool show)
+{
+    if (QWidget* w = GetDlgItem(id))
+        w->setVisible(show);
+}
+
+void CDialog::CheckDlgButton(int id, int check)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+        b->setChecked(check != 0);
+}
+
+int CDialog::IsDlgButtonChecked(int id) const
+{
+    auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    return b != nullptr && b->isChecked() ? 1 : 0;
+}
+
+void CDialog::GotoDlgCtrl(int id)
+{
+    if (QWidget* w = GetDlgItem(id))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void CDialog::SetWindowText(const QString& text)
+{
+    if (m_pModal != nullptr)
+        m_pModal->setWindowTitle(text);
+    else if (m_pWnd != nullptr)
+        m_pWnd->setWindowTitle(text);
+}
+
+QString CDialog::LoadString(int id)
+{
+    return Services::Strings().Load(id);
+}
+
+int CDialog::MessageBox(const QString& text, const QString& caption, unsigned type) const
+{
+    QWidget* owner = m_pWnd != nullptr ? m_pWnd->window() : nullptr;
+    return Services::MessageBox().Show(owner, text, caption, type);
+}
+
+void CDialog::OnClicked(int id, std::function<void()> handler)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
+        QObject::connect(b, &QAbstractButton::clicked, b, [h = std::move(handler)] { h(); });
+}
+
+void CDialog::OnEditChange(int id, std::function<void()> handler)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+        QObject::connect(e, &QLineEdit::textChanged, e, [h = std::move(handler)] { h(); });
+}
+
+void CDialog::OnSetFocus(int id, std::function<void()> handler)
+{
+    QWidget* w = GetDlgItem(id);
+    if (w == nullptr || m_pFilter == nullptr)
+        return;
+    w->installEventFilter(m_pFilter);
+    m_pFilter->m_focusHandlers.emplace_back(w, std::move(handler));
+}

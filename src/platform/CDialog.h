@@ -1,0 +1,73 @@
+#pragma once
+
+// A dialog built from a template: the base of modal dialogs and of wizard pages.
+// Controls are addressed by id; control notifications reach handlers that the
+// dialog registers (its message table) in OnInitDialog.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "platform/CDataExchange.h"
+#include "platform/DialogTemplate.h"
+
+class CDialog {
+public:
+    explicit CDialog(int templateId);
+    virtual ~CDialog();
+    CDialog(const CDialog&) = delete;
+    CDialog& operator=(const CDialog&) = delete;
+
+    // Runs the dialog modally over `parent`; returns IDOK or IDCANCEL (or what EndDialog gave).
+    int DoModal(QWidget* parent);
+    // Builds the controls as a child window of `parent` and runs OnInitDialog.
+    bool Create(QWidget* parent);
+    // Ends a modal dialog with `result`.
+    void EndDialog(int result);
+
+    QWidget* GetSafeHwnd() const { return m_pWnd; }
+    int GetTemplateId() const { return m_nTemplateId; }
+    // The template's caption.
+    QString GetCaption() const;
+    bool UpdateData(bool saveAndValidate = true);
+
+    // Controls by id.
+    QWidget* GetDlgItem(int id) const;
+    void SetDlgItemText(int id, const QString& text);
+    QString GetDlgItemText(int id) const;
+    void EnableDlgItem(int id, bool enable = true);
+    void ShowDlgItem(int id, bool show = true);
+    void CheckDlgButton(int id, int check);
+    int IsDlgButtonChecked(int id) const;
+    void GotoDlgCtrl(int id);
+    void SetWindowText(const QString& text);
+
+    // Resources and message boxes through the replaceable services.
+    static QString LoadString(int id);
+    int MessageBox(const QString& text, const QString& caption, unsigned type) const;
+
+protected:
+    virtual bool OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void OnShowWindow(bool show);
+
+    // Message table: handlers for notifications of control `id`.
+    void OnClicked(int id, std::function<void()> handler);    // button, check box, radio
+    void OnEditChange(int id, std::function<void()> handler); // every change of an edit's text
+    void OnSetFocus(int id, std::function<void()> handler);   // the control receives the focus
+
+    QPointer<QWidget> m_pWnd;
+
+private:
+    friend class CDialogWindow;
+    friend class CDialogEventFilter;
+    void Build(QWidget* root);
+
+    int m_nTemplateId;
+    int m_nModalResult = 0;
+    class CDialogWindow* m_pModal = nullptr;
+    class CDialogEventFilter* m_pFilter = nullptr;
+};

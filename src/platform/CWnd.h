@@ -1,0 +1,42 @@
+#pragma once
+
+// A window object that takes over an existing widget, as a subclassed control does:
+// the widget's events pass through WindowProc first, so a derived class can paint
+// the widget itself or react to events while everything else keeps its usual path.
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class CWnd : public QObject {
+public:
+    CWnd() = default;
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // Attaches to `widget`; false if this object is already attached or widget is null.
+    bool SubclassWindow(QWidget* widget);
+    // Attaches to the child of `parent` whose control id is `id`.
+    bool SubclassDlgItem(int id, QWidget* parent);
+    void UnsubclassWindow();
+
+    QWidget* GetSafeHwnd() const { return m_hWnd; }
+    // Rectangle of the window in its own coordinates (0, 0, width, height).
+    QRect GetWindowRect() const;
+    QRect GetClientRect() const { return GetWindowRect(); }
+    // Schedules a repaint; `erase` is kept for the callers' sake (Qt always erases).
+    void Invalidate(bool erase = true);
+    // Repaints at once what was invalidated.
+    void UpdateWindow();
+    // The window that has the keyboard focus among the top-level windows, if it is this one.
+    bool IsActiveWindow() const;
+
+protected:
+    // Called for every event of the attached widget; return true when handled.
+    virtual bool WindowProc(QEvent* event);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QPointer<QWidget> m_hWnd;
+};

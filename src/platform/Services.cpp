@@ -1,0 +1,198 @@
+#include "platform/Services.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/DialogIds.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+class QtMessageBox final : public IMessageBoxService {
+public:
+    int Show(QWidget* owner, const QString& text, const QString& caption, unsigned type) override
+    {
+        QMessageBox box(owner);
+        box.setWindowTitle(caption);
+        box.setText(text);
+        switch (type & MB_ICONMASK) {
+        case MB_ICONSTOP:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        }
+        if ((type & MB_BUTTONMASK) == MB_OKCANCEL) {
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Cancel);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+        }
+        return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    }
+};
+
+class QtFileDialog final : public IFileDialogService {
+public:
+    std::optional<QString> GetOpenFileName(QWidget* owner, const QString& filter,
+                                           const QString& defaultExt) override
+    {
+        QFileDialog dialog(owner);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setOption(QFileDialog::ReadOnly, false);
+        dialog.setNameFilter(ConvertFileFilter(filter));
+        dialog.setDefaultSuffix(defaultExt);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+    }
+};
+
+class QtBusyCursor final : public IBusyCursorService {
+public:
+    void Begin() override { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    void End() override { QGuiApplication::restoreOverrideCursor(); }
+};
+
+class QtUrl final : public IUrlService {
+public:
+    bool Open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+class ResourceStrings final : public IStringService {
+public:
+    QString Load(int id) const override
+    {
+        EnsureLoaded();
+        return m_table ? m_table->Load(id) : QString();
+    }
+    int Variant() const override
+    {
+        EnsureLoaded();
+        return m_nVariant;
+    }
+    bool Select(int variantId)
+    {
+        for (const StringVariant& v : StringVariants()) {
+            if (v.id != variantId)
+                continue;
+            auto table = CStringTable::LoadResource(QString::fromLatin1(v.name));
+            if (!table)
+                return false;
+            m_table = std::move(table);
+            m_nVariant = variantId;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void EnsureLoaded() const
+    {
+        if (m_table)
+            return;
+        auto* self = const_cast<ResourceStrings*>(this);
+        if (!self->Select(VariantForLocale(MessagesLocaleFromEnvironment())))
+            self->Select(1033);
+    }
+
+    std::optional<CStringTable> m_table;
+    int m_nVariant = 1033;
+};
+
+QtMessageBox g_messageBox;
+QtFileDialog g_fileDialog;
+QtBusyCursor g_busyCursor;
+QtUrl g_url;
+ResourceStrings g_strings;
+
+IMessageBoxService* g_pMessageBox = nullptr;
+IFileDialogService* g_pFileDialog = nullptr;
+IBusyCursorService* g_pBusyCursor = nullptr;
+IUrlService* g_pUrl = nullptr;
+IStringService* g_pStrings = nullptr;
+
+} // namespace
+
+namespace Services {
+IMessageBoxService& MessageBox()
+{
+    return g_pMessageBox ? *g_pMessageBox : g_messageBox;
+}
+IFileDialogService& FileDialog()
+{
+    return g_pFileDialog ? *g_pFileDialog : g_fileDialog;
+}
+IBusyCursorService& BusyCursor()
+{
+    return g_pBusyCursor ? *g_pBusyCursor : g_busyCursor;
+}
+IUrlService& Url()
+{
+    return g_pUrl ? *g_pUrl : g_url;
+}
+IStringService& Strings()
+{
+    return g_pStrings ? *g_pStrings : g_strings;
+}
+
+void SetMessageBox(IMessageBoxService* service)
+{
+    g_pMessageBox = service;
+}
+void SetFileDialog(IFileDialogService* service)
+{
+    g_pFileDialog = service;
+}
+void SetBusyCursor(IBusyCursorService* service)
+{
+    g_pBusyCursor = service;
+}
+void SetUrl(IUrlService* service)
+{
+    g_pUrl = service;
+}
+void SetStrings(IStringService* service)
+{
+    g_pStrings = service;
+}
+
+bool SelectStringVariant(int variantId)
+{
+    return g_strings.Select(variantId);
+}
+} // namespace Services
+
+QString ConvertFileFilter(const QString& filter)
+{
+    // "Desc (*.a;*.b) |*.a;*.b|Desc2 |*.*||": pairs of description and patterns.
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i].trimmed();
+        const QString patterns = parts[i + 1].trimmed();
+        if (desc.isEmpty() && patterns.isEmpty())
+            break;
+        const qsizetype paren = desc.indexOf(u'(');
+        if (paren >= 0)
+            desc = desc.left(paren).trimmed();
+        QString qtPatterns = patterns;
+        qtPatterns.replace(u';', u' ');
+        out << QStringLiteral("%1 (%2)").arg(desc, qtPatterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}

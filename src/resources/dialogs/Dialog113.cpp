@@ -1,0 +1,34 @@
+// Finish page: closing texts, the administration page option and the progress of the apply
+// sequence.
+#include "platform/DialogTemplate.h"
+
+extern const DlgTemplate kDialog113;
+
+const DlgTemplate kDialog113 = {
+    113,
+    "Finish Up",
+    330,
+    228,
+    {
+        {1035, CtlKind::Static, 4, 6, 94, 40, CS_BOLD, "Step8 : GoodBye!"},
+        {1005, CtlKind::OwnerDraw, 1, 50, 97, 171, CS_DISABLED | CS_NOTABSTOP, ""},
+        {1103, CtlKind::Static, 106, 6, 218, 25, CS_NONE,
+         "Congratulations! You have successfully configured your new Talvane KX20 server "
+         "appliance."},
+        {1104, CtlKind::Static, 106, 35, 218, 38, CS_NONE,
+         "However, there are many more settings you can make to fine-tune the configuration of "
+         "your new Talvane KX20 using the web-based Talvane System Administration Manager. "},
+        {1045, CtlKind::Static, 106, 77, 218, 48, CS_NONE,
+         "You can use the System Administration Manager from any computer with a web browser, "
+         "simply by going to:\n\nhttp://192.168.1.1/admin/\nhttp://kx20.example.com/admin/"},
+        {1046, CtlKind::Static, 106, 129, 218, 27, CS_NONE,
+         "You can also automatically open the System Administration Manager Page by checking the "
+         "box below, and clicking Finish."},
+        {1047, CtlKind::Static, 120, 162, 204, 16, CS_NONE,
+         "Open the System Administration Manager Page.", 1021},
+        {1021, CtlKind::CheckBox, 106, 160, 12, 12, CS_NONE, ""},
+        {1105, CtlKind::Static, 106, 182, 218, 24, CS_NONE,
+         "Click Finish to close the configuration utility."},
+        {1026, CtlKind::Progress, 106, 212, 218, 10, CS_NOTABSTOP, ""},
+    },
+};

@@ -1,0 +1,121 @@
+// Cancel, Escape and the window's close button all ask first; the caption names the mode
+// of the page, and only OK lets the wizard close.
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/DialogIds.h"
+#include "support/WizardFixture.h"
+
+namespace {
+
+const QString kCancelText =
+    QStringLiteral("Setup is not complete. Are you sure you want to terminate the installation?");
+
+// Walks to the page with `templateId` by Next (preparing the pages that need it).
+void WalkTo(WizardFixture& w, int templateId, int serviceItem = 0)
+{
+    theApp.m_bNewServer = 1;
+    for (int guard = 0; guard < 10 && w.Template() != templateId; ++guard) {
+        if (w.Template() == 149) {
+            w.Page()->SetDlgItemText(1024, QStringLiteral("secret"));
+            w.Page()->SetDlgItemText(1025, QStringLiteral("secret"));
+        }
+        if (w.Template() == 137)
+            w.Page()->CheckDlgButton(serviceItem == 4 ? 1153 : 1039 + serviceItem, 1);
+        w.sheet->PressNext();
+    }
+    ASSERT_EQ(w.Template(), templateId);
+}
+
+struct CaptionCase {
+    const char* commandLine;
+    int templateId;
+    int serviceItem;
+    const char* caption;
+};
+
+class CancelCaption : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(CancelCaption, EveryPageAsksWithItsCaptionAndStaysOnCancel)
+{
+    const CaptionCase& c = GetParam();
+    WizardFixture w(QString::fromUtf8(c.commandLine));
+    WalkTo(w, c.templateId, c.serviceItem);
+    const int index = w.sheet->GetActiveIndex();
+
+    w.boxes.answers = {IDCANCEL};
+    w.sheet->PressCancel();
+    ASSERT_EQ(w.boxes.shown.size(), 1u);
+    EXPECT_EQ(w.boxes.shown[0].text, kCancelText);
+    EXPECT_EQ(w.boxes.shown[0].caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(w.boxes.shown[0].type, static_cast<unsigned>(MB_OKCANCEL)); // no icon
+    EXPECT_TRUE(w.sheet->isVisible());
+    EXPECT_EQ(w.sheet->GetActiveIndex(), index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllPages, CancelCaption,
+    ::testing::Values(CaptionCase{"kx20-setup", 107, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", 108, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", 109, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", 112, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", 110, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", 136, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", 149, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", 148, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", 113, 0, "KX20 Setup"},
+                      // The welcome, server list and finish pages say Setup in service mode.
+                      CaptionCase{"kx20-setup service", 107, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup service", 108, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup service", 137, 0, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", 111, 0, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", 138, 1, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", 139, 2, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", 147, 3, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", 113, 4, "KX20 Setup"}),
+    [](const auto& info) {
+        const bool service =
+            std::string(info.param.commandLine).find("service") != std::string::npos;
+        return std::string(service ? "Service" : "Setup") + std::to_string(info.param.templateId);
+    });
+
+TEST(CancelConfirm, CancelKeepsTheInputAndOkCloses)
+{
+    WizardFixture w(QStringLiteral("kx20-setup"));
+    WalkTo(w, 109);
+    auto* edit = qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1015));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "nas-office");
+
+    w.boxes.answers = {IDCANCEL};
+    w.sheet->PressCancel();
+    EXPECT_TRUE(w.sheet->isVisible());
+    EXPECT_EQ(edit->text(), QStringLiteral("nas-office"));
+    EXPECT_EQ(w.Template(), 109);
+
+    w.boxes.answers = {IDOK};
+    w.sheet->PressCancel();
+    EXPECT_FALSE(w.sheet->isVisible());
+    EXPECT_EQ(w.sheet->result(), IDCANCEL);
+}
+
+TEST(CancelConfirm, EscapeAndTheCloseButtonAskToo)
+{
+    WizardFixture w(QStringLiteral("kx20-setup"));
+    w.boxes.answers = {IDCANCEL, IDCANCEL, IDOK};
+
+    QTest::keyClick(w.sheet.get(), Qt::Key_Escape);
+    EXPECT_EQ(w.boxes.shown.size(), 1u);
+    EXPECT_TRUE(w.sheet->isVisible());
+
+    EXPECT_FALSE(w.sheet->close()); // the close button's request is refused on Cancel
+    EXPECT_EQ(w.boxes.shown.size(), 2u);
+    EXPECT_TRUE(w.sheet->isVisible());
+
+    EXPECT_TRUE(w.sheet->close());
+    EXPECT_EQ(w.boxes.shown.size(), 3u);
+    EXPECT_FALSE(w.sheet->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// Walks both page sequences forwards and backwards and checks the page reached and the
+// step number on it after every move.
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "support/WizardFixture.h"
+
+namespace {
+
+struct Walk {
+    const char* name;
+    const char* commandLine;
+    int newServer;         // the appliance was listed as a new server
+    int serviceItem;       // radio item on the selection page (service mode)
+    std::vector<int> path; // page indexes reached by Next from the welcome page
+};
+
+// Fills in what a page needs before Next lets the user go on.
+void PrepareNext(WizardFixture& w, const Walk& walk)
+{
+    switch (w.Template()) {
+    case 108: // the appliance chosen on the server list
+        theApp.m_bNewServer = walk.newServer;
+        break;
+    case 149: // the password typed twice
+        QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1024)), "secret");
+        QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1025)), "secret");
+        break;
+    case 137: { // the service item
+        const int radio = walk.serviceItem == 4 ? 1153 : 1039 + walk.serviceItem;
+        QTest::mouseClick(w.Page()->GetDlgItem(radio), Qt::LeftButton);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QString Expected(WizardFixture& w, int step)
+{
+    const StepLabel* s = StepLabelOf(w.Template());
+    const QString text = CDialog::LoadString(s->string);
+    // The welcome page shows its step text unchanged.
+    return s->templateId == 107 ? text : BuildStepLabel(text, step);
+}
+
+class WizardWalk : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(WizardWalk, NextAndBackFollowTheMoveTablesAndTheStepCounter)
+{
+    const Walk& walk = GetParam();
+    WizardFixture w(QString::fromUtf8(walk.commandLine));
+    ASSERT_EQ(w.sheet->GetActiveIndex(), 0);
+    ASSERT_EQ(w.Page()->GetTemplateId(), 107);
+
+    for (size_t i = 1; i < walk.path.size(); ++i) {
+        PrepareNext(w, walk);
+        w.sheet->PressNext();
+        ASSERT_EQ(w.sheet->GetActiveIndex(), walk.path[i]) << "Next #" << i;
+        EXPECT_EQ(theApp.m_nStep, static_cast<int>(i) + 1);
+        EXPECT_EQ(w.StepText(), Expected(w, static_cast<int>(i) + 1));
+        EXPECT_EQ(w.sheet->windowTitle(), w.Page()->GetCaption());
+    }
+    // Back retraces the same pages, one step lower each time.
+    for (size_t i = walk.path.size() - 1; i > 0; --i) {
+        w.sheet->PressBack();
+        ASSERT_EQ(w.sheet->GetActiveIndex(), walk.path[i - 1]) << "Back to #" << i - 1;
+        EXPECT_EQ(theApp.m_nStep, static_cast<int>(i));
+        EXPECT_EQ(w.StepText(), Expected(w, static_cast<int>(i)));
+    }
+    EXPECT_TRUE(w.boxes.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothModes, WizardWalk,
+    ::testing::Values(
+        Walk{"SetupNewServer", "kx20-setup", 1, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        Walk{"SetupConfiguredSkipsPassword", "kx20-setup", 0, 0, {0, 1, 2, 3, 4, 5, 7, 8}},
+        Walk{"ServiceMirror", "kx20-setup service", 0, 0, {0, 1, 2, 3, 7}},
+        Walk{"ServiceBackup", "kx20-setup service", 0, 1, {0, 1, 2, 4, 7}},
+        Walk{"ServiceRestore", "kx20-setup service", 0, 2, {0, 1, 2, 5, 7}},
+        Walk{"ServiceUpdate", "kx20-setup service", 0, 3, {0, 1, 2, 6, 7}},
+        Walk{"ServiceFlashResetStraightToFinish", "kx20-setup service", 0, 4, {0, 1, 2, 7}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WizardWalkJapanese, TheDigitBeforeTheFullWidthColonFollowsTheStep)
+{
+    ScopedStringVariant japanese(1041);
+    WizardFixture w(QStringLiteral("kx20-setup"));
+    theApp.m_bNewServer = 1;
+    w.sheet->PressNext();
+    w.sheet->PressNext();
+    ASSERT_EQ(w.Template(), 109);
+    const QString text = w.StepText();
+    const qsizetype colon = text.indexOf(QChar(0xFF1A));
+    ASSERT_GT(colon, 0) << text.toStdString();
+    EXPECT_EQ(text[colon - 1], u'3');
+    EXPECT_EQ(text.indexOf(u':'), -1);
+    w.sheet->PressBack();
+    const QString back = w.StepText();
+    EXPECT_EQ(back[back.indexOf(QChar(0xFF1A)) - 1], u'2');
+}
+
+TEST(StepLabel, ReplacesTheDigitByEitherColonRule)
+{
+    struct Case {
+        QString text;
+        int step;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("Step3 : Configure Host \n Information"), 5,
+         QStringLiteral("Step5 : Configure Host \n Information")},
+        {QStringLiteral("Step8 : GoodBye!"), 9, QStringLiteral("Step9 : GoodBye!")},
+        {QStringLiteral("ステップ7：言語"), 6, QStringLiteral("ステップ6：言語")},
+        // Without a colon, or with one too early to hold a digit, nothing changes.
+        {QStringLiteral("Step"), 3, QStringLiteral("Step")},
+        {QStringLiteral(":x"), 3, QStringLiteral(":x")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildStepLabel(c.text, c.step), c.expected) << c.text.toStdString();
+}
+
+} // namespace

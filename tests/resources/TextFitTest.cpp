@@ -1,0 +1,96 @@
+// Every text a page shows fits its control in every language variant: nothing is cut
+// off or drawn past its field.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "app/CAllControlsSheet.h"
+#include "app/CSetupApp.h"
+#include "platform/CDialogBuilder.h"
+#include "platform/DialogIds.h"
+#include "support/ModalHelpers.h"
+
+namespace {
+
+// Problems of one shown page, one line each.
+QStringList Overflows(const QWidget* page)
+{
+    QStringList problems;
+    for (const QWidget* w : page->findChildren<QWidget*>()) {
+        const int id = GetDlgCtrlID(w);
+        if (id == 0 || !w->isVisibleTo(page))
+            continue;
+        const QFontMetrics fm(w->font());
+        QString text;
+        bool fits = true;
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            text = label->text();
+            const QRect room = label->contentsRect();
+            const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::AlignLeft;
+            const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), flags, text);
+            fits = need.height() <= room.height() && need.width() <= room.width();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            text = button->text();
+            fits = text.isEmpty() || button->sizeHint().width() <= button->width();
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(w)) {
+            text = group->title();
+            fits = fm.horizontalAdvance(text) + 2 * fm.averageCharWidth() <= group->width();
+        }
+        if (!fits)
+            problems << QStringLiteral("control %1 \"%2\"").arg(id).arg(text.left(40));
+    }
+    return problems;
+}
+
+class TextFit : public ::testing::TestWithParam<int> {};
+
+TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
+{
+    ScopedStringVariant variant(GetParam());
+    FakeMessageBox boxes;
+    for (int serviceMode : {0, 1}) {
+        theApp.ResetSharedState();
+        AfxSetCommandLine(serviceMode ? QStringLiteral("x service") : QStringLiteral("x"));
+        CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
+        QWidget host;
+        CWizardPage* pages[] = {&sheet.m_welcomePage,  &sheet.m_viewHostPage, &sheet.m_networkPage,
+                                &sheet.m_network1Page, &sheet.m_ispinfoPage,  &sheet.m_ispinfo1Page,
+                                &sheet.m_finishPage,   &sheet.m_servicePage,  &sheet.m_sselectPage,
+                                &sheet.m_backupPage,   &sheet.m_restorePage,  &sheet.m_updatePage,
+                                &sheet.m_languagePage, &sheet.m_passwordPage};
+        for (CWizardPage* page : pages) {
+            theApp.m_nStep = 9;
+            page->Create(&host);
+            page->OnSetActive();
+            const QStringList problems = Overflows(page->GetSafeHwnd());
+            EXPECT_TRUE(problems.isEmpty())
+                << "variant " << GetParam() << " page " << page->GetTemplateId() << ": "
+                << problems.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+    AfxSetCommandLine(QString());
+
+    // The login dialog with its texts.
+    const DlgTemplate* login = FindDialogTemplate(135);
+    ASSERT_NE(login, nullptr);
+    QWidget dialog;
+    CDialogBuilder::Build(*login, &dialog);
+    const std::pair<int, int> texts[] = {{1106, 76}, {1107, 77}, {IDOK, 78}, {IDCANCEL, 79}};
+    for (const auto& [control, string] : texts) {
+        QWidget* w = FindDlgItem(&dialog, control);
+        ASSERT_NE(w, nullptr) << control;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(CDialog::LoadString(string));
+        else if (auto* button = qobject_cast<QPushButton*>(w))
+            button->setText(CDialog::LoadString(string));
+    }
+    const QStringList problems = Overflows(&dialog);
+    EXPECT_TRUE(problems.isEmpty()) << "login dialog: " << problems.join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, TextFit, ::testing::Values(1033, 1028, 1031, 1040, 1041));
+
+} // namespace

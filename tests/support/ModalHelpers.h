@@ -1,0 +1,44 @@
+#pragma once
+
+// Answering fakes for the replaceable services, and a bounded helper that answers a
+// real modal box.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "platform/Services.h"
+
+struct ShownMessage {
+    QString text;
+    QString caption;
+    unsigned type;
+};
+
+// Records every message box and answers with the next queued answer (IDOK by default).
+class FakeMessageBox : public IMessageBoxService {
+public:
+    FakeMessageBox() { Services::SetMessageBox(this); }
+    ~FakeMessageBox() override { Services::SetMessageBox(nullptr); }
+    FakeMessageBox(const FakeMessageBox&) = delete;
+    FakeMessageBox& operator=(const FakeMessageBox&) = delete;
+
+    int Show(QWidget* owner, const QString& text, const QString& caption, unsigned type) override;
+
+    std::vector<ShownMessage> shown;
+    std::vector<int> answers; // consumed front first
+};
+
+// Uses a chosen string table variant for as long as it lives.
+class ScopedStringVariant {
+public:
+    explicit ScopedStringVariant(int variant);
+    ~ScopedStringVariant();
+    ScopedStringVariant(const ScopedStringVariant&) = delete;
+    ScopedStringVariant& operator=(const ScopedStringVariant&) = delete;
+};
+
+// Polls every 10 ms for a modal widget of type T and hands it to `answer`; gives up after
+// `timeoutMs`. Returns at once; the answer runs from the event loop of the modal box.
+void AnswerNextModal(const std::function<bool(QWidget*)>& answer, int timeoutMs = 3000);

@@ -1,0 +1,16 @@
+// Test entry: the offscreen platform is chosen before the QApplication exists,
+// because test discovery runs the binary without the test environment.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "platform/Services.h"
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Tests read the English texts whatever the machine's locale.
+    Services::SelectStringVariant(1033);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// A wizard sheet of either mode, shown offscreen, with answering message boxes.
+
+#include <QLabel>
+#include <memory>
+
+#include "app/CAllControlsSheet.h"
+#include "app/CSetupApp.h"
+#include "pages/common/CWizardPage.h"
+#include "support/ModalHelpers.h"
+
+// The step label control and step string of each page template.
+struct StepLabel {
+    int templateId;
+    int control;
+    int string;
+};
+inline constexpr StepLabel kStepLabels[] = {
+    {107, 1097, 62},  {108, 1098, 63},  {109, 1099, 64},  {112, 1100, 65},  {110, 1101, 66},
+    {136, 1102, 67},  {149, 1159, 123}, {148, 1167, 127}, {137, 1146, 113}, {111, 1147, 114},
+    {138, 1150, 111}, {139, 1149, 112}, {147, 1148, 115}, {113, 1035, 68},
+};
+
+inline const StepLabel* StepLabelOf(int templateId)
+{
+    for (const StepLabel& s : kStepLabels) {
+        if (s.templateId == templateId)
+            return &s;
+    }
+    return nullptr;
+}
+
+class WizardFixture {
+public:
+    explicit WizardFixture(const QString& commandLine)
+    {
+        theApp.ResetSharedState();
+        AfxSetCommandLine(commandLine);
+        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
+        sheet->ShowSheet();
+    }
+    ~WizardFixture()
+    {
+        sheet.reset();
+        AfxSetCommandLine(QString());
+    }
+    WizardFixture(const WizardFixture&) = delete;
+    WizardFixture& operator=(const WizardFixture&) = delete;
+
+    CPropertyPage* Page() const { return sheet->GetActivePage(); }
+    int Template() const { return Page()->GetTemplateId(); }
+    QString StepText() const
+    {
+        const StepLabel* s = StepLabelOf(Template());
+        return s != nullptr ? Page()->GetDlgItemText(s->control) : QString();
+    }
+
+    FakeMessageBox boxes;
+    std::unique_ptr<CAllControlsSheet> sheet;
+};
