@@ -20,7 +20,8 @@ bool CFinishPage::OnSetActive()
             SetDlgItemText(id, QString());
         ShowDlgItem(1021, false);
     } else {
-        SetTexts({{1046, 70}, {1047, 71}});
+        // The administration text; its addresses come from the appliance's record.
+        SetTexts({{1045, 69}, {1046, 70}, {1047, 71}});
     }
     SetTexts({{1103, 72}, {1104, 73}, {1105, 74}});
     SetStepLabel(1035, 68);

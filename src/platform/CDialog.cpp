@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -170,14 +171,15 @@ QWidget* CDialog::GetDlgItem(int id) const
 void CDialog::SetDlgItemText(int id, const QString& text)
 {
     QWidget* w = GetDlgItem(id);
-    if (auto* label = qobject_cast<QLabel*>(w))
+    if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+        CDialogBuilder::NameBuddyFromLabel(label);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
-    else if (w != nullptr)
-        w->setWindowTitle(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        group->setTitle(text);
 }
 
 QString CDialog::GetDlgItemText(int id) const
@@ -189,6 +191,8 @@ QString CDialog::GetDlgItemText(int id) const
         return edit->text();
     if (auto* button = qobject_cast<QAbstractButton*>(w))
         return button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        return group->title();
     return {};
 }
 

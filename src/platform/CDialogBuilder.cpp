@@ -167,6 +167,18 @@ QFont CDialogBuilder::DialogFont()
     return font;
 }
 
+void CDialogBuilder::NameBuddyFromLabel(const QLabel* label)
+{
+    auto* list = qobject_cast<QAbstractItemView*>(label->buddy());
+    if (list == nullptr)
+        return;
+    QString name = label->text();
+    name.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    name.remove(u'&');
+    name.replace(QLatin1String("\x01"), QLatin1String("&"));
+    list->setAccessibleName(name.simplified());
+}
+
 QSize CDialogBuilder::BaseUnits(const QFont& font)
 {
     const QFontMetrics fm(font);
@@ -205,7 +217,9 @@ void CDialogBuilder::Build(const DlgTemplate& tmpl, QWidget* parent)
     }
     // A label names the control it is the buddy of; the target exists only now.
     for (auto& [label, id] : buddies) {
-        if (QWidget* target = FindDlgItem(parent, id))
+        if (QWidget* target = FindDlgItem(parent, id)) {
             label->setBuddy(target);
+            NameBuddyFromLabel(label);
+        }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/DialogTemplate.h"
 
+class QLabel;
 class QWidget;
 
 class CDialogBuilder {
@@ -23,6 +24,9 @@ public:
     static void Build(const DlgTemplate& tmpl, QWidget* parent);
     // The pixel size of a template with the current dialog font.
     static QSize TemplateSize(const DlgTemplate& tmpl);
-    // The dialog font: the application's font.
+    // The dialog font: the application's font, with a family made for the texts' script.
     static QFont DialogFont();
+    // Lists do not take their name from a buddy label on their own: give a label's text to
+    // the list it names. Called whenever such a label's text changes.
+    static void NameBuddyFromLabel(const QLabel* label);
 };

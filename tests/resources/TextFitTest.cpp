@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "app/CAllControlsSheet.h"
@@ -92,5 +93,41 @@ TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, TextFit, ::testing::Values(1033, 1028, 1031, 1040, 1041));
+
+} // namespace
+
+namespace {
+
+// With the Japanese table every text a page shows comes from the table: no control is
+// left with the English text of its template.
+TEST(PageTexts, NoControlKeepsItsEnglishTemplateTextInJapanese)
+{
+    ScopedStringVariant japanese(1041);
+    FakeMessageBox boxes;
+    theApp.ResetSharedState();
+    AfxSetCommandLine(QStringLiteral("x"));
+    CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
+    QWidget host;
+    CWizardPage* pages[] = {&sheet.m_welcomePage,  &sheet.m_viewHostPage, &sheet.m_networkPage,
+                            &sheet.m_network1Page, &sheet.m_ispinfoPage,  &sheet.m_ispinfo1Page,
+                            &sheet.m_finishPage,   &sheet.m_servicePage,  &sheet.m_sselectPage,
+                            &sheet.m_backupPage,   &sheet.m_restorePage,  &sheet.m_updatePage,
+                            &sheet.m_languagePage, &sheet.m_passwordPage};
+    for (CWizardPage* page : pages) {
+        page->Create(&host);
+        page->OnSetActive();
+        const DlgTemplate* t = FindDialogTemplate(page->GetTemplateId());
+        ASSERT_NE(t, nullptr);
+        for (const DlgControl& c : t->controls) {
+            const QString english = QString::fromUtf8(c.text != nullptr ? c.text : "");
+            // Fixed marks such as "%" have no words to translate.
+            if (c.id <= 0 || !english.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
+                continue;
+            EXPECT_NE(page->GetDlgItemText(c.id), english)
+                << "page " << t->id << " control " << c.id << " still shows its template text";
+        }
+    }
+    AfxSetCommandLine(QString());
+}
 
 } // namespace

@@ -11,13 +11,13 @@ const DlgTemplate kDialog108 = {
     {
         {1098, CtlKind::Static, 4, 6, 94, 40, CS_BOLD, "Step2 : Select Server to \n Configure"},
         {1005, CtlKind::OwnerDraw, 1, 50, 97, 171, CS_DISABLED | CS_NOTABSTOP, ""},
-        {1054, CtlKind::Static, 106, 6, 218, 50, CS_NONE,
-         "Choose the \"Ostrel Talvane KX20\" appliance you want to configure from the list below. "
-         "If it is not in the list, make sure that it is switched on and connected to your local "
-         "network.",
+        // The paragraph above the list names it.
+        {1054, CtlKind::Static, 106, 6, 218, 34, CS_NONE,
+         "Choose the Ostrel Talvane KX20 you want to configure from the list below. If your server "
+         "is not in the list, make sure it is switched on and connected to your local network.",
          1004},
-        {1004, CtlKind::ListView, 106, 60, 218, 134, CS_BORDER, ""},
-        {1055, CtlKind::Static, 106, 198, 218, 24, CS_NONE,
+        {1004, CtlKind::ListView, 106, 44, 218, 155, CS_BORDER, ""},
+        {1055, CtlKind::Static, 106, 203, 218, 19, CS_NONE,
          "After you select a server, click Next to continue."},
     },
 };

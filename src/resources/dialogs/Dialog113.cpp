@@ -15,20 +15,23 @@ const DlgTemplate kDialog113 = {
         {1103, CtlKind::Static, 106, 6, 218, 25, CS_NONE,
          "Congratulations! You have successfully configured your new Talvane KX20 server "
          "appliance."},
-        {1104, CtlKind::Static, 106, 35, 218, 38, CS_NONE,
+        {1104, CtlKind::Static, 106, 35, 218, 34, CS_NONE,
          "However, there are many more settings you can make to fine-tune the configuration of "
          "your new Talvane KX20 using the web-based Talvane System Administration Manager. "},
-        {1045, CtlKind::Static, 106, 77, 218, 48, CS_NONE,
+        // Room for the appliance's own addresses, a domain name of 39 bytes included.
+        {1045, CtlKind::Static, 106, 73, 218, 51, CS_NONE,
          "You can use the System Administration Manager from any computer with a web browser, "
-         "simply by going to:\n\nhttp://192.168.1.1/admin/\nhttp://kx20.example.com/admin/"},
-        {1046, CtlKind::Static, 106, 129, 218, 27, CS_NONE,
+         "simply by going to:\n\nhttp://192.168.1.1/admin/\nhttp://www.example.com/admin/"},
+        {1046, CtlKind::Static, 106, 128, 218, 25, CS_NONE,
          "You can also automatically open the System Administration Manager Page by checking the "
          "box below, and clicking Finish."},
-        {1047, CtlKind::Static, 120, 162, 204, 16, CS_NONE,
+        // The check box has no text of its own: its label names it.
+        {1047, CtlKind::Static, 120, 159, 204, 11, CS_NONE,
          "Open the System Administration Manager Page.", 1021},
-        {1021, CtlKind::CheckBox, 106, 160, 12, 12, CS_NONE, ""},
-        {1105, CtlKind::Static, 106, 182, 218, 24, CS_NONE,
+        {1021, CtlKind::CheckBox, 106, 157, 12, 12, CS_NONE, ""},
+        {1105, CtlKind::Static, 106, 174, 218, 19, CS_NONE,
          "Click Finish to close the configuration utility."},
+        // The progress bar sits at the foot of the column.
         {1026, CtlKind::Progress, 106, 212, 218, 10, CS_NOTABSTOP, ""},
     },
 };

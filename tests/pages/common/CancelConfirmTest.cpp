@@ -1,6 +1,8 @@
 // Cancel, Escape and the window's close button all ask first; the caption names the mode
 // of the page, and only OK lets the wizard close.
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,40 @@ TEST(CancelConfirm, EscapeAndTheCloseButtonAskToo)
     EXPECT_TRUE(w.sheet->close());
     EXPECT_EQ(w.boxes.shown.size(), 3u);
     EXPECT_FALSE(w.sheet->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The real message box: Cancel in it keeps the wizard, OK in it closes the wizard.
+TEST(CancelConfirmRealBox, AnsweredInTheRealMessageBox)
+{
+    WizardFixture w(QStringLiteral("kx20-setup"));
+    Services::SetMessageBox(nullptr); // the real QMessageBox, not the fixture's fake
+    QString seenText;
+    QString seenTitle;
+    const auto press = [&](QMessageBox::StandardButton which) {
+        return [&, which](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr)
+                return false;
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            box->button(which)->click();
+            return true;
+        };
+    };
+    AnswerNextModal(press(QMessageBox::Cancel));
+    w.sheet->PressCancel();
+    EXPECT_EQ(seenText, kCancelText);
+    EXPECT_EQ(seenTitle, QStringLiteral("KX20 Setup"));
+    EXPECT_TRUE(w.sheet->isVisible());
+
+    AnswerNextModal(press(QMessageBox::Ok));
+    w.sheet->PressCancel();
+    EXPECT_FALSE(w.sheet->isVisible());
+    Services::SetMessageBox(&w.boxes);
 }
 
 } // namespace
