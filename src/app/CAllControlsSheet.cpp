@@ -28,3 +28,10 @@ CAllControlsSheet::CAllControlsSheet(const QString& caption, QWidget* parent, in
     }
     SetActivePage(0);
 }
+
+std::vector<CWizardPage*> CAllControlsSheet::AllPages()
+{
+    return {&m_welcomePage,  &m_viewHostPage, &m_networkPage,  &m_network1Page, &m_ispinfoPage,
+            &m_ispinfo1Page, &m_finishPage,   &m_servicePage,  &m_sselectPage,  &m_backupPage,
+            &m_restorePage,  &m_updatePage,   &m_languagePage, &m_passwordPage};
+}

@@ -27,6 +27,9 @@ public:
     // True when the lower-cased command line holds "service" anywhere.
     static bool IsServiceCommandLine(const QString& commandLine);
 
+    // All fourteen pages, in the order they were constructed (those of both modes).
+    std::vector<CWizardPage*> AllPages();
+
     CWelcomePage m_welcomePage;
     CViewHostPage m_viewHostPage;
     CNetworkPage m_networkPage;

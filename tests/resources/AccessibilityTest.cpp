@@ -5,28 +5,14 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include "app/CAllControlsSheet.h"
-#include "app/CSetupApp.h"
 #include "platform/DialogIds.h"
-#include "support/ModalHelpers.h"
+#include "support/WizardFixture.h"
 
 namespace {
 
 TEST(Accessibility, EveryControlOfEveryPageIsNamedAndReachedByTab)
 {
-    FakeMessageBox boxes;
-    theApp.ResetSharedState();
-    AfxSetCommandLine(QStringLiteral("x"));
-    CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
-    QWidget host;
-    CWizardPage* pages[] = {&sheet.m_welcomePage,  &sheet.m_viewHostPage, &sheet.m_networkPage,
-                            &sheet.m_network1Page, &sheet.m_ispinfoPage,  &sheet.m_ispinfo1Page,
-                            &sheet.m_finishPage,   &sheet.m_servicePage,  &sheet.m_sselectPage,
-                            &sheet.m_backupPage,   &sheet.m_restorePage,  &sheet.m_updatePage,
-                            &sheet.m_languagePage, &sheet.m_passwordPage};
-    for (CWizardPage* page : pages) {
-        page->Create(&host);
-        page->OnSetActive();
+    ForEachActivatedPage(false, [](CWizardPage* page) {
         for (QWidget* w : page->GetSafeHwnd()->findChildren<QWidget*>()) {
             const int id = GetDlgCtrlID(w);
             const bool usable = qobject_cast<QLineEdit*>(w) != nullptr ||
@@ -42,8 +28,7 @@ TEST(Accessibility, EveryControlOfEveryPageIsNamedAndReachedByTab)
             EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
                 << "page " << page->GetTemplateId() << " control " << id << " has no name";
         }
-    }
-    AfxSetCommandLine(QString());
+    });
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "app/CSetupApp.h"
 #include "platform/CDialogBuilder.h"
 #include "platform/DialogIds.h"
-#include "support/ModalHelpers.h"
+#include "support/WizardFixture.h"
 
 namespace {
 
@@ -51,28 +51,14 @@ class TextFit : public ::testing::TestWithParam<int> {};
 TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 {
     ScopedStringVariant variant(GetParam());
-    FakeMessageBox boxes;
-    for (int serviceMode : {0, 1}) {
-        theApp.ResetSharedState();
-        AfxSetCommandLine(serviceMode ? QStringLiteral("x service") : QStringLiteral("x"));
-        CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
-        QWidget host;
-        CWizardPage* pages[] = {&sheet.m_welcomePage,  &sheet.m_viewHostPage, &sheet.m_networkPage,
-                                &sheet.m_network1Page, &sheet.m_ispinfoPage,  &sheet.m_ispinfo1Page,
-                                &sheet.m_finishPage,   &sheet.m_servicePage,  &sheet.m_sselectPage,
-                                &sheet.m_backupPage,   &sheet.m_restorePage,  &sheet.m_updatePage,
-                                &sheet.m_languagePage, &sheet.m_passwordPage};
-        for (CWizardPage* page : pages) {
-            theApp.m_nStep = 9;
-            page->Create(&host);
-            page->OnSetActive();
+    for (bool serviceMode : {false, true}) {
+        ForEachActivatedPage(serviceMode, [&](CWizardPage* page) {
             const QStringList problems = Overflows(page->GetSafeHwnd());
             EXPECT_TRUE(problems.isEmpty())
                 << "variant " << GetParam() << " page " << page->GetTemplateId() << ": "
                 << problems.join(QStringLiteral("; ")).toStdString();
-        }
+        });
     }
-    AfxSetCommandLine(QString());
 
     // The login dialog with its texts.
     const DlgTemplate* login = FindDialogTemplate(135);
@@ -94,28 +80,12 @@ TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Variants, TextFit, ::testing::Values(1033, 1028, 1031, 1040, 1041));
 
-} // namespace
-
-namespace {
-
 // With the Japanese table every text a page shows comes from the table: no control is
 // left with the English text of its template.
 TEST(PageTexts, NoControlKeepsItsEnglishTemplateTextInJapanese)
 {
     ScopedStringVariant japanese(1041);
-    FakeMessageBox boxes;
-    theApp.ResetSharedState();
-    AfxSetCommandLine(QStringLiteral("x"));
-    CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
-    QWidget host;
-    CWizardPage* pages[] = {&sheet.m_welcomePage,  &sheet.m_viewHostPage, &sheet.m_networkPage,
-                            &sheet.m_network1Page, &sheet.m_ispinfoPage,  &sheet.m_ispinfo1Page,
-                            &sheet.m_finishPage,   &sheet.m_servicePage,  &sheet.m_sselectPage,
-                            &sheet.m_backupPage,   &sheet.m_restorePage,  &sheet.m_updatePage,
-                            &sheet.m_languagePage, &sheet.m_passwordPage};
-    for (CWizardPage* page : pages) {
-        page->Create(&host);
-        page->OnSetActive();
+    ForEachActivatedPage(false, [](CWizardPage* page) {
         const DlgTemplate* t = FindDialogTemplate(page->GetTemplateId());
         ASSERT_NE(t, nullptr);
         for (const DlgControl& c : t->controls) {
@@ -126,8 +96,7 @@ TEST(PageTexts, NoControlKeepsItsEnglishTemplateTextInJapanese)
             EXPECT_NE(page->GetDlgItemText(c.id), english)
                 << "page " << t->id << " control " << c.id << " still shows its template text";
         }
-    }
-    AfxSetCommandLine(QString());
+    });
 }
 
 } // namespace

@@ -59,3 +59,22 @@ public:
     FakeMessageBox boxes;
     std::unique_ptr<CAllControlsSheet> sheet;
 };
+
+// Builds every page of a sheet of the given mode outside the sheet and activates it, then
+// hands it to `check`. Pages not in the mode's sequence are shown too: all exist.
+template <typename Check> void ForEachActivatedPage(bool serviceMode, Check check)
+{
+    FakeMessageBox boxes;
+    theApp.ResetSharedState();
+    AfxSetCommandLine(serviceMode ? QStringLiteral("kx20-setup service")
+                                  : QStringLiteral("kx20-setup"));
+    CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
+    QWidget host;
+    for (CWizardPage* page : sheet.AllPages()) {
+        theApp.m_nStep = 9;
+        page->Create(&host);
+        page->OnSetActive();
+        check(page);
+    }
+    AfxSetCommandLine(QString());
+}

@@ -120,10 +120,6 @@ TEST(CancelConfirm, EscapeAndTheCloseButtonAskToo)
     EXPECT_FALSE(w.sheet->isVisible());
 }
 
-} // namespace
-
-namespace {
-
 // The real message box: Cancel in it keeps the wizard, OK in it closes the wizard.
 TEST(CancelConfirmRealBox, AnsweredInTheRealMessageBox)
 {
