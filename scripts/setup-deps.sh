@@ -20,4 +20,5 @@ kx20_require_packages() {
 }
 
 # What every build needs.
-KX20_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-dejavu-core fonts-noto-cjk)
+KX20_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev
+    fonts-dejavu-core fonts-noto-cjk)

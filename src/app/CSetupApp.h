@@ -27,7 +27,7 @@ public:
     std::int32_t m_nServerTag = 0;
     LoginBlock m_login{};
     // The last field of m_login, not a separate value: it is sent with the login.
-    std::int32_t& m_bNewServer = m_login.newServer;
+    LeInt32& m_bNewServer = m_login.newServer;
     int m_bAckedTransfer = 0;
     int m_nStep = 0;
 

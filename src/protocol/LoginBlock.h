@@ -1,11 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
-// The credentials and the new-server flag sent when an appliance is chosen.
+#include "protocol/LeInt32.h"
+
+// The credentials and the new-server flag sent when an appliance is chosen. The record is
+// its own wire image: 76 bytes, no padding.
 struct LoginBlock {
     char userName[50];
     char password[22];
-    std::int32_t newServer; // 1: the appliance was listed as a new server
+    LeInt32 newServer; // 1: the appliance was listed as a new server
 };
 static_assert(sizeof(LoginBlock) == 76, "LoginBlock is 76 bytes on the wire");
+static_assert(offsetof(LoginBlock, password) == 50 && offsetof(LoginBlock, newServer) == 72);

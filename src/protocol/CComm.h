@@ -1,0 +1,92 @@
+#pragma once
+
+// The UDP transport: every request leaves as a broadcast datagram to port 7788, every answer is
+// received on a socket bound to local port 7789. One exchange is one Broadcast, any number of
+// WaitReply calls and one EndExchange; each exchange has a reply socket of its own.
+//
+// Single-threaded by design: every member, the wait hook and the reporter run in the caller's
+// thread. A wait sleeps in poll() on the exchange's socket with the time-out as its deadline, so
+// there is no receive thread to cancel, and a lost reply cannot leave port 7789 held.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <netinet/in.h>
+#include <string>
+#include <vector>
+
+class CComm {
+public:
+    static constexpr std::uint16_t kAppliancePort = 7788; // destination of every request
+    static constexpr std::uint16_t kReplyPort = 7789;     // local port of every reply socket
+
+    CComm();
+    ~CComm(); // closes
+    CComm(const CComm&) = delete;
+    CComm& operator=(const CComm&) = delete;
+
+    // Creates the broadcast socket (any address, a port of the system's choice, broadcasting
+    // permitted). Failures are reported ("Client binderror", "Set socket options fail") and the
+    // transport goes on; its sends then fail. Opening an open transport closes it first.
+    void Open();
+
+    // Starts an exchange: closes a reply socket left open by an unended exchange, creates a
+    // fresh one bound to 0.0.0.0:7789 ("Bind error" when the port is held; the exchange then
+    // receives nothing), and sends `length` bytes as one datagram to every destination
+    // ("Client sendto fail", once, when a destination does not take them all).
+    void Broadcast(const void* data, std::size_t length);
+
+    // Waits for one datagram of at most `size` bytes on the exchange's reply socket, for
+    // `timeoutMs` scaled by ScaledTimeoutMs. 0: the datagram is in `buffer`, followed by a zero
+    // byte, so `buffer` holds `size` + 1 bytes. -1: none came in time; `buffer` is untouched.
+    // A datagram longer than `size`, or from an address the peer filter excludes, is discarded
+    // and the wait goes on. Datagrams queued between waits come in order of arrival. Without a
+    // reply socket the wait sleeps out its time-out. If the wait hook ends the exchange (or
+    // starts another, or closes), the wait returns -1 at once. A null buffer or a negative size
+    // returns -1 at once.
+    int WaitReply(void* buffer, int size, int timeoutMs);
+
+    // Closes the exchange's reply socket, dropping whatever it still holds. Harmless without one.
+    void EndExchange();
+
+    // Closes both sockets. Idempotent. Destinations, peer filter, hook and reporter stay.
+    void Close();
+
+    // Receives the texts of transport failures; the operation goes on after it returns.
+    // Default: none.
+    void SetReporter(std::function<void(const std::string&)> reporter);
+
+    // Every request goes to each of these IPv4 addresses (dotted, four decimal parts) at port
+    // 7788 instead of 255.255.255.255. An empty list restores the default. false, and the
+    // destinations unchanged, when any text is not such an address.
+    bool SetDestinations(std::vector<std::string> addresses);
+
+    // Once set, only datagrams whose source address (network byte order) is in the list are
+    // delivered; others are discarded. An empty list is the same as ClearPeerFilter.
+    void SetPeerFilter(std::vector<in_addr_t> addresses);
+    void ClearPeerFilter();
+
+    // Source address and port of the last datagram delivered since Open; all zero before one.
+    sockaddr_in LastSender() const { return m_lastSender; }
+
+    // Called about every 25 ms while a wait runs (so a window can keep painting); the wait
+    // sleeps in slices between the calls. Without a hook the wait sleeps until its deadline.
+    void SetWaitHook(std::function<void()> hook);
+
+private:
+    enum class Take { Delivered, Discarded, Broken };
+    Take TakeDatagram(int fd, void* buffer, int size);
+    void Report(const char* text) const;
+    void CloseReplySocket();
+
+    int m_broadcastSocket = -1;
+    int m_replySocket = -1;
+    // Changes whenever the reply socket is replaced or closed, so a wait can tell that its hook
+    // ended the exchange even if a new socket got the same descriptor number.
+    std::uint64_t m_exchange = 0;
+    std::vector<sockaddr_in> m_destinations;
+    std::vector<in_addr_t> m_peerFilter; // empty: any sender
+    sockaddr_in m_lastSender{};
+    std::function<void(const std::string&)> m_reporter;
+    std::function<void()> m_waitHook;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+// Sends a package file to the chosen appliance: the checks of the file (asking the user for
+// another one when it is missing or not a package), the command header, then the file in
+// numbered, checksummed 1024-byte chunks, acknowledged one by one when the appliance does so.
+// The caller supplies the dialogs, the progress bar and the event pump through hooks.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class CComm;
+
+struct PackageSenderHooks {
+    // A warning for the user (caption "Warning", warning icon); returns when dismissed.
+    std::function<void(const std::string& text)> warning;
+    // The open-file dialog: the chosen full path, or nothing when the user cancelled.
+    std::function<std::optional<std::string>()> choosePackage;
+    std::function<void(int position)> setProgress;
+    std::function<void(int amount)> advanceProgress;
+    // Processes pending user-interface events (once before each acknowledged chunk).
+    std::function<void()> pumpEvents;
+    // True when the user asked to stop: the transfer ends at once, without a message.
+    std::function<bool()> cancelled;
+};
+
+struct PackageJob {
+    std::string path;           // the package file; replaced when the user picks another one
+    bool packageChosen = false; // set once the user picked a file in the dialog
+    bool acked = false;         // the appliance acknowledges every chunk
+    std::int32_t serverId = 0;
+    std::int32_t serverTag = 0;
+};
+
+// Fixed texts of the transfer.
+inline constexpr const char* kInvalidPackageText =
+    "The format of Setup.pkg is invalid ! Please give the correct Setup.pkg again";
+inline constexpr const char* kMissingPackageText =
+    "Cannot find the Setup.pkg ! Please give the correct path for Setup.pkg.";
+inline constexpr const char* kFstatFailedText = "FSTAT FAILED!";
+inline constexpr const char* kPackageFilter = "Patch Files (*.pkg) |*.pkg";
+inline constexpr const char* kPackageDefaultExt = "hie";
+inline constexpr const char* kNoAcknowledgementText =
+    "The appliance does not acknowledge the package. Please check the network connection and "
+    "the appliance, then press Finish to try again.";
+inline constexpr const char* kShortReadText =
+    "The package file could not be read to its end. Please check the file and press Finish "
+    "to try again.";
+inline constexpr const char* kPackageTooLargeText =
+    "The package file is larger than 2 GiB, which the appliance cannot receive.";
+
+// How often one chunk is sent before the transfer gives up, and the wait for each answer.
+inline constexpr int kChunkTries = 10;
+inline constexpr int kAckWaitMs = 1000;
+
+// True when the package was sent; false when the wizard is to stay on its page (a file was
+// just picked, no usable file, or the transfer failed or was stopped). The file is closed on
+// every way out.
+bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks);

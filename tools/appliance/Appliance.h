@@ -1,0 +1,67 @@
+#pragma once
+
+// One emulated appliance: its record, the login it accepts, its package intake and the
+// settings message with its result. It answers messages already routed to it and says what
+// it would send; sockets and timing are the server's business.
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Config.h"
+#include "PackageIntake.h"
+#include "Store.h"
+#include "protocol/Messages.h"
+
+// A datagram the appliance sends, `delayMs` after the request that caused it.
+struct Reply {
+    std::vector<std::uint8_t> bytes;
+    std::string kind; // for the trace: discovery-reply, settings-reply, ack, result, stray
+    int delayMs = 0;
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+// What handling one datagram led to.
+struct Outcome {
+    std::vector<Reply> replies;
+    std::vector<std::string> violations;
+    std::vector<std::string> notes;
+};
+
+class Appliance {
+public:
+    // Takes the configuration saved by an earlier setup from `store` when there is one.
+    Appliance(ApplianceConfig config, const Store& store);
+
+    std::int32_t ServerId() const { return m_config.serverId; }
+    const std::string& Address() const { return m_config.address; }
+    int Version() const { return m_version; }
+    bool IsNew() const { return FieldText(m_record.hostName).empty(); }
+    // The appliance hears nothing at all (fault).
+    bool IsDeaf() const { return m_config.faults.silentAll; }
+
+    Outcome OnDiscovery();
+    Outcome OnLogin(const LoginBlock& login);
+    Outcome OnPackageHeader(const CommandHeader& header);
+    Outcome OnChunk(const PackageChunk& chunk);
+    Outcome OnSettingsHeader(const CommandHeader& header);
+    Outcome OnRecord(const ServerSettings& record);
+
+private:
+    // Adds a reply as the faults of its kind make it: cut short, after a stray datagram.
+    void Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> bytes, std::string name,
+              int delayMs, nlohmann::json fields);
+    bool Accepts(const LoginBlock& login) const;
+    OperationResult ResultFor(std::int32_t operation) const;
+    void SaveState();
+
+    ApplianceConfig m_config;
+    const Store& m_store;
+    ServerSettings m_record;
+    int m_version = 0;
+    PackageIntake m_intake;
+    bool m_awaitingRecord = false; // a settings header came, its record not yet
+    nlohmann::json m_lastReceived = nlohmann::json::object();
+};

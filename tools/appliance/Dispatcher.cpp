@@ -1,0 +1,181 @@
+#include "Dispatcher.h"
+
+#include <algorithm>
+
+#include "RecordFields.h"
+#include "Text.h"
+
+namespace {
+
+bool AllZero(std::span<const std::uint8_t> bytes)
+{
+    return std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; });
+}
+
+// Notes are a list: several steps may add to the same line.
+void AddNote(Handling& h, const std::string& note)
+{
+    h.line["notes"].push_back(note);
+}
+
+} // namespace
+
+Dispatcher::Dispatcher(std::vector<std::unique_ptr<Appliance>> appliances)
+    : m_appliances(std::move(appliances))
+{
+}
+
+Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
+{
+    Handling h;
+    h.line = {{"dir", "in"}, {"size", datagram.size()}};
+    switch (datagram.size()) {
+    case kDiscoveryRequestSize:
+        Discovery(datagram, h);
+        break;
+    case kSelectRequestSize:
+        Select(datagram, h);
+        break;
+    case kLoginBlockSize: {
+        const LoginBlock login = *ReadLoginBlock(datagram);
+        h.line["kind"] = "login-block";
+        h.line["fields"] = {{"userName", JsonTextFromBytes(FieldText(login.userName))},
+                            {"password", "***"},
+                            {"newServer", static_cast<std::int32_t>(login.newServer)}};
+        if (Appliance* a = Selected("login block", h))
+            Take(m_selected, a->OnLogin(login), h);
+        break;
+    }
+    case kCommandHeaderSize:
+        Header(datagram, h);
+        break;
+    case kAckedChunkSize:
+    case kUnackedChunkSize: {
+        const PackageChunk chunk = *ReadPackageChunk(datagram);
+        h.line["kind"] = "chunk";
+        h.line["fields"] = {{"checksum", chunk.checksum},
+                            {"checksumOk", ChunkChecksum(chunk.payload) == chunk.checksum}};
+        if (chunk.sequence)
+            h.line["fields"]["sequence"] = *chunk.sequence;
+        if (Appliance* a = Selected("chunk", h))
+            Take(m_selected, a->OnChunk(chunk), h);
+        break;
+    }
+    case kServerSettingsSize: {
+        ServerSettings record{};
+        record.Receive(datagram);
+        h.line["kind"] = "record";
+        h.line["fields"] = DescribeRecord(record);
+        if (Appliance* a = Selected("settings record", h))
+            Take(m_selected, a->OnRecord(record), h);
+        break;
+    }
+    default:
+        h.line["kind"] = "unknown";
+        h.violations.push_back("a datagram of " + std::to_string(datagram.size()) +
+                               " bytes is no message of the protocol");
+    }
+    if (!h.violations.empty())
+        h.line["violations"] = h.violations;
+    return h;
+}
+
+void Dispatcher::Discovery(std::span<const std::uint8_t> datagram, Handling& h)
+{
+    h.line["kind"] = "discovery-request";
+    if (!IsDiscoveryRequest(datagram)) {
+        h.violations.push_back("1024 bytes that do not begin with the discovery text");
+        return;
+    }
+    if (!AllZero(datagram.subspan(kDiscoveryText.size() + 1)))
+        h.violations.push_back("discovery request: the bytes after its text are not zero");
+    for (std::size_t i = 0; i < m_appliances.size(); ++i) {
+        if (!m_appliances[i]->IsDeaf())
+            Take(i, m_appliances[i]->OnDiscovery(), h);
+    }
+}
+
+void Dispatcher::Select(std::span<const std::uint8_t> datagram, Handling& h)
+{
+    const SelectRequest request = *ReadSelectRequest(datagram);
+    h.line["kind"] = "select-request";
+    h.line["fields"] = {{"selectId", request.selectId}, {"serverTag", request.serverTag}};
+    if (!AllZero(datagram.subspan(8)))
+        h.violations.push_back("select request: its last two bytes are not zero");
+    m_selection = Selection::Elsewhere;
+    for (std::size_t i = 0; i < m_appliances.size(); ++i) {
+        if (SelectWord(m_appliances[i]->ServerId()) == request.selectId) {
+            m_selection = Selection::Here;
+            m_selected = i;
+            h.line["appliance"] = m_appliances[i]->ServerId();
+        }
+    }
+    // Another emulator (or a real appliance) on the same LAN may own that identifier.
+    if (m_selection == Selection::Elsewhere)
+        AddNote(h, "names no appliance of this process");
+}
+
+// Who would take a header with this word if selected, for the violation text.
+std::string Dispatcher::OwnerOfWord(std::int32_t word) const
+{
+    for (const auto& a : m_appliances) {
+        if (word == PackageWord(a->ServerId()) || word == SettingsWord(a->ServerId()))
+            return "appliance " + std::to_string(a->ServerId());
+    }
+    return "";
+}
+
+void Dispatcher::Header(std::span<const std::uint8_t> datagram, Handling& h)
+{
+    const CommandHeader header = *ReadCommandHeader(datagram);
+    h.line["kind"] = "command-header";
+    h.line["fields"] = {
+        {"word", header.word}, {"serverTag", header.serverTag}, {"size", header.size}};
+    if (!AllZero(datagram.subspan(12)))
+        h.violations.push_back("command header: its 88 reserved bytes are not zero");
+    Appliance* a = Selected("command header", h);
+    if (a == nullptr)
+        return;
+    if (header.word == PackageWord(a->ServerId())) {
+        h.line["kind"] = "package-header";
+        Take(m_selected, a->OnPackageHeader(header), h);
+    } else if (header.word == SettingsWord(a->ServerId())) {
+        h.line["kind"] = "settings-header";
+        Take(m_selected, a->OnSettingsHeader(header), h);
+    } else if (const std::string owner = OwnerOfWord(header.word); !owner.empty()) {
+        h.violations.push_back("command header for " + owner + ", which is not selected");
+    } else {
+        h.violations.push_back("command header with unknown word " + std::to_string(header.word));
+    }
+}
+
+Appliance* Dispatcher::Selected(const std::string& what, Handling& h)
+{
+    switch (m_selection) {
+    case Selection::None:
+        h.violations.push_back(what + " for an appliance that was not selected (no select "
+                                      "request came before it)");
+        return nullptr;
+    case Selection::Elsewhere:
+        AddNote(h, "for an appliance of another process");
+        return nullptr;
+    case Selection::Here:
+        break;
+    }
+    Appliance* a = m_appliances[m_selected].get();
+    h.line["appliance"] = a->ServerId();
+    if (a->IsDeaf()) {
+        AddNote(h, "fault: the appliance hears nothing");
+        return nullptr;
+    }
+    return a;
+}
+
+void Dispatcher::Take(std::size_t index, Outcome outcome, Handling& h)
+{
+    h.violations.insert(h.violations.end(), outcome.violations.begin(), outcome.violations.end());
+    for (const std::string& n : outcome.notes)
+        AddNote(h, n);
+    for (Reply& r : outcome.replies)
+        h.out.push_back({index, std::move(r)});
+}

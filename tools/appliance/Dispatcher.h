@@ -1,0 +1,51 @@
+#pragma once
+
+// Every appliance hears every request (they are all broadcasts). The dispatcher tells the
+// messages apart by size and first word, checks what the wire formats fix, and hands each
+// message to the appliance it is meant for: discovery to all, the rest to the one the last
+// select request named.
+
+#include <cstddef>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Appliance.h"
+
+struct Outgoing {
+    std::size_t appliance; // index of the sender
+    Reply reply;
+};
+
+struct Handling {
+    nlohmann::json line;                 // trace line of the datagram received
+    std::vector<Outgoing> out;           // in the order they were made
+    std::vector<std::string> violations; // also listed in `line`
+};
+
+class Dispatcher {
+public:
+    explicit Dispatcher(std::vector<std::unique_ptr<Appliance>> appliances);
+
+    Handling Handle(std::span<const std::uint8_t> datagram);
+
+    std::size_t Count() const { return m_appliances.size(); }
+    const Appliance& At(std::size_t i) const { return *m_appliances[i]; }
+
+private:
+    enum class Selection { None, Here, Elsewhere };
+
+    void Discovery(std::span<const std::uint8_t> datagram, Handling& h);
+    void Select(std::span<const std::uint8_t> datagram, Handling& h);
+    void Header(std::span<const std::uint8_t> datagram, Handling& h);
+    // The selected appliance, or nothing (with the violation or note that says why).
+    Appliance* Selected(const std::string& what, Handling& h);
+    void Take(std::size_t index, Outcome outcome, Handling& h);
+    std::string OwnerOfWord(std::int32_t word) const;
+
+    std::vector<std::unique_ptr<Appliance>> m_appliances;
+    Selection m_selection = Selection::None;
+    std::size_t m_selected = 0;
+};

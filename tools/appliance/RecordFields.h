@@ -1,0 +1,17 @@
+#pragma once
+
+// The settings record as named JSON fields: read from the configuration, shown in the trace and
+// the state files. Texts are 8-bit bytes (see Text.h).
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "protocol/ServerSettings.h"
+
+// Stores every field named in `fields` into `record`; fields not named keep their bytes. Texts
+// are stored with their NUL and leave the bytes after it; a flag takes true/false ("1"/"0") or a
+// text; language and operation take integers. Throws std::invalid_argument naming the field
+// when a name is unknown, a value has the wrong type, or a text does not fit.
+void ApplyRecordFields(const nlohmann::json& fields, ServerSettings& record);
+
+// Every field of the record by name, texts up to their NUL; the password fields shown as "***".
+nlohmann::json DescribeRecord(const ServerSettings& record);

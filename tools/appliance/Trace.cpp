@@ -1,0 +1,45 @@
+#include "Trace.h"
+
+#include <chrono>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string UtcNow()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(millis));
+    return text;
+}
+
+} // namespace
+
+Trace::~Trace()
+{
+    if (m_file != nullptr)
+        std::fclose(m_file);
+}
+
+bool Trace::Open(const std::string& path)
+{
+    m_file = std::fopen(path.c_str(), "w");
+    return m_file != nullptr;
+}
+
+void Trace::Write(nlohmann::json line)
+{
+    if (m_file == nullptr)
+        return;
+    line["time"] = UtcNow();
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fprintf(m_file, "%s\n", text.c_str());
+    std::fflush(m_file);
+}
