@@ -55,6 +55,7 @@ void CComm::Open()
 {
     Close();
     m_lastSender = {};
+    m_nLastLength = 0;
     // There is no socket library to start on this platform, so "%d is the err" cannot occur.
     m_broadcastSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     // A socket that could not be made fails these calls too, and is reported by them.
@@ -171,6 +172,7 @@ CComm::Take CComm::TakeDatagram(int fd, void* buffer, int size)
         return Take::Discarded;
     static_cast<unsigned char*>(buffer)[n] = 0;
     m_lastSender = from;
+    m_nLastLength = static_cast<int>(n);
     return Take::Delivered;
 }
 

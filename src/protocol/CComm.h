@@ -68,6 +68,9 @@ public:
 
     // Source address and port of the last datagram delivered since Open; all zero before one.
     sockaddr_in LastSender() const { return m_lastSender; }
+    // Number of bytes of the last datagram delivered since Open (its length is never part of
+    // the reply itself: a short reply is told apart by it).
+    int LastReplyLength() const { return m_nLastLength; }
 
     // Called about every 25 ms while a wait runs (so a window can keep painting); the wait
     // sleeps in slices between the calls. Without a hook the wait sleeps until its deadline.
@@ -87,6 +90,7 @@ private:
     std::vector<sockaddr_in> m_destinations;
     std::vector<in_addr_t> m_peerFilter; // empty: any sender
     sockaddr_in m_lastSender{};
+    int m_nLastLength = 0;
     std::function<void(const std::string&)> m_reporter;
     std::function<void()> m_waitHook;
 };

@@ -70,7 +70,10 @@ void Notify(const std::function<void(const std::string&)>& f, const std::string&
         f(text);
 }
 
-bool Cancelled(const PackageSenderHooks& hooks) { return hooks.cancelled && hooks.cancelled(); }
+bool Cancelled(const PackageSenderHooks& hooks)
+{
+    return hooks.cancelled && hooks.cancelled();
+}
 
 // Sends one acknowledged chunk until the appliance acknowledges it, at most kChunkTries times.
 bool SendAcknowledged(CComm& comm, const std::vector<std::uint8_t>& chunk, std::int32_t sequence,

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/EmulatorProcess.h"
 #include "support/NetNamespace.h"
 
 extern char** environ;
@@ -167,102 +168,13 @@ Bytes ReadBytes(const fs::path& path)
 
 // ---- The emulator process ----
 
-struct Exit {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Exit = EmulatorExit;
 
-class Emulator {
+// The emulator on a JSON configuration.
+class Emulator : public EmulatorProcess {
 public:
-    Emulator(fs::path dir) : m_dir(std::move(dir)) {}
-    ~Emulator()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    // Starts it on `config` with the state folder and trace of this test; true once it is
-    // listening.
-    bool Start(const json& config)
-    {
-        std::ofstream(m_dir / "config.json") << config.dump(2);
-        const std::vector<std::string> args = {KX20_APPLIANCE_PATH,
-                                               "--config",
-                                               (m_dir / "config.json").string(),
-                                               "--state",
-                                               StateDir().string(),
-                                               "--trace",
-                                               TracePath().string(),
-                                               "--strict",
-                                               "--exit-after-seconds",
-                                               "60"};
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, Out().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&files, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = -1;
-        const int rc = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&files);
-        if (rc != 0 || pid <= 0)
-            return false;
-        m_pid = pid;
-        for (int i = 0; i < 500; ++i) {
-            if (ReadFile(Out()).find("ready") != std::string::npos)
-                return true;
-            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    // Ends it with SIGTERM, as a user would, and collects what it printed. Only our own
-    // child is ever signalled (a pid of 0 or below would reach other processes).
-    Exit Stop()
-    {
-        Exit e;
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            bool ended = false;
-            for (int i = 0; i < 500 && !ended; ++i) {
-                ended = waitpid(m_pid, &status, WNOHANG) == m_pid;
-                if (!ended)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (!ended) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
-            } else if (WIFEXITED(status)) {
-                e.status = WEXITSTATUS(status);
-            }
-            m_pid = -1;
-        }
-        e.out = ReadFile(Out());
-        e.err = ReadFile(Err());
-        return e;
-    }
-
-    fs::path StateDir() const { return m_dir / "state"; }
-    fs::path TracePath() const { return m_dir / "trace.jsonl"; }
-
-private:
-    std::string Out() const { return (m_dir / "stdout.txt").string(); }
-    std::string Err() const { return (m_dir / "stderr.txt").string(); }
-
-    fs::path m_dir;
-    pid_t m_pid = -1;
+    explicit Emulator(fs::path dir) : EmulatorProcess(KX20_APPLIANCE_PATH, std::move(dir)) {}
+    bool Start(const json& config) { return EmulatorProcess::Start(config.dump(2)); }
 };
 
 // ---- The wizard's side: broadcast requests, answers on port 7789 ----

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include "protocol/CComm.h"
+#include "protocol/Messages.h"
 #include "protocol/PackageSender.h"
+#include "support/EmulatorProcess.h"
+#include "support/NetNamespace.h"
 
 namespace {
 
@@ -16,10 +19,9 @@ class PackageFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("kx20-pkg-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()
-                                                 ->current_test_info()
-                                                 ->name());
+        m_dir = fs::temp_directory_path() /
+                ("kx20-pkg-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -91,6 +93,155 @@ TEST_F(PackageFiles, APackageOverTwoGibibytesIsRefusedBeforeAnythingIsSent)
     PackageJob job{path};
     EXPECT_FALSE(SendPackage(comm, job, Hooks()));
     EXPECT_EQ(warnings, std::vector<std::string>{kPackageTooLargeText});
+}
+
+// ---- Transfers to the emulated appliance ----
+
+// The configuration of one appliance, id 7, with `version` and chunk `faults` (JSON).
+std::string ApplianceConfig(const std::string& versionText, const std::string& faults = "{}")
+{
+    return R"({"appliances": [{"serverId": 7, "address": "127.0.0.1", "versionText": )" +
+           versionText + R"(, "record": {"hostName": "nas"}, "faults": )" + faults + "}]}";
+}
+
+// A package of `size` bytes: '#' and then a pattern that tells every position apart.
+std::string PackageBytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    bytes[0] = '#';
+    return bytes;
+}
+
+class Transfer : public PackageFiles {
+protected:
+    void SetUp() override
+    {
+        PackageFiles::SetUp();
+        const char* binary = std::getenv("KX20_APPLIANCE_BIN");
+        ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
+        m_emulator.emplace(binary, m_dir);
+    }
+    void TearDown() override
+    {
+        m_emulator.reset();
+        PackageFiles::TearDown();
+    }
+
+    // Starts the emulator and names appliance 7 to it, as the server list does.
+    void StartAndSelect(const std::string& config)
+    {
+        ASSERT_TRUE(m_emulator->Start(config));
+        comm.Open();
+        const auto select = BuildSelectRequest(7, 0);
+        comm.Broadcast(select.data(), select.size());
+        comm.EndExchange();
+    }
+
+    // What the appliance stored, and that it saw no violation.
+    std::string StoredPackage()
+    {
+        const EmulatorExit exit = m_emulator->Stop();
+        EXPECT_EQ(exit.status, 0) << exit.out << exit.err;
+        for (const auto& entry : fs::directory_iterator(m_emulator->StateDir())) {
+            if (entry.path().filename().string().rfind("pkg-", 0) == 0)
+                return EmulatorProcess::ReadFile(entry.path());
+        }
+        return {};
+    }
+
+    std::optional<EmulatorProcess> m_emulator;
+    std::vector<int> progress;
+};
+
+TEST_F(Transfer, ThreeChunksAcknowledgedArriveByteExact)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    StartAndSelect(ApplianceConfig(R"("SetupVersion-1")"));
+    const std::string bytes = PackageBytes(2 * 1024 + 452);
+    PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+    PackageSenderHooks hooks = Hooks();
+    hooks.setProgress = [this](int p) { progress.push_back(p); };
+    EXPECT_TRUE(SendPackage(comm, job, hooks));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(progress, (std::vector<int>{36, 73})); // 90 * 1024 / 2500, 90 * 2048 / 2500
+    EXPECT_EQ(StoredPackage(), bytes);
+}
+
+TEST_F(Transfer, TenChunksShowTheProgressBeforeEachChunk)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    StartAndSelect(ApplianceConfig(R"("SetupVersion-1")"));
+    const std::string bytes = PackageBytes(10 * 1024);
+    PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+    PackageSenderHooks hooks = Hooks();
+    int pumped = 0;
+    hooks.setProgress = [this](int p) { progress.push_back(p); };
+    hooks.pumpEvents = [&pumped] { ++pumped; };
+    EXPECT_TRUE(SendPackage(comm, job, hooks));
+    EXPECT_EQ(progress, (std::vector<int>{9, 18, 27, 36, 45, 54, 63, 72, 81}));
+    EXPECT_EQ(pumped, 10);
+    EXPECT_EQ(StoredPackage(), bytes);
+}
+
+TEST_F(Transfer, RefusedDamagedAndUnansweredChunksAreSentAgain)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    StartAndSelect(ApplianceConfig(R"("SetupVersion-1")", R"({"chunks": [
+        {"seq": 1, "reply": "drop"}, {"seq": 2, "reply": "RSFail"}, {"seq": 3, "reply": "wrongSeq"}]})"));
+    const std::string bytes = PackageBytes(4 * 1024);
+    PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+    EXPECT_TRUE(SendPackage(comm, job, Hooks()));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(StoredPackage(), bytes);
+}
+
+TEST_F(Transfer, UnacknowledgedChunksGoBackToBackAndTheBarAdvancesOnce)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    StartAndSelect(ApplianceConfig("null")); // version 0: no acknowledgements
+    const std::string bytes = PackageBytes(64 * 1024 + 1);
+    PackageJob job{Write("setup.pkg", bytes), false, false, 7, 0};
+    PackageSenderHooks hooks = Hooks();
+    std::vector<int> advanced;
+    hooks.setProgress = [this](int p) { progress.push_back(p); };
+    hooks.advanceProgress = [&advanced](int a) { advanced.push_back(a); };
+    EXPECT_TRUE(SendPackage(comm, job, hooks));
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(advanced, std::vector<int>{90});
+    EXPECT_EQ(StoredPackage(), bytes);
+}
+
+TEST_F(Transfer, AChunkNeverAcknowledgedEndsInAWarningAfterBoundedTries)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    StartAndSelect(ApplianceConfig(R"("SetupVersion-1")",
+                                   R"({"chunks": [{"seq": 2, "reply": "drop", "always": true}]})"));
+    PackageJob job{Write("setup.pkg", PackageBytes(3 * 1024)), false, true, 7, 0};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SendPackage(comm, job, Hooks()));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(warnings, std::vector<std::string>{kNoAcknowledgementText});
+    // Ten waits of a tenth of a second at the tests' time scale.
+    EXPECT_GE(took, std::chrono::milliseconds(kChunkTries * 100));
+    EXPECT_LT(took, std::chrono::milliseconds(kChunkTries * 100 + 2000));
+    m_emulator->Stop();
+}
+
+TEST_F(Transfer, StoppingBetweenChunksSendsNothingFurther)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    StartAndSelect(ApplianceConfig(R"("SetupVersion-1")"));
+    PackageJob job{Write("setup.pkg", PackageBytes(5 * 1024)), false, true, 7, 0};
+    PackageSenderHooks hooks = Hooks();
+    int pumped = 0;
+    hooks.pumpEvents = [&pumped] { ++pumped; };
+    hooks.cancelled = [&pumped] { return pumped >= 2; };
+    EXPECT_FALSE(SendPackage(comm, job, hooks));
+    EXPECT_TRUE(warnings.empty()); // the user stopped it: no message
+    EXPECT_EQ(pumped, 2);
+    m_emulator->Stop();
 }
 
 } // namespace

@@ -27,7 +27,10 @@ bool WriteFile(const char* path, const std::string& text)
     return ok;
 }
 
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Errno(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 // Runs `ip` with these arguments (no shell) and waits for it.
 bool RunIp(const char* const* args)
@@ -67,12 +70,15 @@ std::string EnterPrivateNetwork()
     close(s);
     if (!up)
         return Errno("bringing lo up");
-    const char* route[] = {"ip",  "route", "add", "255.255.255.255/32", "dev",
-                           "lo",  "src",   "127.0.0.1", nullptr};
+    const char* route[] = {"ip",  "route",     "add",  "255.255.255.255/32", "dev", "lo",
+                           "src", "127.0.0.1", nullptr};
     if (!RunIp(route))
         return "ip route add 255.255.255.255/32 dev lo failed";
     g_private = true;
     return {};
 }
 
-bool InPrivateNetwork() { return g_private; }
+bool InPrivateNetwork()
+{
+    return g_private;
+}

@@ -17,11 +17,11 @@ bool InPrivateNetwork();
 
 // For tests that open sockets: skips the test (or fails it under CI=true) outside a
 // private network namespace.
-#define KX20_REQUIRE_PRIVATE_NETWORK()                                                        \
-    do {                                                                                     \
-        if (!InPrivateNetwork()) {                                                           \
-            if (std::getenv("CI") != nullptr)                                                \
-                FAIL() << "no private network namespace (needs root or user namespaces)";   \
-            GTEST_SKIP() << "no private network namespace (needs root or user namespaces)"; \
-        }                                                                                    \
+#define KX20_REQUIRE_PRIVATE_NETWORK()                                                             \
+    do {                                                                                           \
+        if (!InPrivateNetwork()) {                                                                 \
+            if (std::getenv("CI") != nullptr)                                                      \
+                FAIL() << "no private network namespace (needs root or user namespaces)";          \
+            GTEST_SKIP() << "no private network namespace (needs root or user namespaces)";        \
+        }                                                                                          \
     } while (false)

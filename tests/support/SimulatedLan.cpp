@@ -253,14 +253,14 @@ int SimulatedLan::Script(const std::vector<std::string>& args, std::string* outp
         text.append(buffer, static_cast<size_t>(n));
     }
     close(fds[0]);
-    if (timedOut) {
+    if (timedOut && pid > 0) {
         kill(-pid, SIGKILL);
         text += "lan.sh: killed after " + std::to_string(timeoutMs) + " ms\n";
     }
     // After EOF or SIGKILL the script ends promptly; the bound only guards against the odd
     // process stuck in the kernel.
     std::optional<int> status = WaitBounded(pid, 5000);
-    if (!status) {
+    if (!status && pid > 0) {
         kill(-pid, SIGKILL);
         status = WaitBounded(pid, 5000);
     }
@@ -476,6 +476,9 @@ std::optional<int> SimulatedLan::Wait(const LanProcess& process, int timeoutMs)
 
 int SimulatedLan::Stop(const LanProcess& process, int graceMs)
 {
+    // kill() with 0 or -1 would signal the whole process group or every process.
+    if (process.pid <= 0)
+        return -1;
     if (const std::optional<int> ended = Wait(process, 0))
         return *ended;
     kill(process.pid, SIGTERM);
