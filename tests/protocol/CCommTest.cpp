@@ -267,6 +267,7 @@ TEST_F(CCommTest, ZeroByteFollowsTheReceivedBytes)
             EXPECT_EQ(m_buffer[i], kUntouched) << length << " byte " << i;
         EXPECT_EQ(m_comm.LastSender().sin_addr.s_addr, Addr("127.0.0.2"));
         EXPECT_EQ(m_comm.LastSender().sin_port, peer.Address().sin_port);
+        EXPECT_EQ(m_comm.LastReplyLength(), length);
         m_comm.EndExchange();
     }
     EXPECT_EQ(m_reports, Strings{});
