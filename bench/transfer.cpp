@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,8 +107,11 @@ std::string CpuList()
         return "unknown";
     std::string list;
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &set))
-            list += (list.empty() ? "" : ",") + std::to_string(cpu);
+        if (!CPU_ISSET(cpu, &set))
+            continue;
+        if (!list.empty())
+            list += ',';
+        list += std::to_string(cpu);
     }
     return std::to_string(CPU_COUNT(&set)) + " (" + list + ")";
 }
@@ -151,15 +155,14 @@ public:
     // Ends it as a user would; its exit status (0: no protocol violation seen).
     int Stop() { return m_child.Stop(SIGTERM, 5000); }
 
-    // The one package it stored, or nothing.
+    // The first package it stored complete, or nothing.
     std::optional<std::string> StoredPackage() const
     {
+        const fs::path stored = StateDir() / ("pkg-" + std::to_string(kServerId) + "-1.bin");
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(StateDir(), ec)) {
-            if (entry.path().filename() == "pkg-" + std::to_string(kServerId) + "-1.bin")
-                return ReadWholeFile(entry.path());
-        }
-        return std::nullopt;
+        if (!fs::is_regular_file(stored, ec))
+            return std::nullopt;
+        return ReadWholeFile(stored);
     }
     std::string Errors() const { return ReadWholeFile(Err()); }
 
@@ -177,7 +180,6 @@ struct TransferRun {
     bool ok = false;
     std::string error;
     double seconds = 0;
-    long pumps = 0; // event pump calls, one per chunk
 };
 
 // One acknowledged transfer through CComm and SendPackage, set up as the wizard does once an
@@ -191,8 +193,7 @@ TransferRun SendThroughTransport(const std::string& path, int limitSeconds)
     comm.SetReporter([&reports](const std::string& text) { reports.push_back(text); });
     comm.SetDestinations({"127.255.255.255"});
     comm.SetPeerFilter({htonl(INADDR_LOOPBACK)});
-    long waitHooks = 0;
-    comm.SetWaitHook([&waitHooks] { ++waitHooks; });
+    comm.SetWaitHook([] {});
     comm.Open();
     const auto select = BuildSelectRequest(kServerId, 0);
     comm.Broadcast(select.data(), select.size());
@@ -204,7 +205,7 @@ TransferRun SendThroughTransport(const std::string& path, int limitSeconds)
     int progress = 0;
     hooks.warning = [&warnings](const std::string& text) { warnings.push_back(text); };
     hooks.setProgress = [&progress](int p) { progress = p; };
-    hooks.pumpEvents = [&run] { ++run.pumps; };
+    hooks.pumpEvents = [] {};
     const auto deadline = Clock::now() + std::chrono::seconds(limitSeconds);
     hooks.cancelled = [deadline] { return Clock::now() >= deadline; };
 
@@ -222,6 +223,46 @@ TransferRun SendThroughTransport(const std::string& path, int limitSeconds)
     for (const std::string& r : reports)
         run.error += "; transport: " + r;
     run.ok = run.error.empty();
+    return run;
+}
+
+// The transfer to a fresh emulated appliance, which must store the package byte for byte and
+// see no protocol violation.
+TransferRun TransferToAppliance(const std::string& program,
+                                const std::vector<std::uint8_t>& package,
+                                const std::string& packagePath, const fs::path& dir,
+                                int limitSeconds)
+{
+    TransferRun run;
+    Appliance appliance(program, dir);
+    if (!appliance.Start(limitSeconds + 10, run.error))
+        return run;
+    run = SendThroughTransport(packagePath, limitSeconds);
+    const int status = appliance.Stop();
+    const std::optional<std::string> stored = appliance.StoredPackage();
+    if (run.ok && status != 0)
+        run.error = "kx20-appliance ended with status " + std::to_string(status) + ": " +
+                    appliance.Errors();
+    else if (run.ok && (!stored || stored->size() != package.size() ||
+                        std::memcmp(stored->data(), package.data(), package.size()) != 0))
+        run.error = "the stored package differs from the one sent";
+    run.ok = run.error.empty();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return run;
+}
+
+// The same transfer to a responder that does nothing but acknowledge: what remains above the
+// ceiling is the transport's and the package sender's own work.
+TransferRun TransferToResponder(const std::string& packagePath, int limitSeconds)
+{
+    TransferRun run;
+    AckResponder responder;
+    if (!responder.Start("0.0.0.0", CComm::kAppliancePort, CComm::kReplyPort, 5000,
+                         static_cast<unsigned>(limitSeconds + 10), run.error))
+        return run;
+    run = SendThroughTransport(packagePath, limitSeconds);
+    responder.Stop();
     return run;
 }
 
@@ -305,58 +346,31 @@ int main(int argc, char** argv)
 
     Best ceiling, transfer, transportOnly;
     bool failed = false;
-    for (int r = 1; r <= options->repeat && !failed; ++r) {
+    for (int r = 1; r <= options->repeat; ++r) {
         const LockStepRun lock = RunLockStep(chunks, kExchangeWaitMs);
         if (!lock.ok) {
             std::printf("run %d: lock-step ceiling failed: %s\n", r, lock.error.c_str());
             failed = true;
             break;
         }
-        ceiling.Take(lock.seconds);
-
-        // The transfer to the emulated appliance, checked byte for byte.
-        std::string error;
-        Appliance appliance(options->emulator, work / ("appliance-" + std::to_string(r)));
-        TransferRun sent;
-        if (appliance.Start(transferLimitSeconds + 10, error)) {
-            sent = SendThroughTransport(packagePath, transferLimitSeconds);
-            const int status = appliance.Stop();
-            const std::optional<std::string> stored = appliance.StoredPackage();
-            if (sent.ok && status != 0)
-                sent.error = "kx20-appliance ended with status " + std::to_string(status) + ": " +
-                             appliance.Errors();
-            else if (sent.ok && (!stored || stored->size() != package.size() ||
-                                 std::memcmp(stored->data(), package.data(), size) != 0))
-                sent.error = "the stored package differs from the one sent";
-            sent.ok = sent.error.empty();
-        } else {
-            sent.error = error;
-        }
-        fs::remove_all(work / ("appliance-" + std::to_string(r)));
+        const TransferRun sent =
+            TransferToAppliance(options->emulator, package, packagePath,
+                                work / ("appliance-" + std::to_string(r)), transferLimitSeconds);
         if (!sent.ok) {
             std::printf("run %d: transfer failed: %s\n", r, sent.error.c_str());
             failed = true;
             break;
         }
-        transfer.Take(sent.seconds);
-
-        // The same transfer to a responder with no work of its own: the transport's share.
-        AckResponder responder;
-        TransferRun bare;
-        if (responder.Start("0.0.0.0", CComm::kAppliancePort, CComm::kReplyPort, 5000,
-                            static_cast<unsigned>(transferLimitSeconds + 10), error))
-            bare = SendThroughTransport(packagePath, transferLimitSeconds);
-        else
-            bare.error = error;
-        responder.Stop();
+        const TransferRun bare = TransferToResponder(packagePath, transferLimitSeconds);
         if (!bare.ok) {
             std::printf("run %d: transfer to the minimal responder failed: %s\n", r,
                         bare.error.c_str());
             failed = true;
             break;
         }
+        ceiling.Take(lock.seconds);
+        transfer.Take(sent.seconds);
         transportOnly.Take(bare.seconds);
-
         std::printf("run %d: ceiling %7.1f MB/s | to kx20-appliance %7.1f MB/s, stored "
                     "byte-exact | to minimal responder %7.1f MB/s\n",
                     r, MBps(size, lock.seconds), MBps(size, sent.seconds),

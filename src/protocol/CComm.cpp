@@ -103,6 +103,15 @@ int CComm::WaitReply(void* buffer, int size, int timeoutMs)
     // The descriptor watched; -1 (which poll ignores) makes the wait a plain sleep.
     int fd = m_replySocket;
 
+    // A reply that is already queued needs no poll.
+    if (fd >= 0) {
+        const Take taken = TakeDatagram(fd, buffer, size);
+        if (taken == Take::Delivered)
+            return 0;
+        if (taken == Take::Broken)
+            fd = -1;
+    }
+
     for (;;) {
         const auto wakeAt = m_waitHook ? std::min(deadline, nextHook) : deadline;
         const int sliceMs = MsUntil(wakeAt);
@@ -145,12 +154,13 @@ int CComm::WaitReply(void* buffer, int size, int timeoutMs)
 
 CComm::Take CComm::TakeDatagram(int fd, void* buffer, int size)
 {
-    // Look at the next datagram without taking it: MSG_TRUNC gives its full length.
-    char none = 0;
+    // One read into the transport's own buffer: MSG_TRUNC gives the datagram's full length,
+    // so an oversize or unwanted datagram is consumed without touching the caller's buffer.
     sockaddr_in from{};
     socklen_t fromLen = sizeof from;
-    const ssize_t length = recvfrom(fd, &none, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT,
-                                    reinterpret_cast<sockaddr*>(&from), &fromLen);
+    const ssize_t length =
+        recvfrom(fd, m_scratch.data(), m_scratch.size(), MSG_TRUNC | MSG_DONTWAIT,
+                 reinterpret_cast<sockaddr*>(&from), &fromLen);
     if (length < 0) {
         // EAGAIN and EINTR are passing; a pending error is consumed by the failed call.
         return errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL
@@ -160,19 +170,13 @@ CComm::Take CComm::TakeDatagram(int fd, void* buffer, int size)
     const bool unwanted =
         !m_peerFilter.empty() && std::find(m_peerFilter.begin(), m_peerFilter.end(),
                                            from.sin_addr.s_addr) == m_peerFilter.end();
-    if (unwanted || length > size) {
-        // Reading zero bytes removes the datagram without writing the caller's buffer.
-        recv(fd, &none, 0, MSG_DONTWAIT);
+    if (unwanted || length > size || static_cast<std::size_t>(length) > m_scratch.size())
         return Take::Discarded;
-    }
-    fromLen = sizeof from;
-    const ssize_t n = recvfrom(fd, buffer, static_cast<std::size_t>(size), MSG_DONTWAIT,
-                               reinterpret_cast<sockaddr*>(&from), &fromLen);
-    if (n < 0)
-        return Take::Discarded;
-    static_cast<unsigned char*>(buffer)[n] = 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::copy_n(m_scratch.data(), length, out);
+    out[length] = 0;
     m_lastSender = from;
-    m_nLastLength = static_cast<int>(n);
+    m_nLastLength = static_cast<int>(length);
     return Take::Delivered;
 }
 

@@ -89,6 +89,8 @@ private:
     std::uint64_t m_exchange = 0;
     std::vector<sockaddr_in> m_destinations;
     std::vector<in_addr_t> m_peerFilter; // empty: any sender
+    // Every datagram is read here first; the largest UDP payload fits.
+    std::vector<std::uint8_t> m_scratch = std::vector<std::uint8_t>(65536);
     sockaddr_in m_lastSender{};
     int m_nLastLength = 0;
     std::function<void(const std::string&)> m_reporter;

@@ -1,5 +1,6 @@
 #include "protocol/PackageSender.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -29,23 +30,28 @@ public:
             close(m_fd);
         m_fd = -1;
     }
-    // Reads up to `size` bytes, as many as the file still has; -1 on a read error.
+    // Reads up to `size` bytes, as many as the file still has; -1 on a read error. The file is
+    // read 64 KiB at a time: one system call for 64 chunks.
     ssize_t ReadFull(std::uint8_t* data, size_t size)
     {
         size_t done = 0;
         while (done < size) {
-            const ssize_t n = read(m_fd, data + done, size - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
+            if (m_next == m_end && !Refill())
                 return -1;
-            if (n == 0)
-                break;
-            done += static_cast<size_t>(n);
+            if (m_next == m_end)
+                break; // end of file
+            const size_t n = std::min(size - done, m_end - m_next);
+            std::copy_n(m_buffer.data() + m_next, n, data + done);
+            m_next += n;
+            done += n;
         }
         return static_cast<ssize_t>(done);
     }
-    bool Rewind() { return lseek(m_fd, 0, SEEK_SET) == 0; }
+    bool Rewind()
+    {
+        m_next = m_end = 0;
+        return lseek(m_fd, 0, SEEK_SET) == 0;
+    }
     std::optional<off_t> Size() const
     {
         struct stat st {};
@@ -55,7 +61,25 @@ public:
     }
 
 private:
+    // Fills the buffer from the file; false on a read error (end of file leaves it empty).
+    bool Refill()
+    {
+        m_next = m_end = 0;
+        for (;;) {
+            const ssize_t n = read(m_fd, m_buffer.data(), m_buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            m_end = static_cast<size_t>(n);
+            return true;
+        }
+    }
+
     int m_fd;
+    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(64 * 1024);
+    size_t m_next = 0;
+    size_t m_end = 0;
 };
 
 bool StartsWithHash(PackageFile& file)

@@ -87,7 +87,7 @@ void StoreTextValue(const TextField& field, const nlohmann::json& value, ServerS
 {
     std::string text;
     if (field.kind == FieldKind::Flag && value.is_boolean())
-        text = value.get<bool>() ? "1" : "0";
+        text.assign(1, value.get<bool>() ? '1' : '0');
     else if (value.is_string())
         text = value.get<std::string>();
     else

@@ -195,6 +195,9 @@ void Server::SendNow(const Pending& p)
     const Appliance& a = m_dispatcher.At(p.appliance);
     const ssize_t sent = sendto(m_send[p.appliance], p.reply.bytes.data(), p.reply.bytes.size(), 0,
                                 reinterpret_cast<const sockaddr*>(&p.to), sizeof p.to);
+    const bool failed = sent != static_cast<ssize_t>(p.reply.bytes.size());
+    if (!failed && !m_trace.IsOpen())
+        return; // nothing to record
     nlohmann::json line = {{"dir", "out"},
                            {"from", a.Address()},
                            {"peer", PeerText(p.to)},
@@ -202,7 +205,7 @@ void Server::SendNow(const Pending& p)
                            {"kind", p.reply.kind},
                            {"appliance", a.ServerId()},
                            {"fields", p.reply.fields}};
-    if (sent != static_cast<ssize_t>(p.reply.bytes.size())) {
+    if (failed) {
         line["error"] = Errno();
         std::fprintf(stderr, "kx20-appliance: appliance %d: sending %s to %s failed: %s\n",
                      a.ServerId(), p.reply.kind.c_str(), PeerText(p.to).c_str(), Errno().c_str());

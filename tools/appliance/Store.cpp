@@ -48,13 +48,20 @@ PackageFile::PackageFile(fs::path finalPath, fs::path partPath)
 
 bool PackageFile::Write(std::span<const std::uint8_t> bytes)
 {
-    m_out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
+    m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+    return m_pending.size() < 64 * 1024 ? static_cast<bool>(m_out) : Flush();
+}
+
+bool PackageFile::Flush()
+{
+    m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+    m_pending.clear();
     return static_cast<bool>(m_out);
 }
 
 bool PackageFile::Finish()
 {
+    Flush();
     m_out.close();
     std::error_code ec;
     fs::rename(m_part, m_final, ec);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "protocol/ServerSettings.h"
 
@@ -31,9 +32,14 @@ public:
     std::string FileName() const { return m_final.filename().string(); }
 
 private:
+    bool Flush();
+
     std::filesystem::path m_final;
     std::filesystem::path m_part;
     std::ofstream m_out;
+    // Chunks are gathered and written 64 KiB at a time (the stream writes a chunk-sized
+    // block straight through, one system call each).
+    std::vector<char> m_pending;
 };
 
 class Store {
