@@ -19,6 +19,7 @@ void CSetupApp::ResetSharedState()
     std::memset(&m_login, 0, sizeof m_login);
     m_bAckedTransfer = 0;
     m_nStep = 0;
+    m_nServerAddress = 0;
 }
 
 bool CSetupApp::InitInstance()

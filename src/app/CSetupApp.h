@@ -3,7 +3,10 @@
 // The application object: the program's entry and the owner of the values the
 // wizard pages hand to one another. All of them are zero at start.
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/CWinApp.h"
 #include "protocol/LoginBlock.h"
@@ -30,6 +33,11 @@ public:
     LeInt32& m_bNewServer = m_login.newServer;
     int m_bAckedTransfer = 0;
     int m_nStep = 0;
+    // Source address (network byte order) of the chosen appliance's discovery reply.
+    std::uint32_t m_nServerAddress = 0;
+
+    // Where requests go instead of 255.255.255.255 (--broadcast); empty: the default.
+    std::vector<std::string> m_broadcastAddresses;
 
 private:
     std::unique_ptr<CInstanceGuard> m_pGuard;

@@ -5,6 +5,7 @@
 #include "app/CSetupApp.h"
 #include "app/CommandLine.h"
 #include "platform/Services.h"
+#include "protocol/CComm.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(qPrintable(UsageText()), stdout);
         return 0;
+    }
+    for (const QString& address : options.broadcast)
+        theApp.m_broadcastAddresses.push_back(address.toStdString());
+    if (CComm probe; !probe.SetDestinations(theApp.m_broadcastAddresses)) {
+        std::fprintf(stderr, "kx20-setup: --broadcast takes an IPv4 address such as "
+                             "127.255.255.255\n");
+        return 2;
     }
     if (options.version) {
         std::printf("kx20-setup %s\n", KX20_VERSION);

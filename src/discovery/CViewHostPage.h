@@ -1,18 +1,68 @@
 #pragma once
 
-#include "pages/common/CWizardPage.h"
+#include <array>
+#include <cstdint>
+#include <netinet/in.h>
+#include <optional>
+#include <vector>
 
-// The list of appliances found on the LAN, from which the user picks one.
+#include "discovery/CServerListCtrl.h"
+#include "pages/common/CWizardPage.h"
+#include "protocol/CComm.h"
+#include "protocol/Messages.h"
+
+// The list of appliances found on the LAN, from which the user picks one. Every activation
+// runs a new discovery; Next checks the chosen appliance's version, logs in to it and
+// receives its settings record.
 class CViewHostPage : public CWizardPage {
 public:
     CViewHostPage() : CWizardPage(108) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
+    bool OnKillActive() override;
     int OnWizardNext() override;
     int OnWizardBack() override;
     bool OnQueryCancel() override;
 
     // The list's two columns: host name a third of the list's width, description the rest.
     void SetupColumns();
+    // Appends a row with `text0` in column 0 and `text1` in column 1.
+    void AddServerRow(const QString& text0, const QString& text1);
+    // Broadcasts the discovery request and lists every appliance that answers, in order of
+    // first answer, until 5000 ms pass without a reply.
+    void DiscoverServers();
+
+    // For sheets driven without a network (walks over every page): while a server is
+    // pretended, activation neither opens the transport nor discovers but lists that one
+    // server as chosen, and Next takes it as logged in (nothing is sent, theSettings stays
+    // zero). Tests only.
+    struct PretendedServer {
+        int newServer = 1;
+        int version = kProtocolVersion;
+    };
+    static void PretendServerForTest(std::optional<PretendedServer> server);
+
+    CComm m_comm;
+    CServerListCtrl m_list;
+    int m_nSelected = -1; // row under the last press, -1 for none
+    // One entry per row, at the row's index.
+    std::vector<std::int32_t> m_serverIds;
+    std::vector<std::int32_t> m_replyCounts; // further replies with the same serverId
+    std::vector<std::int32_t> m_newFlags;    // 1: listed as a new server
+    std::vector<std::int32_t> m_versions;    // protocol version, 0 when none was sent
+    std::vector<in_addr_t> m_senders;        // source of the first reply (network order)
+    std::array<std::uint8_t, kDiscoveryReplySize + 1> m_reply{};
+    std::array<std::uint8_t, kSettingsReplySize + 1> m_settingsReply{};
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void OnItemChanged();
+    void OpenTransport();
+    void ClearTables();
+    // Select request, login block and the wait for the settings record; false after a message.
+    bool Login(int row);
+    int Message(const QString& text, unsigned type);
 };

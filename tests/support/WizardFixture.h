@@ -1,6 +1,7 @@
 #pragma once
 
-// A wizard sheet of either mode, shown offscreen, with answering message boxes.
+// A wizard sheet of either mode, shown offscreen, with answering message boxes. The server
+// list pretends one chosen new server instead of discovering, so no datagram is sent.
 
 #include <QLabel>
 #include <memory>
@@ -36,6 +37,7 @@ public:
     explicit WizardFixture(const QString& commandLine)
     {
         theApp.ResetSharedState();
+        CViewHostPage::PretendServerForTest(CViewHostPage::PretendedServer{});
         AfxSetCommandLine(commandLine);
         sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
         sheet->ShowSheet();
@@ -44,6 +46,7 @@ public:
     {
         sheet.reset();
         AfxSetCommandLine(QString());
+        CViewHostPage::PretendServerForTest(std::nullopt);
     }
     WizardFixture(const WizardFixture&) = delete;
     WizardFixture& operator=(const WizardFixture&) = delete;
@@ -66,6 +69,7 @@ template <typename Check> void ForEachActivatedPage(bool serviceMode, Check chec
 {
     FakeMessageBox boxes;
     theApp.ResetSharedState();
+    CViewHostPage::PretendServerForTest(CViewHostPage::PretendedServer{});
     AfxSetCommandLine(serviceMode ? QStringLiteral("kx20-setup service")
                                   : QStringLiteral("kx20-setup"));
     CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
@@ -77,4 +81,5 @@ template <typename Check> void ForEachActivatedPage(bool serviceMode, Check chec
         check(page);
     }
     AfxSetCommandLine(QString());
+    CViewHostPage::PretendServerForTest(std::nullopt);
 }

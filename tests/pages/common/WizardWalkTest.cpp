@@ -21,9 +21,6 @@ struct Walk {
 void PrepareNext(WizardFixture& w, const Walk& walk)
 {
     switch (w.Template()) {
-    case 108: // the appliance chosen on the server list
-        theApp.m_bNewServer = walk.newServer;
-        break;
     case 149: // the password typed twice
         QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1024)), "secret");
         QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1025)), "secret");
@@ -52,6 +49,8 @@ TEST_P(WizardWalk, NextAndBackFollowTheMoveTablesAndTheStepCounter)
 {
     const Walk& walk = GetParam();
     WizardFixture w(QString::fromUtf8(walk.commandLine));
+    // The appliance the server list takes as chosen.
+    CViewHostPage::PretendServerForTest(CViewHostPage::PretendedServer{walk.newServer});
     ASSERT_EQ(w.sheet->GetActiveIndex(), 0);
     ASSERT_EQ(w.Page()->GetTemplateId(), 107);
 

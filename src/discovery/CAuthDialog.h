@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/CDialog.h"
+#include "protocol/LoginBlock.h"
+
+// The login dialog of a configured appliance. The first OK (or Enter) before the password
+// field has had the focus only moves the focus there. On a confirmed OK the two texts are
+// converted to the code page of the texts in use and copied, each with its NUL, into the
+// login block; text that does not fit its field or has no byte form there is refused with a
+// warning and the dialog stays open. Cancel copies nothing.
+class CAuthDialog : public CDialog {
+public:
+    static constexpr int kMaxUserBytes = sizeof(LoginBlock::userName) - 1;     // 49
+    static constexpr int kMaxPasswordBytes = sizeof(LoginBlock::password) - 1; // 21
+
+    explicit CAuthDialog(LoginBlock& login) : CDialog(135), m_login(login) {}
+
+    QString m_strUser;
+    QString m_strPassword;
+    int m_bPasswordFocused = 0;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnShowWindow(bool show) override;
+    void OnOK() override;
+
+private:
+    void OnSetfocusPassword();
+    // The text of edit `id` in the code page, or nothing after a warning naming `field`.
+    bool Convert(int id, const char* field, int maxBytes, std::string& bytes);
+
+    LoginBlock& m_login;
+};

@@ -1,0 +1,147 @@
+#include "platform/CListCtrl.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+QTreeWidget* CListCtrl::Tree() const
+{
+    return qobject_cast<QTreeWidget*>(m_hWnd.data());
+}
+
+void CListCtrl::Hook()
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr || m_pHookedTree == tree)
+        return;
+    m_pHookedTree = tree;
+    tree->viewport()->installEventFilter(this);
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, this, [this] { NotifyItemChanged(); });
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, this,
+                     [this] { NotifyItemChanged(); });
+}
+
+void CListCtrl::NotifyItemChanged()
+{
+    if (m_fnItemChanged) {
+        const auto handler = m_fnItemChanged; // the handler may replace itself
+        handler();
+    }
+}
+
+int CListCtrl::InsertColumn(int column, const QString& title, int width)
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr || column < 0)
+        return -1;
+    Hook();
+    if (column >= tree->columnCount()) {
+        column = tree->columnCount();
+        tree->setColumnCount(column + 1);
+    }
+    tree->headerItem()->setText(column, title);
+    tree->headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
+    tree->header()->resizeSection(column, width);
+    return column;
+}
+
+int CListCtrl::InsertItem(int index, const QString& text)
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr)
+        return -1;
+    Hook();
+    const int count = tree->topLevelItemCount();
+    if (index < 0 || index > count)
+        index = count;
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    tree->insertTopLevelItem(index, item);
+    return index;
+}
+
+bool CListCtrl::SetItemText(int row, int column, const QString& text)
+{
+    QTreeWidget* tree = Tree();
+    QTreeWidgetItem* item = tree != nullptr ? tree->topLevelItem(row) : nullptr;
+    if (item == nullptr || column < 0 || column >= tree->columnCount())
+        return false;
+    item->setText(column, text);
+    return true;
+}
+
+QString CListCtrl::GetItemText(int row, int column) const
+{
+    QTreeWidget* tree = Tree();
+    QTreeWidgetItem* item = tree != nullptr ? tree->topLevelItem(row) : nullptr;
+    return item != nullptr ? item->text(column) : QString();
+}
+
+void CListCtrl::DeleteAllItems()
+{
+    if (QTreeWidget* tree = Tree()) {
+        Hook();
+        tree->clear();
+    }
+}
+
+int CListCtrl::GetItemCount() const
+{
+    QTreeWidget* tree = Tree();
+    return tree != nullptr ? tree->topLevelItemCount() : 0;
+}
+
+int CListCtrl::HitTest(QPoint point) const
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr)
+        return -1;
+    QTreeWidgetItem* item = tree->itemAt(point);
+    return item != nullptr ? tree->indexOfTopLevelItem(item) : -1;
+}
+
+void CListCtrl::EnsureVisible(int row)
+{
+    QTreeWidget* tree = Tree();
+    if (QTreeWidgetItem* item = tree != nullptr ? tree->topLevelItem(row) : nullptr)
+        tree->scrollToItem(item);
+}
+
+QRect CListCtrl::GetItemRect(int row) const
+{
+    QTreeWidget* tree = Tree();
+    QTreeWidgetItem* item = tree != nullptr ? tree->topLevelItem(row) : nullptr;
+    return item != nullptr ? tree->visualItemRect(item) : QRect();
+}
+
+QWidget* CListCtrl::GetClientWindow() const
+{
+    QTreeWidget* tree = Tree();
+    return tree != nullptr ? tree->viewport() : nullptr;
+}
+
+void CListCtrl::SetItemChangedHandler(std::function<void()> handler)
+{
+    Hook();
+    m_fnItemChanged = std::move(handler);
+}
+
+void CListCtrl::OnLButtonDown(QPoint /*point*/) {}
+
+bool CListCtrl::WindowProc(QEvent* /*event*/)
+{
+    Hook();
+    return false;
+}
+
+bool CListCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    QTreeWidget* tree = Tree();
+    if (tree != nullptr && watched == tree->viewport() &&
+        event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton)
+            OnLButtonDown(press->position().toPoint());
+        return false; // the list still handles the press
+    }
+    return CWnd::eventFilter(watched, event);
+}

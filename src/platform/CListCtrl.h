@@ -1,0 +1,57 @@
+#pragma once
+
+// A report-style list view taken over from a dialog template: rows of texts in columns, hit
+// tests in client coordinates (the item area below the header), and a notification whenever
+// an item's selection or focus changes. Left-button presses in the item area reach
+// OnLButtonDown before the list handles them.
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+#include "platform/CWnd.h"
+
+class QTreeWidget;
+
+class CListCtrl : public CWnd {
+public:
+    // Sets column `column` (appending it when it is the next one): title, width in pixels,
+    // left-aligned. Returns the column's index, or -1 when no list is attached.
+    int InsertColumn(int column, const QString& title, int width);
+    // Inserts a row with `text` in column 0 before row `index` (at the end when `index` is past
+    // it). Returns the new row's index, or -1.
+    int InsertItem(int index, const QString& text);
+    bool SetItemText(int row, int column, const QString& text);
+    QString GetItemText(int row, int column) const;
+    // Removes every row.
+    void DeleteAllItems();
+    int GetItemCount() const;
+    // The row under `point` in client coordinates, or -1 when the point lies on no row.
+    int HitTest(QPoint point) const;
+    // Scrolls the list so that row `row` can be seen.
+    void EnsureVisible(int row);
+    // The rectangle of row `row` in client coordinates (empty when there is no such row).
+    QRect GetItemRect(int row) const;
+    // The widget of the item area, whose coordinates presses and hit tests use.
+    QWidget* GetClientWindow() const;
+
+    // The item-changed notification: called whenever an item's state changes (a press or a
+    // key moves the selection, rows are removed).
+    void SetItemChangedHandler(std::function<void()> handler);
+
+protected:
+    // A left-button press at `point` (client coordinates); the list then handles it as usual.
+    virtual void OnLButtonDown(QPoint point);
+
+    bool WindowProc(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidget* Tree() const;
+    // Watches the item area and the list's notifications once a list is attached.
+    void Hook();
+    void NotifyItemChanged();
+
+    QWidget* m_pHookedTree = nullptr;
+    std::function<void()> m_fnItemChanged;
+};

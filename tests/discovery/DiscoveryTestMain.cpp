@@ -1,0 +1,24 @@
+// Entry of the server list tests: a private network namespace while the process has one
+// thread, shortened protocol waits, then the offscreen QApplication and the tests.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "platform/Services.h"
+#include "support/NetNamespace.h"
+
+int main(int argc, char** argv)
+{
+    const std::string why = EnterPrivateNetwork();
+    if (!why.empty())
+        std::fprintf(stderr, "note: tests that open sockets will %s: %s\n",
+                     std::getenv("CI") != nullptr ? "fail" : "be skipped", why.c_str());
+    // A tenth of every wait: discovery ends 500 ms after the last reply, login waits 100 ms.
+    setenv("KX20_TEST_TIME_SCALE", "0.1", 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Services::SelectStringVariant(1033);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

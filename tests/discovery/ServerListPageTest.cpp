@@ -1,0 +1,613 @@
+// The server list page against emulated appliances on loopback, in the test's own network
+// namespace: discovery, the choice of a row, the version checks and the login.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "app/CAllControlsSheet.h"
+#include "app/CSetupApp.h"
+#include "platform/DialogIds.h"
+#include "protocol/Messages.h"
+#include "protocol/ServerSettings.h"
+#include "protocol/TimeScale.h"
+#include "support/EmulatorProcess.h"
+#include "support/ModalHelpers.h"
+#include "support/NetNamespace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+// A 592-byte base image in which every position differs from its neighbours, so a record that
+// is not passed on byte for byte shows.
+std::string RawImage(int seed)
+{
+    std::string raw(kServerSettingsSize, '\0');
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<char>(1 + (i * 7 + static_cast<size_t>(seed)) % 250);
+    return raw;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+struct Appliance {
+    std::int32_t serverId;
+    std::string address;
+    std::string hostName;    // "" for a new appliance
+    std::string description; // bytes, as the record holds them
+    json versionText = "SetupVersion-1";
+    std::string user = {};     // a configured appliance's login
+    std::string password = {}; // also its administrator password
+    int discoveryReplies = 1;
+    json faults = json::object();
+
+    json Config() const
+    {
+        // The emulator reads each character U+0000 to U+00FF as one byte.
+        const auto text = [](const std::string& bytes) {
+            return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                .toStdString();
+        };
+        json record = {{"rawHex", Hex(RawImage(serverId))},
+                       {"hostName", text(hostName)},
+                       {"description", text(description)}};
+        json a = {{"serverId", serverId},       {"address", address},
+                  {"versionText", versionText}, {"record", record},
+                  {"faults", faults},           {"discoveryReplies", discoveryReplies}};
+        if (!user.empty()) {
+            a["user"] = user;
+            a["password"] = password;
+            a["record"]["adminPassword"] = password;
+        }
+        return a;
+    }
+
+    // The record this appliance sends at login, with the login result at offset 452.
+    ServerSettings Record(std::int32_t loginResult) const
+    {
+        ServerSettings s{};
+        const std::string raw = RawImage(serverId);
+        EXPECT_TRUE(s.Receive({reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()}));
+        StoreText(s.hostName, hostName);
+        StoreText(s.description, description);
+        if (!user.empty())
+            StoreText(s.adminPassword, password);
+        s.language = loginResult;
+        return s;
+    }
+};
+
+std::string Config(const std::vector<Appliance>& appliances)
+{
+    json list = json::array();
+    for (const Appliance& a : appliances)
+        list.push_back(a.Config());
+    return json{{"appliances", list}}.dump();
+}
+
+std::string Bytes(const ServerSettings& s)
+{
+    const auto b = s.Bytes();
+    return std::string(b.begin(), b.end());
+}
+
+in_addr_t Address(const char* text)
+{
+    return inet_addr(text);
+}
+
+const Appliance kNew{3, "127.0.0.2", "", "any description", "SetupVersion-1"};
+const Appliance kConfigured{7,       "127.0.0.3", "fileserver", "Caf\xE9 floor", "SetupVersion-1",
+                            "admin", "kx20demo"};
+
+class ServerList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KX20_REQUIRE_PRIVATE_NETWORK();
+        m_dir = fs::temp_directory_path() /
+                ("kx20-list-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+        const char* binary = std::getenv("KX20_APPLIANCE_BIN");
+        ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
+        m_emulator.emplace(binary, m_dir);
+    }
+
+    void TearDown() override
+    {
+        CloseWizard();
+        if (m_emulator && m_emulator->Running()) {
+            const EmulatorExit exit = m_emulator->Stop();
+            EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
+        }
+        m_emulator.reset();
+        if (!m_dir.empty())
+            fs::remove_all(m_dir);
+    }
+
+    bool Start(const std::vector<Appliance>& appliances)
+    {
+        return m_emulator->Start(Config(appliances), {"--trace", m_emulator->TracePath().string()});
+    }
+
+    // A wizard of the mode, moved by Next onto the server list, whose discovery then runs.
+    void OpenWizard(bool service = false)
+    {
+        theApp.ResetSharedState();
+        CViewHostPage::PretendServerForTest(std::nullopt);
+        AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
+                                  : QStringLiteral("kx20-setup"));
+        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
+        sheet->ShowSheet();
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    }
+    void CloseWizard()
+    {
+        sheet.reset();
+        AfxSetCommandLine(QString());
+        theApp.m_broadcastAddresses.clear();
+    }
+
+    CViewHostPage& Page() { return sheet->m_viewHostPage; }
+    bool NextEnabled() const { return (sheet->GetWizardButtons() & PSWIZB_NEXT) != 0; }
+
+    void Press(QPoint at)
+    {
+        QTest::mouseClick(Page().m_list.GetClientWindow(), Qt::LeftButton, {}, at);
+    }
+    void ClickRow(int row)
+    {
+        Page().m_list.EnsureVisible(row);
+        Press(Page().m_list.GetItemRect(row).center());
+    }
+    // A point of the list's item area below every row.
+    QPoint BelowRows()
+    {
+        const QRect last = Page().m_list.GetItemRect(Page().m_list.GetItemCount() - 1);
+        return {last.center().x(), last.bottom() + 3 * last.height()};
+    }
+
+    std::vector<QStringList> Rows()
+    {
+        std::vector<QStringList> rows;
+        for (int i = 0; i < Page().m_list.GetItemCount(); ++i)
+            rows.push_back({Page().m_list.GetItemText(i, 0), Page().m_list.GetItemText(i, 1)});
+        return rows;
+    }
+
+    // The trace lines of datagrams the emulator received of this kind.
+    std::vector<json> Received(const std::string& kind)
+    {
+        std::vector<json> lines;
+        std::istringstream in(EmulatorProcess::ReadFile(m_emulator->TracePath()));
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty())
+                continue;
+            const json j = json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.value("dir", "") == "in" && j.value("kind", "") == kind)
+                lines.push_back(j);
+        }
+        return lines;
+    }
+
+    // Answers the next login dialog with these texts (OK after the password had the focus),
+    // or with Cancel when `user` is null; `seen` gets what its fields held when it appeared.
+    void AnswerLogin(const char* user, const char* password, QStringList* seen = nullptr)
+    {
+        AnswerNextModal([=](QWidget* modal) {
+            if (modal->objectName() != QStringLiteral("dialog135"))
+                return false;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal, 2000));
+            auto* u = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024));
+            auto* p = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
+            if (seen != nullptr)
+                *seen = {u->text(), p->text()};
+            if (user == nullptr) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return true;
+            }
+            u->setText(QString::fromUtf8(user));
+            p->setFocus();
+            p->setText(QString::fromUtf8(password));
+            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
+            if (modal->isVisible())
+                QTest::keyClick(modal, Qt::Key_Escape);
+            return true;
+        });
+    }
+
+    fs::path m_dir;
+    std::optional<EmulatorProcess> m_emulator;
+    FakeMessageBox boxes;
+    std::unique_ptr<CAllControlsSheet> sheet;
+};
+
+TEST_F(ServerList, TwoAppliancesTheFirstAnsweringThriceGiveTwoRowsAndTheTagTravels)
+{
+    Appliance thrice = kNew;
+    thrice.discoveryReplies = 3;
+    ASSERT_TRUE(Start({thrice, kConfigured}));
+    OpenWizard();
+
+    EXPECT_EQ(Rows(), (std::vector<QStringList>{
+                          {QStringLiteral("New Server"), QStringLiteral("Need to configure")},
+                          {QStringLiteral("fileserver"), QStringLiteral("Caf\u00e9 floor")}}));
+    EXPECT_EQ(Page().m_replyCounts, (std::vector<std::int32_t>{2, 0}));
+    EXPECT_EQ(Page().m_newFlags, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_EQ(Page().m_versions, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(Page().m_senders,
+              (std::vector<in_addr_t>{Address("127.0.0.2"), Address("127.0.0.3")}));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // Next waits for a press on a row; a press beside the rows chooses none.
+    EXPECT_FALSE(NextEnabled());
+    Press(BelowRows());
+    EXPECT_FALSE(NextEnabled());
+    ClickRow(1);
+    EXPECT_EQ(Page().m_nSelected, 1);
+    EXPECT_TRUE(NextEnabled());
+    // The row follows the press, not the keyboard.
+    QTest::keyClick(Page().m_list.GetSafeHwnd(), Qt::Key_Up);
+    EXPECT_EQ(Page().m_nSelected, 1);
+    ClickRow(0);
+    Press(BelowRows());
+    EXPECT_EQ(Page().m_nSelected, -1);
+    EXPECT_TRUE(NextEnabled());
+    sheet->PressNext();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Please select a server."));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+
+    ClickRow(0);
+    theApp.m_nStep = 2;
+    sheet->PressNext();
+    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    // A new server's record arrives whole, its administrator password included.
+    EXPECT_EQ(Bytes(theSettings), Bytes(thrice.Record(1)));
+    EXPECT_EQ(theApp.m_nServerId, 3);
+    EXPECT_EQ(theApp.m_nServerTag, 2);
+    EXPECT_EQ(static_cast<int>(theApp.m_bNewServer), 1);
+    EXPECT_EQ(theApp.m_bAckedTransfer, 1);
+    EXPECT_EQ(theApp.m_nServerAddress, Address("127.0.0.2"));
+    EXPECT_EQ(theApp.m_nStep, 3);
+
+    CloseWizard();
+    ASSERT_EQ(m_emulator->Stop().status, 0);
+    const auto selects = Received("select-request");
+    ASSERT_EQ(selects.size(), 1u);
+    EXPECT_EQ(selects[0]["fields"]["selectId"], 2);
+    EXPECT_EQ(selects[0]["fields"]["serverTag"], 2);
+    const auto logins = Received("login-block");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0]["fields"]["newServer"], 1);
+}
+
+TEST_F(ServerList, ConfiguredApplianceRefusedCancelledThenAccepted)
+{
+    ASSERT_TRUE(Start({kNew, kConfigured}));
+    theApp.m_broadcastAddresses = {"127.255.255.255"};
+    OpenWizard();
+    ASSERT_EQ(Page().m_list.GetItemCount(), 2);
+    ClickRow(1);
+
+    // Refused: string 4, and the record, id and tag stay.
+    AnswerLogin("admin", "wrong");
+    sheet->PressNext();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(4));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+    EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_OK));
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    ServerSettings refused = kConfigured.Record(0);
+    refused.adminPassword[0] = '\0';
+    EXPECT_EQ(Bytes(theSettings), Bytes(refused));
+    EXPECT_EQ(theApp.m_nServerId, 7);
+    EXPECT_EQ(static_cast<int>(theApp.m_bNewServer), 0);
+
+    // A fresh, empty dialog; cancelling it sends nothing and says nothing.
+    QStringList seen;
+    AnswerLogin(nullptr, nullptr, &seen);
+    sheet->PressNext();
+    EXPECT_EQ(seen, (QStringList{QString(), QString()}));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+
+    AnswerLogin("admin", "kx20demo");
+    sheet->PressNext();
+    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    // Byte for byte as sent, but a configured appliance's administrator password is emptied.
+    ServerSettings accepted = kConfigured.Record(1);
+    accepted.adminPassword[0] = '\0';
+    EXPECT_EQ(Bytes(theSettings), Bytes(accepted));
+    EXPECT_EQ(theApp.m_nServerAddress, Address("127.0.0.3"));
+    EXPECT_EQ(std::string(theApp.m_login.userName), "admin");
+
+    CloseWizard();
+    ASSERT_EQ(m_emulator->Stop().status, 0);
+    const auto selects = Received("select-request");
+    ASSERT_EQ(selects.size(), 2u); // none for the cancelled dialog
+    for (const json& s : selects)
+        EXPECT_EQ(s["fields"]["selectId"], 6);
+    EXPECT_EQ(Received("login-block").size(), 2u);
+}
+
+TEST_F(ServerList, NoRecordOrAShortOneIsNoDataReceiveAfterTheLoginWait)
+{
+    struct Case {
+        const char* name;
+        json faults;
+    } cases[] = {
+        {"silent", {{"silent", {"login"}}}},
+        {"short", {{"short", {{"login", 300}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Appliance a = kNew;
+        a.faults = c.faults;
+        ASSERT_TRUE(Start({a}));
+        OpenWizard();
+        ClickRow(0);
+        QElapsedTimer clock;
+        clock.start();
+        sheet->PressNext();
+        const qint64 elapsed = clock.elapsed();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("No data receive"));
+        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+        EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+        EXPECT_EQ(sheet->GetActiveIndex(), 1);
+        EXPECT_EQ(Bytes(theSettings), std::string(kServerSettingsSize, '\0'));
+        EXPECT_EQ(theApp.m_nServerId, 0);
+        if (std::string(c.name) == "silent") {
+            EXPECT_GE(elapsed, ScaledTimeoutMs(1000) - 5);
+            EXPECT_LT(elapsed, ScaledTimeoutMs(1000) + 400);
+        }
+        CloseWizard();
+        ASSERT_EQ(m_emulator->Stop().status, 0);
+        boxes.shown.clear();
+    }
+}
+
+// A busy cursor that notes whether it is on.
+class CountingCursor : public IBusyCursorService {
+public:
+    CountingCursor() { Services::SetBusyCursor(this); }
+    ~CountingCursor() override { Services::SetBusyCursor(nullptr); }
+    void Begin() override { ++depth; }
+    void End() override { --depth; }
+    int depth = 0;
+};
+
+TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
+{
+    CountingCursor cursor;
+    // The window keeps processing events during the wait, under the busy cursor.
+    int depthDuringWait = -1;
+    QTimer::singleShot(ScaledTimeoutMs(1000), [&] { depthDuringWait = cursor.depth; });
+    QElapsedTimer clock;
+    clock.start();
+    OpenWizard();
+    EXPECT_GE(clock.elapsed(), ScaledTimeoutMs(5000) - 5);
+    EXPECT_EQ(depthDuringWait, 1);
+    EXPECT_EQ(cursor.depth, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("No detected server.\n"));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Warning"));
+    EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+    EXPECT_FALSE(NextEnabled());
+    sheet->PressNext();
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+
+    sheet->PressBack();
+    ASSERT_EQ(sheet->GetActiveIndex(), 0);
+    ASSERT_TRUE(Start({kConfigured}));
+    sheet->PressNext();
+    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(Rows(), (std::vector<QStringList>{
+                          {QStringLiteral("fileserver"), QStringLiteral("Caf\u00e9 floor")}}));
+    EXPECT_FALSE(NextEnabled());
+}
+
+TEST_F(ServerList, TransportFailuresArePlainBoxesAndEndInAnEmptyList)
+{
+    // Port 7789 held by another program: the reply socket cannot be bound.
+    const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(CComm::kReplyPort);
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_TRUE(Start({kNew}));
+    OpenWizard();
+    close(holder);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Bind error"));
+    EXPECT_EQ(boxes.shown[0].caption, theApp.AppTitle());
+    EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_OK));
+    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("No detected server.\n"));
+}
+
+TEST_F(ServerList, AnotherSenderDuringTheLoginWaitIsIgnored)
+{
+    // The appliance answers discovery but not the login; a thread of the test answers it: a
+    // complete record from another address first, then the appliance's own from its address.
+    Appliance a = kNew;
+    a.faults = {{"silent", {"login"}}};
+    ASSERT_TRUE(Start({a}));
+    OpenWizard();
+    ASSERT_EQ(Page().m_list.GetItemCount(), 1);
+
+    const auto socketAt = [](const char* address, std::uint16_t port, bool reuse) {
+        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        if (reuse)
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(port);
+        at.sin_addr.s_addr = inet_addr(address);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0) << address;
+        return fd;
+    };
+    const int listener = socketAt("0.0.0.0", CComm::kAppliancePort, true);
+    const int stray = socketAt("127.0.0.50", 0, false);
+    const int own = socketAt("127.0.0.2", 0, false);
+    ServerSettings strayRecord = Appliance{99, "", "stray", "other"}.Record(1);
+    const ServerSettings ownRecord = a.Record(1);
+    std::atomic<bool> answered{false};
+    std::thread responder([&] {
+        // At most two seconds, then it gives up.
+        for (int slice = 0; slice < 20 && !answered; ++slice) {
+            pollfd p{listener, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            std::uint8_t buf[2048];
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            const ssize_t n =
+                recvfrom(listener, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+            if (n != static_cast<ssize_t>(kLoginBlockSize))
+                continue;
+            from.sin_port = htons(CComm::kReplyPort);
+            const auto strayBytes = strayRecord.Bytes();
+            sendto(stray, strayBytes.data(), strayBytes.size(), 0,
+                   reinterpret_cast<sockaddr*>(&from), sizeof from);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const auto ownBytes = ownRecord.Bytes();
+            sendto(own, ownBytes.data(), ownBytes.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                   sizeof from);
+            answered = true;
+        }
+    });
+    ClickRow(0);
+    sheet->PressNext();
+    responder.join();
+    for (int fd : {listener, stray, own})
+        close(fd);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(Bytes(theSettings), Bytes(ownRecord));
+}
+
+struct VersionCase {
+    json versionText;
+    const char* setupMessage;   // nullptr: passes to the login dialog
+    const char* serviceMessage; // nullptr: passes
+    int ackedTransfer;
+};
+
+const char* const kFirmwareOld =
+    "The DOC firmware version is older, please update the newest version now!!";
+const char* const kSetupOld =
+    "The setup utility version is older, please use the newest setup utility now!!";
+const char* const kServiceOld =
+    "The service utility version is older, please use the newest service utility now!!";
+
+const VersionCase kVersionCases[] = {
+    {nullptr, kFirmwareOld, nullptr, 0},
+    {"SetupVersion-0", kFirmwareOld, nullptr, 0},
+    {"SetupVersion-1", nullptr, nullptr, 1},
+    {"SetupVersion-2", kSetupOld, kServiceOld, 1},
+    {"SetupVersion-12", kSetupOld, kServiceOld, 1},
+};
+
+TEST_F(ServerList, VersionChecksOfBothModes)
+{
+    std::vector<Appliance> appliances;
+    for (size_t i = 0; i < std::size(kVersionCases); ++i) {
+        const std::string n = std::to_string(11 + i);
+        appliances.push_back({static_cast<std::int32_t>(11 + i), "127.0.0." + n, "host" + n,
+                              "version case", kVersionCases[i].versionText, "admin", "pw"});
+    }
+    ASSERT_TRUE(Start(appliances));
+    for (bool service : {false, true}) {
+        SCOPED_TRACE(service ? "service mode" : "setup mode");
+        OpenWizard(service);
+        ASSERT_EQ(Page().m_list.GetItemCount(), static_cast<int>(std::size(kVersionCases)));
+        for (size_t i = 0; i < std::size(kVersionCases); ++i) {
+            const VersionCase& c = kVersionCases[i];
+            SCOPED_TRACE(c.versionText.dump());
+            const char* message = service ? c.serviceMessage : c.setupMessage;
+            boxes.shown.clear();
+            ClickRow(static_cast<int>(i));
+            // A version that passes reaches the login dialog, which is cancelled.
+            QStringList seen;
+            if (message == nullptr)
+                AnswerLogin(nullptr, nullptr, &seen);
+            sheet->PressNext();
+            EXPECT_EQ(sheet->GetActiveIndex(), 1);
+            EXPECT_EQ(theApp.m_bAckedTransfer, c.ackedTransfer);
+            if (message == nullptr) {
+                EXPECT_TRUE(boxes.shown.empty());
+                EXPECT_EQ(seen.size(), 2) << "no login dialog";
+            } else {
+                ASSERT_EQ(boxes.shown.size(), 1u);
+                EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(message));
+                EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+                EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+            }
+        }
+        CloseWizard();
+    }
+    ASSERT_EQ(m_emulator->Stop().status, 0);
+    EXPECT_TRUE(Received("select-request").empty()); // refused or cancelled: nothing sent
+}
+
+TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
+{
+    std::vector<Appliance> appliances;
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "host-%02d", i);
+        appliances.push_back({100 + i, "127.0.1." + std::to_string(i + 1), name, "one of many",
+                              "SetupVersion-1", "admin", "pw"});
+        expected << QString::fromLatin1(name);
+    }
+    ASSERT_TRUE(Start(appliances));
+    OpenWizard();
+    QStringList listed;
+    for (const QStringList& row : Rows())
+        listed << row[0];
+    EXPECT_EQ(listed, expected);
+    ASSERT_EQ(Page().m_serverIds.size(), 60u);
+    EXPECT_EQ(Page().m_serverIds.back(), 159);
+
+    // The last row logs in like any other.
+    ClickRow(59);
+    AnswerLogin("admin", "pw");
+    sheet->PressNext();
+    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(theApp.m_nServerId, 159);
+}
+
+} // namespace
