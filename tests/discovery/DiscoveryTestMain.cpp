@@ -14,8 +14,9 @@ int main(int argc, char** argv)
     if (!why.empty())
         std::fprintf(stderr, "note: tests that open sockets will %s: %s\n",
                      std::getenv("CI") != nullptr ? "fail" : "be skipped", why.c_str());
-    // A tenth of every wait: discovery ends 500 ms after the last reply, login waits 100 ms.
-    setenv("KX20_TEST_TIME_SCALE", "0.1", 0);
+    // Shortened waits: discovery ends 1.5 s after the last reply, login waits 300 ms, which
+    // leaves an emulator of 60 appliances time to answer on a loaded machine.
+    setenv("KX20_TEST_TIME_SCALE", "0.3", 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Services::SelectStringVariant(1033);

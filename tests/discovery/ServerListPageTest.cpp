@@ -183,6 +183,8 @@ protected:
     void ClickRow(int row)
     {
         Page().m_list.EnsureVisible(row);
+        // The view lays out and scrolls from its event queue: let it, then aim.
+        QCoreApplication::processEvents();
         Press(Page().m_list.GetItemRect(row).center());
     }
     // A point of the list's item area below every row.
@@ -604,6 +606,7 @@ TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
 
     // The last row logs in like any other.
     ClickRow(59);
+    ASSERT_EQ(Page().m_nSelected, 59);
     AnswerLogin("admin", "pw");
     sheet->PressNext();
     EXPECT_EQ(sheet->GetActiveIndex(), 2);
