@@ -1,7 +1,8 @@
 // Test program for the simulated LAN: the wizard's discovery exchange through the real
 // transport, run inside the PC's namespace. It broadcasts the discovery request to
-// 255.255.255.255 and prints one line per reply: "reply <serverId> <hostName> from <address>",
-// until --wait-ms pass without one (at most 200 replies), then "done <count>".
+// 255.255.255.255 (only inside a namespace made by `ip netns`) and prints one line per reply:
+// "reply <serverId> <hostName> from <address>", until --wait-ms pass without one (at most 200
+// replies), then "done <count>".
 #include <arpa/inet.h>
 #include <array>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "NamedNamespace.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
 
@@ -18,6 +20,10 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--wait-ms") == 0)
             waitMs = std::atoi(argv[i + 1]);
+    }
+    if (!InNamedNamespace()) {
+        std::fprintf(stderr, "lan_discover: runs only inside a namespace of the simulated LAN\n");
+        return 2;
     }
     CComm comm;
     comm.SetReporter([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
