@@ -1,15 +1,95 @@
 #include "finish/CFinishPage.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <arpa/inet.h>
+#include <optional>
+#include <vector>
+
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "platform/CodePage.h"
+#include "platform/Services.h"
+#include "protocol/PackageSender.h"
+#include "protocol/ResultText.h"
+
+namespace {
+
+constexpr const char* kTransmissionFailText = "The package transmission fail !";
+constexpr const char* kDefaultPackage = "setup.pkg";
+
+QString DisplayText(std::string_view bytes)
+{
+    return FromCodePage(bytes, CodePageForVariant(Services::Strings().Variant()));
+}
+
+// The text up to its first white space.
+std::string_view FirstWord(std::string_view text)
+{
+    const auto end = text.find_first_of(" \t\r\n\v\f");
+    return text.substr(0, end);
+}
+
+unsigned IconType(ResultIcon icon)
+{
+    return icon == ResultIcon::Information ? MB_ICONINFORMATION : MB_ICONSTOP;
+}
+
+} // namespace
+
+void CFinishPage::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardPage::DoDataExchange(pDX);
+    DDX_Control(pDX, 1026, m_progress);
+}
 
 bool CFinishPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     m_bOpenAdminPage = true;
     m_bPackageChosen = false;
+    SetProgressScale();
     OnClicked(1021, [this] { OnOpenAdminClicked(); });
     return true;
+}
+
+void CFinishPage::SetProgressScale()
+{
+    const std::int32_t operation = theSettings.operation;
+    int step = 1;
+    if (operation == kOpSetup) {
+        m_nProgressFull = 390;
+        step = 2;
+    } else if (operation == kOpFirmwareUpdate) {
+        m_nProgressFull = 100;
+    } else {
+        m_nProgressFull = 1690;
+    }
+    m_progress.SetRange(0, m_nProgressFull);
+    m_progress.SetStep(step);
+}
+
+QString CFinishPage::AdminText()
+{
+    QString text = LoadString(69);
+    const qsizetype at = text.indexOf(QStringLiteral("http://"));
+    text = at >= 0 ? text.left(at) : QString();
+    const QString lan = DisplayText(FieldText(theSettings.localIp));
+    const QString domain = DisplayText(FieldText(theSettings.domainName));
+    const QString path = DisplayText(FieldText(theSettings.adminPath));
+    return text + QStringLiteral("http://%1/%2/\nhttp://%3/%2/").arg(lan, path, domain);
+}
+
+QUrl CFinishPage::AdminUrl(const ServerSettings& settings)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(DisplayText(FirstWord(FieldText(settings.localIp))), QUrl::StrictMode);
+    url.setPath(QLatin1Char('/') + DisplayText(FieldText(settings.adminPath)) + QLatin1Char('/'));
+    if (url.host().isEmpty())
+        return {};
+    return url;
 }
 
 bool CFinishPage::OnSetActive()
@@ -20,14 +100,59 @@ bool CFinishPage::OnSetActive()
             SetDlgItemText(id, QString());
         ShowDlgItem(1021, false);
     } else {
-        // The administration text; its addresses come from the appliance's record.
-        SetTexts({{1045, 69}, {1046, 70}, {1047, 71}});
+        SetDlgItemText(1045, AdminText());
+        SetTexts({{1046, 70}, {1047, 71}});
     }
     SetTexts({{1103, 72}, {1104, 73}, {1105, 74}});
+    if (App().m_nServiceItem == kFlashResetItem)
+        theSettings.operation = kOpFlashReset;
     SetStepLabel(1035, 68);
     CheckDlgButton(1021, 1);
     m_bOpenAdminPage = true;
+    m_settings = theSettings;
+    m_nServerId = App().m_nServerId;
+    m_nServerTag = App().m_nServerTag;
+    // The bar follows the operation of this activation (Back may have changed it).
+    SetProgressScale();
+    m_progress.SetPos(0);
+    OpenTransport();
     return CWizardPage::OnSetActive();
+}
+
+bool CFinishPage::OnKillActive()
+{
+    m_comm.Close();
+    return CWizardPage::OnKillActive();
+}
+
+void CFinishPage::OpenTransport()
+{
+    m_comm.SetDestinations(App().m_broadcastAddresses);
+    m_comm.SetReporter(
+        [](const std::string& text) { AfxMessageBox(QString::fromStdString(text)); });
+    // Outside the apply sequence the window paints but takes no input during a wait; during
+    // it, Cancel stays live (Back and Finish are disabled, the sheet ignores their presses).
+    m_comm.SetWaitHook([this] {
+        if (m_bApplying)
+            PumpEvents();
+        else
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    m_comm.ClearPeerFilter();
+    m_comm.Open();
+}
+
+void CFinishPage::PumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (Stopped())
+        m_comm.Close();
+}
+
+bool CFinishPage::Stopped() const
+{
+    const CPropertySheet* sheet = GetParentSheet();
+    return m_bStopRequested || (sheet != nullptr && sheet->IsEnding());
 }
 
 void CFinishPage::OnOpenAdminClicked()
@@ -48,12 +173,158 @@ int CFinishPage::OnWizardBack()
     return 0;
 }
 
+bool CFinishPage::OnQueryCancel()
+{
+    if (!ConfirmCancel(kSetupCaption))
+        return false;
+    // A running apply sequence sees this after its current wait and stops.
+    if (m_bApplying)
+        m_bStopRequested = true;
+    return true;
+}
+
 int CFinishPage::OnWizardFinish()
 {
+    if (m_bApplying)
+        return 0; // never a sequence inside a sequence
+    m_bApplying = true;
+    m_bStopRequested = false;
+    // Back and Finish stay disabled for the whole sequence; Cancel stays live.
+    SetWizardButtons(PSWIZB_DISABLEDFINISH);
+    int result = 0;
+    {
+        CWaitCursor wait;
+        result = Apply();
+    }
+    m_bApplying = false;
+    if (result != 0 || Stopped()) {
+        // The wizard closes: nothing more goes out.
+        m_comm.Close();
+        return result != 0 ? result : 1;
+    }
+    SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+    return 0;
+}
+
+bool CFinishPage::SendPackageFile(std::int32_t operation)
+{
+    PackageJob job;
+    if (m_bPackageChosen)
+        job.path = m_strPackagePath;
+    else if (operation == kOpFirmwareUpdate)
+        job.path = std::string(FieldText(theSettings.description));
+    else
+        job.path = kDefaultPackage;
+    if (!m_bPackageChosen && operation != kOpFirmwareUpdate)
+        StoreText(theSettings.description, kDefaultPackage);
+    job.packageChosen = m_bPackageChosen;
+    job.acked = App().m_bAckedTransfer != 0;
+    job.serverId = m_nServerId;
+    job.serverTag = m_nServerTag;
+
+    PackageSenderHooks hooks;
+    hooks.warning = [this](const std::string& text) {
+        MessageBox(QString::fromStdString(text), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+    };
+    hooks.choosePackage = [this]() -> std::optional<std::string> {
+        const std::optional<QString> chosen =
+            Services::FileDialog().GetOpenFileName(GetSafeHwnd(), QString::fromUtf8(kPackageFilter),
+                                                   QString::fromUtf8(kPackageDefaultExt));
+        if (!chosen)
+            return std::nullopt;
+        return QFile::encodeName(*chosen).toStdString();
+    };
+    hooks.setProgress = [this](int position) { m_progress.SetPos(position); };
+    hooks.advanceProgress = [this](int amount) { m_progress.OffsetPos(amount); };
+    hooks.pumpEvents = [this] { PumpEvents(); };
+    hooks.cancelled = [this] { return Stopped(); };
+
+    const bool sent = SendPackage(m_comm, job, hooks);
+    if (job.packageChosen && job.path != m_strPackagePath) {
+        // The picked file: its full path opens it from now on; description gets it when it
+        // fits.
+        m_bPackageChosen = true;
+        m_strPackagePath = job.path;
+        StoreText(theSettings.description, job.path);
+    }
+    return sent;
+}
+
+int CFinishPage::Apply()
+{
+    const std::int32_t operation = theSettings.operation;
+    m_progress.SetPos(0);
+
+    // Replies count only from the chosen appliance or, for a setup, its new LAN address.
+    std::vector<in_addr_t> peers;
+    if (App().m_nServerAddress != 0)
+        peers.push_back(App().m_nServerAddress);
+    if (operation == kOpSetup) {
+        const std::string lan(FirstWord(FieldText(m_settings.localIp)));
+        in_addr address{};
+        if (inet_pton(AF_INET, lan.c_str(), &address) == 1 && address.s_addr != 0)
+            peers.push_back(address.s_addr);
+    }
+    m_comm.SetPeerFilter(peers);
+
+    if (operation == kOpSetup || operation == kOpDiskService || operation == kOpFirmwareUpdate) {
+        if (!SendPackageFile(operation) || Stopped())
+            return 0;
+    }
+
+    // The settings message: its header, then the record; the result arrives on the reply
+    // socket of the record's exchange, which stays open.
+    const auto header = BuildCommandHeader({SettingsWord(m_nServerId), m_nServerTag, 0});
+    m_comm.Broadcast(header.data(), header.size());
+    m_comm.EndExchange();
+    const auto record = m_settings.Bytes();
+    m_comm.Broadcast(record.data(), record.size());
+
+    m_reply.fill(0);
+    std::optional<std::int32_t> code;
+    for (int waits = 0;;) {
+        if (m_comm.WaitReply(m_reply.data(), static_cast<int>(kResultReplySize), kResultWaitMs) ==
+            0) {
+            // Bytes past this datagram never count as part of it.
+            const auto length = static_cast<std::size_t>(m_comm.LastReplyLength());
+            std::fill(m_reply.begin() + static_cast<std::ptrdiff_t>(length), m_reply.end(), 0);
+        }
+        if (Stopped())
+            return 0;
+        const std::string_view text = ReplyText(m_reply);
+        // A marker without a number is not the result: it counts as a wait.
+        if (HasResultMarker(text) && (code = ReadResultCode(text)))
+            break;
+        ++waits;
+        if ((operation == kOpSetup && waits > kSetupWaitLimit) ||
+            (operation == kOpDiskService && waits > kDiskServiceWaitLimit)) {
+            MessageBox(QString::fromUtf8(kTransmissionFailText), QStringLiteral("Warning"),
+                       MB_ICONEXCLAMATION);
+            m_comm.EndExchange();
+            return -1;
+        }
+        m_progress.StepIt();
+        PumpEvents();
+        if (Stopped())
+            return 0;
+    }
+
+    m_progress.OffsetPos(m_nProgressFull);
+    ShowResult(operation, *code);
+    m_comm.EndExchange();
+    if (operation == kOpSetup && m_bOpenAdminPage && !App().m_bServiceMode) {
+        const QUrl url = AdminUrl(theSettings);
+        if (url.isValid())
+            Services::Url().Open(url);
+    }
     return 1;
 }
 
-bool CFinishPage::OnQueryCancel()
+void CFinishPage::ShowResult(std::int32_t operation, std::int32_t code)
 {
-    return ConfirmCancel(kSetupCaption);
+    const std::optional<ResultMessage> message =
+        ResultMessageFor(operation, App().m_nServiceItem, code, LoadString(110).toStdString());
+    if (message)
+        MessageBox(QString::fromStdString(message->text), QString::fromStdString(message->caption),
+                   IconType(message->icon));
 }

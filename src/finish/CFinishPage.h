@@ -1,22 +1,71 @@
 #pragma once
 
-#include "pages/common/CWizardPage.h"
+#include <array>
+#include <cstdint>
+#include <string>
 
-// The last page of both sequences: closing texts, the administration-page choice and
-// the progress of the apply sequence.
+#include "pages/common/CWizardPage.h"
+#include "platform/CProgressCtrl.h"
+#include "protocol/CComm.h"
+#include "protocol/Messages.h"
+#include "protocol/ServerSettings.h"
+
+// The last page of both sequences: closing texts, the administration-page choice and the
+// apply sequence run by Finish (package, settings message, the wait for the result, its
+// message and the administration page).
 class CFinishPage : public CWizardPage {
 public:
     CFinishPage() : CWizardPage(113) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
+    bool OnKillActive() override;
     int OnWizardBack() override;
     int OnWizardFinish() override;
     bool OnQueryCancel() override;
 
+    // The administration text: string 69 before its first "http://", then the two addresses
+    // of the administration pages from theSettings.
+    static QString AdminText();
+    // The administration page of a setup: the LAN address up to its first white space and
+    // the administration path, or an invalid URL when they make none.
+    static QUrl AdminUrl(const ServerSettings& settings);
+
+    // Result waits: the wait for the result is given up after this many waits without it for
+    // a setup and a disk service; other operations wait until the result or a Cancel.
+    static constexpr int kSetupWaitLimit = 160;
+    static constexpr int kDiskServiceWaitLimit = 1900;
+    static constexpr int kResultWaitMs = 5000;
+
+    CComm m_comm;
+    ServerSettings m_settings{};
+    std::int32_t m_nServerId = 0;
+    std::int32_t m_nServerTag = 0;
     bool m_bOpenAdminPage = true;
     bool m_bPackageChosen = false;
+    // The package picked in the file dialog, in full (description may be too short for it).
+    std::string m_strPackagePath;
+    CProgressCtrl m_progress;
+    std::array<std::uint8_t, kResultReplySize + 1> m_reply{};
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     void OnOpenAdminClicked();
+    void OpenTransport();
+    // Range and step of the bar for the current operation; the full value is remembered.
+    void SetProgressScale();
+    // The apply sequence between the disabling and the re-enabling of the buttons.
+    int Apply();
+    bool SendPackageFile(std::int32_t operation);
+    void ShowResult(std::int32_t operation, std::int32_t code);
+    // Processes every pending event, input included; closes the transport once the user
+    // confirmed Cancel, which ends any wait at once.
+    void PumpEvents();
+    bool Stopped() const;
+
+    int m_nProgressFull = 1690;
+    bool m_bApplying = false;
+    bool m_bStopRequested = false;
 };

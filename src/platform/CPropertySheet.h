@@ -62,6 +62,8 @@ public:
 
     // True while a page hook runs (a page may wait for the network meanwhile).
     bool IsInHandler() const { return m_nHandlerDepth > 0; }
+    // True once Finish or a confirmed Cancel has ended the sheet (also while a hook still runs).
+    bool IsEnding() const { return m_bEnding; }
 
     // Escape and the window's close button go through the current page's OnQueryCancel.
     void reject() override;

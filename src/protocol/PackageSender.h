@@ -42,8 +42,7 @@ inline constexpr const char* kFstatFailedText = "FSTAT FAILED!";
 inline constexpr const char* kPackageFilter = "Patch Files (*.pkg) |*.pkg";
 inline constexpr const char* kPackageDefaultExt = "hie";
 inline constexpr const char* kNoAcknowledgementText =
-    "The appliance does not acknowledge the package. Please check the network connection and "
-    "the appliance, then press Finish to try again.";
+    "The appliance does not answer. The package was not sent.";
 inline constexpr const char* kShortReadText =
     "The package file could not be read to its end. Please check the file and press Finish "
     "to try again.";

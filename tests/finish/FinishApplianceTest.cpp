@@ -1,0 +1,346 @@
+// The apply sequence against the emulated appliance, reached through the server list: a setup
+// from the welcome page, each service operation, Cancel during a long wait, bounded resends,
+// and the wait limit with time scaled down.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/CSetupApp.h"
+#include "finish/FinishFixture.h"
+#include "protocol/PackageSender.h"
+#include "protocol/TimeScale.h"
+#include "support/EmulatorProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const QString kSuccess = QStringLiteral("          Complete !!!          ");
+
+// A 592-byte base image in which neighbouring bytes differ, so a record that is not passed
+// on byte for byte shows.
+std::string Hex(std::size_t size, int seed)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(1 + (i * 7 + static_cast<size_t>(seed)) % 250);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// One new appliance, id 3 at 127.0.0.2, whose record names its LAN address and admin path.
+json Appliance(json results, json versionText = "SetupVersion-1", json faults = json::object())
+{
+    json record = {{"rawHex", Hex(kServerSettingsSize, 3)},
+                   {"hostName", ""},
+                   {"localIp", "127.0.0.2"},
+                   {"domainName", "kx20.lan"},
+                   {"adminPath", "admin"},
+                   {"operation", 0}};
+    return {{"appliances", json::array({{{"serverId", 3},
+                                         {"address", "127.0.0.2"},
+                                         {"versionText", versionText},
+                                         {"record", record},
+                                         {"results", results},
+                                         {"faults", faults}}})}};
+}
+
+class FinishAppliance : public FinishTest {
+protected:
+    void SetUp() override
+    {
+        FinishTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const char* binary = std::getenv("KX20_APPLIANCE_BIN");
+        ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
+        fs::create_directories(m_dir / "emulator");
+        m_emulator.emplace(binary, m_dir / "emulator");
+    }
+    void TearDown() override
+    {
+        CloseWizard();
+        StopEmulator();
+        m_emulator.reset();
+        FinishTest::TearDown();
+    }
+    void StopEmulator()
+    {
+        if (m_emulator && m_emulator->Running()) {
+            const EmulatorExit exit = m_emulator->Stop();
+            EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
+        }
+    }
+    bool Start(const json& config)
+    {
+        return m_emulator->Start(config.dump(), {"--trace", m_emulator->TracePath().string()});
+    }
+
+    // A wizard of the mode on the page after the server list, logged in to the appliance.
+    void LogIn(bool service)
+    {
+        theApp.ResetSharedState();
+        CViewHostPage::PretendServerForTest(std::nullopt);
+        AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
+                                  : QStringLiteral("kx20-setup"));
+        theApp.m_broadcastAddresses = {"127.255.255.255"};
+        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
+        sheet->ShowSheet();
+        boxes.shown.clear();
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        CListCtrl& list = sheet->m_viewHostPage.m_list;
+        ASSERT_EQ(list.GetItemCount(), 1);
+        list.EnsureVisible(0);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 2);
+        ASSERT_TRUE(boxes.shown.empty());
+    }
+
+    // The trace lines of datagrams the emulator received of this kind.
+    std::vector<json> Received(const std::string& kind)
+    {
+        std::vector<json> lines;
+        std::istringstream in(EmulatorProcess::ReadFile(m_emulator->TracePath()));
+        for (std::string line; std::getline(in, line);) {
+            const json j = json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.value("dir", "") == "in" && j.value("kind", "") == kind)
+                lines.push_back(j);
+        }
+        return lines;
+    }
+    std::vector<int> ChunkSizes()
+    {
+        std::vector<int> sizes;
+        for (const json& j : Received("chunk"))
+            sizes.push_back(j.value("size", 0));
+        return sizes;
+    }
+
+    std::optional<EmulatorProcess> m_emulator;
+};
+
+TEST_F(FinishAppliance, SetupFromTheWelcomePageSendsPackageAndRecordAndOpensTheAdministrationPage)
+{
+    ASSERT_TRUE(Start(Appliance({{"0", {{"code", 0}}}})));
+    const std::string package = WritePackage("setup.pkg", 2 * 1024 + 452);
+    LogIn(false);
+    for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
+        if (sheet->GetActivePage() == &sheet->m_passwordPage) {
+            // A new appliance gets its administrator password typed twice.
+            for (int id : {1024, 1025})
+                QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
+        }
+        sheet->PressNext();
+    }
+    ASSERT_EQ(sheet->GetActivePage(), &Page())
+        << "stopped on " << sheet->GetActiveIndex() << " after "
+        << (boxes.shown.empty() ? QString() : boxes.shown.back().text).toStdString();
+    ASSERT_TRUE(boxes.shown.empty());
+    const std::string record = BytesOf(theSettings);
+    ASSERT_EQ(static_cast<int>(theSettings.operation), kOpSetup);
+
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information"));
+    EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONINFORMATION));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(Page().m_progress.GetPos(), 390);
+    // The sent copy keeps the description it had; theSettings now names the package.
+    EXPECT_EQ(std::string(FieldText(theSettings.description)), "setup.pkg");
+
+    EXPECT_EQ(urls.opened, std::vector<QString>{"http://127.0.0.2/admin/"});
+
+    StopEmulator();
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "received-3.bin"), record);
+    EXPECT_EQ(ChunkSizes(), (std::vector<int>{1029, 1029, 1029}));
+    EXPECT_EQ(Received("settings-header").size(), 1u);
+}
+
+TEST_F(FinishAppliance, EveryServiceOperationReportsTheEmulatorsCode)
+{
+    struct Case {
+        std::int32_t operation;
+        int serviceItem;
+        int code;
+        bool acked;
+        const char* text;
+        const char* caption;
+    };
+    const std::string success = kSuccess.toStdString();
+    const std::vector<Case> cases = {
+        // A version-0 appliance: unacknowledged chunks, the bar advanced by 90 at once.
+        {kOpDiskService, 0, 0, false, success.c_str(), "Information"},
+        {kOpBackup, 1, 3, true, "Cannot find the backup/restore shared folder !", "Error"},
+        {kOpRestore, 2, 25, true,
+         " The backed up directory (/home1) mount error!\n The backed up files ( home1.tgz) "
+         "cannot be found in the shared folder\n",
+         "Error"},
+        {kOpFirmwareUpdate, 3, 6, true, success.c_str(), "Information"},
+        {kOpFlashReset, 4, 255, true, "DOC update failure with unknown reason !", "Error"},
+    };
+    const std::string package = WritePackage("setup.pkg", 3 * 1024);
+    const fs::path patch = m_dir / "patch.pkg";
+    const std::string patchBytes = WritePackage(patch, 1500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("operation " + std::to_string(c.operation));
+        const json results = {{std::to_string(c.operation), {{"code", c.code}, {"delayMs", 600}}}};
+        ASSERT_TRUE(Start(Appliance(results, c.acked ? json("SetupVersion-1") : json())));
+        LogIn(true);
+        theApp.m_nServiceItem = c.serviceItem;
+        theSettings.operation = c.operation == kOpFlashReset ? kOpSetup : c.operation;
+        if (c.operation == kOpFirmwareUpdate) {
+            ASSERT_TRUE(StoreText(theSettings.description, patch.string()));
+        }
+        ShowFinish();
+        int seenDuringWait = -1;
+        QTimer::singleShot(300, sheet.get(), [&] { seenDuringWait = Page().m_progress.GetPos(); });
+        boxes.shown.clear();
+        sheet->PressFinish();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text.toStdString(), c.text);
+        EXPECT_EQ(boxes.shown[0].caption.toStdString(), c.caption);
+        EXPECT_FALSE(sheet->isVisible());
+        if (!c.acked) {
+            EXPECT_EQ(seenDuringWait, 90);
+        }
+        CloseWizard();
+        StopEmulator();
+        const auto records = Received("record");
+        ASSERT_EQ(records.size(), 1u);
+        if (c.operation == kOpDiskService || c.operation == kOpFirmwareUpdate) {
+            EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"),
+                      c.operation == kOpFirmwareUpdate ? patchBytes : package);
+            EXPECT_EQ(ChunkSizes().front(), c.acked ? 1029 : 1025);
+        } else {
+            EXPECT_TRUE(Received("package-header").empty());
+        }
+        const std::string sent = ReadBytes(m_emulator->StateDir() / "received-3.bin");
+        ASSERT_EQ(sent.size(), kServerSettingsSize);
+        EXPECT_EQ(static_cast<unsigned char>(sent[456]), c.operation);
+        fs::remove_all(m_emulator->StateDir());
+        fs::remove(m_emulator->TracePath());
+    }
+}
+
+TEST_F(FinishAppliance, CancelDuringALongWaitEndsCleanlyAndASecondFinishDoesNothing)
+{
+    ASSERT_TRUE(Start(Appliance({{"2", {{"code", 0}, {"delayMs", 60000}}}})));
+    LogIn(true);
+    theApp.m_nServiceItem = 1;
+    theSettings.operation = kOpBackup;
+    ShowFinish();
+    bool buttonsDisabled = false;
+    QTimer::singleShot(200, sheet.get(), [&] {
+        buttonsDisabled = !sheet->FinishButton()->isEnabled() && !sheet->BackButton()->isEnabled();
+        sheet->PressFinish();
+        sheet->PressBack();
+    });
+    QTimer::singleShot(500, sheet.get(), [&] { sheet->PressCancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    sheet->PressFinish();
+    EXPECT_LT(clock.elapsed(), 500 + ScaledTimeoutMs(5000));
+    EXPECT_TRUE(buttonsDisabled);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(3));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->GetActivePage(), &Page());
+    // Nothing more goes out, also not while the wizard is still there.
+    QTest::qWait(300);
+    CloseWizard();
+    StopEmulator();
+    EXPECT_EQ(Received("settings-header").size(), 1u);
+    EXPECT_EQ(Received("record").size(), 1u);
+}
+
+TEST_F(FinishAppliance, AChunkNeverAcknowledgedEndsTheTransferWithAWarning)
+{
+    const json faults = {
+        {"chunks", json::array({{{"seq", 2}, {"reply", "drop"}, {"always", true}}})}};
+    ASSERT_TRUE(Start(Appliance({{"0", {{"code", 0}}}}, "SetupVersion-1", faults)));
+    WritePackage("setup.pkg", 3 * 1024);
+    LogIn(false);
+    ShowFinish();
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.toStdString(), kNoAcknowledgementText);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
+    CloseWizard();
+    m_emulator->Stop(); // the package stays incomplete: the emulator notes it
+    EXPECT_EQ(ChunkSizes().size(), 1u + kChunkTries);
+    EXPECT_TRUE(Received("settings-header").empty());
+}
+
+} // namespace
+
+class FinishTimedWaits : public FinishTest {};
+
+TEST_F(FinishTimedWaits, SetupGivesUpAfter161WaitsWithoutTheResult)
+{
+    if (ScaledTimeoutMs(5000) > 50)
+        GTEST_SKIP() << "needs KX20_TEST_TIME_SCALE of 0.01 or less";
+    WritePackage("setup.pkg", 100);
+    FakePeer silent("127.0.0.2", {});
+    ASSERT_TRUE(silent.Listening());
+    OpenPretended(false);
+    ShowFinish();
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The package transmission fail !"));
+    EXPECT_FALSE(sheet->isVisible());
+    // Header, one chunk, settings header, record: nothing after giving up.
+    EXPECT_EQ(silent.Received(), (std::vector<int>{100, 1025, 100, 592}));
+}
+
+// Runs under a virtual X server (the offscreen platform opens no URL): the real desktop
+// services hand the administration page to $BROWSER.
+class FinishDesktopUrl : public FinishTest {};
+
+TEST_F(FinishDesktopUrl, SetupOpensTheAdministrationPageInTheBrowser)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "runs under a virtual X server";
+    const fs::path opened = m_dir / "opened.txt";
+    const fs::path browser = m_dir / "browser.sh";
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << opened.string() << "'\n";
+    fs::permissions(browser, fs::perms::owner_all);
+    qputenv("BROWSER", QFile::encodeName(QString::fromStdString(browser.string())));
+    Services::SetUrl(nullptr);
+    WritePackage("setup.pkg", 100);
+    FakePeer peer("127.0.0.2", {0, {}, "Daze_Zovaza_002:0"});
+    ASSERT_TRUE(peer.Listening());
+    OpenPretended(false);
+    ASSERT_TRUE(StoreText(theSettings.localIp, "127.0.0.2 "));
+    ASSERT_TRUE(StoreText(theSettings.adminPath, "admin"));
+    ShowFinish();
+    sheet->PressFinish();
+    Services::SetUrl(&urls);
+    EXPECT_FALSE(sheet->isVisible());
+    QElapsedTimer clock;
+    clock.start();
+    while (ReadBytes(opened).empty() && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    qunsetenv("BROWSER");
+    EXPECT_EQ(ReadBytes(opened), "http://127.0.0.2/admin/\n");
+}
