@@ -59,22 +59,14 @@ bool ChildProcess::Spawn(const std::vector<std::string>& args, const std::filesy
     argv.push_back(nullptr);
     const std::string outPath = out.string();
     const std::string errPath = err.string();
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return false;
-    if (pid == 0) {
-        TieToParent(parent);
+    return Fork([&] {
         const int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
-            _exit(127);
+            return 127;
         execv(argv[0], argv.data());
-        _exit(127);
-    }
-    m_pid = pid;
-    m_status = -1;
-    return true;
+        return 127;
+    });
 }
 
 bool ChildProcess::Running()

@@ -1,5 +1,7 @@
-// Entry of the finish page tests: a private network namespace while the process has one
-// thread, shortened protocol waits, then the offscreen QApplication and the tests.
+// Entry of the GUI tests that talk to appliances: a private network namespace while the
+// process has one thread, shortened protocol waits, then the QApplication and the tests.
+// KX20_DEFAULT_TIME_SCALE (a compile definition of the test target) is the factor of the
+// protocol's waits unless the environment already sets one.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +16,7 @@ int main(int argc, char** argv)
     if (!why.empty())
         std::fprintf(stderr, "note: tests that open sockets will %s: %s\n",
                      std::getenv("CI") != nullptr ? "fail" : "be skipped", why.c_str());
-    // Discovery ends 1 s after the last reply, acknowledgements wait 200 ms, result waits 1 s.
-    // The wait-limit test runs in a process of its own with a far smaller factor.
-    setenv("KX20_TEST_TIME_SCALE", "0.2", 0);
+    setenv("KX20_TEST_TIME_SCALE", KX20_DEFAULT_TIME_SCALE, 0);
     // Offscreen unless a test entry asks for a real (virtual) display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
