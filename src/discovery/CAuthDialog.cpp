@@ -1,5 +1,6 @@
 #include "discovery/CAuthDialog.h"
 
+#include "pages/common/FieldInput.h"
 #include "platform/CodePage.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
@@ -34,25 +35,15 @@ void CAuthDialog::OnSetfocusPassword()
 
 bool CAuthDialog::Convert(int id, const char* field, int maxBytes, std::string& bytes)
 {
-    const char* codePage = CodePageForVariant(Services::Strings().Variant());
-    const std::optional<std::string> converted = ToCodePage(GetDlgItemText(id), codePage);
-    QString problem;
-    if (!converted || converted->find('\0') != std::string::npos)
-        problem = QStringLiteral("The %1 holds characters that cannot be sent to the server. "
-                                 "Please use other characters.")
-                      .arg(QString::fromLatin1(field));
-    else if (static_cast<int>(converted->size()) > maxBytes)
-        problem = QStringLiteral("The %1 is too long: it may take at most %2 bytes, and this one "
-                                 "takes %3 (some characters take two bytes). Please shorten it.")
-                      .arg(QString::fromLatin1(field))
-                      .arg(maxBytes)
-                      .arg(converted->size());
-    if (!problem.isEmpty()) {
-        MessageBox(problem, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+    FieldBytes converted = ConvertForField(GetDlgItemText(id), QString::fromLatin1(field),
+                                           static_cast<std::size_t>(maxBytes),
+                                           CodePageForVariant(Services::Strings().Variant()));
+    if (!converted.problem.isEmpty()) {
+        MessageBox(converted.problem, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
         GotoDlgCtrl(id);
         return false;
     }
-    bytes = *converted;
+    bytes = std::move(converted.bytes);
     return true;
 }
 

@@ -21,11 +21,6 @@ constexpr int kMaxDiscoveryReplies = 10000;
 
 std::optional<CViewHostPage::PretendedServer> g_pretended;
 
-QString DisplayText(const std::string& bytes)
-{
-    return FromCodePage(bytes, CodePageForVariant(Services::Strings().Variant()));
-}
-
 } // namespace
 
 void CViewHostPage::PretendServerForTest(std::optional<PretendedServer> server)
@@ -130,7 +125,7 @@ void CViewHostPage::DiscoverServers()
             if (r.newServer)
                 AddServerRow(QStringLiteral("New Server"), QStringLiteral("Need to configure"));
             else
-                AddServerRow(DisplayText(r.hostName), DisplayText(r.description));
+                AddServerRow(RecordText(r.hostName), RecordText(r.description));
             m_newFlags.push_back(r.newServer ? 1 : 0);
             m_versions.push_back(r.version);
             m_serverIds.push_back(r.serverId);
@@ -206,7 +201,9 @@ int CViewHostPage::OnWizardNext()
                 return -1;
         }
     }
-    if (!g_pretended && !Login(i))
+    if (g_pretended)
+        theSettings = g_pretended->record;
+    else if (!Login(i))
         return -1;
     app.m_nStep += 1;
     return 0;

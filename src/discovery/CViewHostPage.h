@@ -10,6 +10,7 @@
 #include "pages/common/CWizardPage.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
+#include "protocol/ServerSettings.h"
 
 // The list of appliances found on the LAN, from which the user picks one. Every activation
 // runs a new discovery; Next checks the chosen appliance's version, logs in to it and
@@ -40,6 +41,7 @@ public:
     struct PretendedServer {
         int newServer = 1;
         int version = kProtocolVersion;
+        ServerSettings record{}; // what a login to it would receive
     };
     static void PretendServerForTest(std::optional<PretendedServer> server);
 

@@ -19,11 +19,6 @@ namespace {
 constexpr const char* kTransmissionFailText = "The package transmission fail !";
 constexpr const char* kDefaultPackage = "setup.pkg";
 
-QString DisplayText(std::string_view bytes)
-{
-    return FromCodePage(bytes, CodePageForVariant(Services::Strings().Variant()));
-}
-
 // The text up to its first white space.
 std::string_view FirstWord(std::string_view text)
 {
@@ -75,9 +70,9 @@ QString CFinishPage::AdminText()
     QString text = LoadString(69);
     const qsizetype at = text.indexOf(QStringLiteral("http://"));
     text = at >= 0 ? text.left(at) : QString();
-    const QString lan = DisplayText(FieldText(theSettings.localIp));
-    const QString domain = DisplayText(FieldText(theSettings.domainName));
-    const QString path = DisplayText(FieldText(theSettings.adminPath));
+    const QString lan = RecordText(FieldText(theSettings.localIp));
+    const QString domain = RecordText(FieldText(theSettings.domainName));
+    const QString path = RecordText(FieldText(theSettings.adminPath));
     return text + QStringLiteral("http://%1/%2/\nhttp://%3/%2/").arg(lan, path, domain);
 }
 
@@ -85,8 +80,8 @@ QUrl CFinishPage::AdminUrl(const ServerSettings& settings)
 {
     QUrl url;
     url.setScheme(QStringLiteral("http"));
-    url.setHost(DisplayText(FirstWord(FieldText(settings.localIp))), QUrl::StrictMode);
-    url.setPath(QLatin1Char('/') + DisplayText(FieldText(settings.adminPath)) + QLatin1Char('/'));
+    url.setHost(RecordText(FirstWord(FieldText(settings.localIp))), QUrl::StrictMode);
+    url.setPath(QLatin1Char('/') + RecordText(FieldText(settings.adminPath)) + QLatin1Char('/'));
     if (url.host().isEmpty())
         return {};
     return url;

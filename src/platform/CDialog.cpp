@@ -226,6 +226,24 @@ void CDialog::GotoDlgCtrl(int id)
         w->setFocus(Qt::OtherFocusReason);
 }
 
+void CDialog::LimitDlgItemText(int id, int maxChars)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
+        edit->setMaxLength(maxChars);
+}
+
+QString CDialog::GetDlgItemLabel(int id) const
+{
+    QWidget* w = GetDlgItem(id);
+    if (w == nullptr || m_pWnd == nullptr)
+        return {};
+    for (const QLabel* label : m_pWnd->findChildren<QLabel*>()) {
+        if (label->buddy() == w)
+            return QString(label->text()).remove(u'&');
+    }
+    return {};
+}
+
 void CDialog::SetWindowText(const QString& text)
 {
     if (m_pModal != nullptr)

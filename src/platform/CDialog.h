@@ -41,6 +41,11 @@ public:
     void CheckDlgButton(int id, int check);
     int IsDlgButtonChecked(int id) const;
     void GotoDlgCtrl(int id);
+    // Limits what the user can type into edit box `id` to `maxChars` characters; a longer text
+    // set by the program is cut to that length.
+    void LimitDlgItemText(int id, int maxChars);
+    // The text of the label that names control `id` (its buddy), without '&'; empty when none.
+    QString GetDlgItemLabel(int id) const;
     void SetWindowText(const QString& text);
 
     // Resources and message boxes through the replaceable services.

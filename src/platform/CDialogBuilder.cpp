@@ -100,6 +100,11 @@ QWidget* CreateControl(const DlgControl& c, QWidget* parent, QButtonGroup*& radi
     case CtlKind::ListBox: {
         auto* list = new QListWidget(parent);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // As in a list box, a click with Ctrl held does not leave it without a selection.
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
+            if (list->selectedItems().isEmpty() && list->currentItem() != nullptr)
+                list->currentItem()->setSelected(true);
+        });
         w = list;
         break;
     }

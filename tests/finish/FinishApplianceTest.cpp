@@ -44,10 +44,21 @@ std::string Hex(std::size_t size, int seed)
 // One new appliance, id 3 at 127.0.0.2, whose record names its LAN address and admin path.
 json Appliance(json results, json versionText = "SetupVersion-1", json faults = json::object())
 {
+    // Without a host name the appliance is a new server; the other texts the setup pages
+    // store are ones they accept as they stand.
     json record = {{"rawHex", Hex(kServerSettingsSize, 3)},
                    {"hostName", ""},
                    {"localIp", "127.0.0.2"},
+                   {"subnetMask", "255.0.0.0"},
+                   {"gateway", "127.0.0.1"},
+                   {"primaryDns", "127.0.0.53"},
+                   {"secondaryDns", ""},
                    {"domainName", "kx20.lan"},
+                   {"description", ""},
+                   {"workgroup", ""},
+                   {"ispUser", ""},
+                   {"ispPassword", ""},
+                   {"ispPhone", ""},
                    {"adminPath", "admin"},
                    {"operation", 0}};
     return {{"appliances", json::array({{{"serverId", 3},
@@ -141,6 +152,8 @@ TEST_F(FinishAppliance, SetupFromTheWelcomePageSendsPackageAndRecordAndOpensTheA
     const std::string package = WritePackage("setup.pkg", 2 * 1024 + 452);
     LogIn(false);
     for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
+        if (sheet->GetActivePage() == &sheet->m_networkPage)
+            QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "kx20");
         if (sheet->GetActivePage() == &sheet->m_passwordPage) {
             // A new appliance gets its administrator password typed twice.
             for (int id : {1024, 1025})

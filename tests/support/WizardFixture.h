@@ -32,12 +32,34 @@ inline const StepLabel* StepLabelOf(int templateId)
     return nullptr;
 }
 
+// A record that every setup page accepts as it stands, as an appliance may report it.
+inline ServerSettings AcceptedRecord()
+{
+    ServerSettings s{};
+    StoreText(s.hostName, "kx20");
+    StoreText(s.domainName, "kx20.lan");
+    StoreText(s.localIp, "127.0.0.2");
+    StoreText(s.subnetMask, "255.0.0.0");
+    StoreText(s.gateway, "127.0.0.1");
+    StoreText(s.primaryDns, "127.0.0.53");
+    return s;
+}
+
+// A chosen appliance whose login would bring that record.
+inline CViewHostPage::PretendedServer AcceptedServer(int newServer = 1)
+{
+    CViewHostPage::PretendedServer server;
+    server.newServer = newServer;
+    server.record = AcceptedRecord();
+    return server;
+}
+
 class WizardFixture {
 public:
     explicit WizardFixture(const QString& commandLine)
     {
         theApp.ResetSharedState();
-        CViewHostPage::PretendServerForTest(CViewHostPage::PretendedServer{});
+        CViewHostPage::PretendServerForTest(AcceptedServer());
         AfxSetCommandLine(commandLine);
         sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
         sheet->ShowSheet();

@@ -1,7 +1,12 @@
 #include "pages/common/CWizardPage.h"
 
+#include <QLineEdit>
+#include <cstring>
+#include <string>
+
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "platform/CodePage.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
 
@@ -66,4 +71,59 @@ void CWizardPage::SetActivePage(int index)
 CSetupApp& CWizardPage::App()
 {
     return theApp;
+}
+
+const char* CWizardPage::RecordCodePage()
+{
+    return CodePageForVariant(Services::Strings().Variant());
+}
+
+QString CWizardPage::RecordText(std::string_view bytes)
+{
+    return FromCodePage(bytes, RecordCodePage());
+}
+
+bool CWizardPage::StoreFields(const std::vector<FieldInput>& inputs)
+{
+    std::vector<std::string> converted;
+    converted.reserve(inputs.size());
+    for (const FieldInput& input : inputs) {
+        QString text = GetDlgItemText(input.id);
+        if (input.leading == Leading::Trim)
+            text = TrimLeadingWhiteSpace(text);
+        FieldBytes bytes = ConvertForField(text, FieldNameFromLabel(GetDlgItemLabel(input.id)),
+                                           input.width - 1, RecordCodePage());
+        if (!bytes.problem.isEmpty()) {
+            Warning(bytes.problem, input.id);
+            return false;
+        }
+        converted.push_back(std::move(bytes.bytes));
+    }
+    // Every text fits with its NUL: the bytes after the NUL keep their values.
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::memcpy(inputs[i].field, converted[i].data(), converted[i].size());
+        inputs[i].field[converted[i].size()] = '\0';
+    }
+    return true;
+}
+
+bool CWizardPage::PassesChecks(std::initializer_list<Check> checks)
+{
+    for (const Check& check : checks) {
+        if (!check.passed) {
+            Warning(QString::fromLatin1(check.message), check.focusId);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CWizardPage::Warning(const QString& text, int focusId)
+{
+    MessageBox(text, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+    if (focusId == 0)
+        return;
+    GotoDlgCtrl(focusId);
+    if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(focusId)))
+        edit->selectAll();
 }

@@ -4,11 +4,18 @@
 // texts from the string table on every activation, the step label that follows the
 // user's path, and the confirmation before the wizard is abandoned.
 
+#include <cstddef>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "pages/common/CSideImageButton.h"
+#include "pages/common/FieldInput.h"
 #include "platform/CPropertyPage.h"
+#include "protocol/IpText.h"
+#include "protocol/ServerSettings.h"
 
 class CSetupApp;
 
@@ -41,6 +48,54 @@ protected:
     void SetActivePage(int index);
 
     static CSetupApp& App();
+
+    // Record text shown to the user and typed by the user: the record holds 8-bit text in the
+    // code page of the string table in use.
+    static const char* RecordCodePage();
+    static QString RecordText(std::string_view bytes);
+    // Shows a text field of the record in edit box `id`.
+    template <std::size_t N> void ShowField(int id, const char (&field)[N])
+    {
+        SetDlgItemText(id, RecordText(FieldText(field)));
+    }
+    // Limits edit box `id` to the characters a field of width N can hold with its NUL.
+    template <std::size_t N> void LimitToField(int id, const char (&)[N])
+    {
+        LimitDlgItemText(id, static_cast<int>(N - 1));
+    }
+
+    // One edit box and the record field its text goes to.
+    struct FieldInput {
+        int id;
+        char* field;
+        std::size_t width;
+        Leading leading;
+    };
+    template <std::size_t N>
+    static FieldInput Input(int id, char (&field)[N], Leading leading = Leading::Trim)
+    {
+        return {id, field, N, leading};
+    }
+    // Copies each box's text into its field, in order. Every text is converted and checked
+    // first: when one does not convert or does not fit, a warning names its field, the box
+    // gets the focus, nothing at all is written, and the result is false.
+    bool StoreFields(const std::vector<FieldInput>& inputs);
+    // The address rule applied to a stored field's text.
+    template <std::size_t N> static bool IsValidIpField(const char (&field)[N])
+    {
+        return IsValidIpText(std::string(FieldText(field)).c_str());
+    }
+    // One test of the stored values: its message, and the box that gets the focus after it.
+    struct Check {
+        bool passed;
+        const char* message;
+        int focusId;
+    };
+    // Shows the warning of the first check that failed; true when every check passed.
+    bool PassesChecks(std::initializer_list<Check> checks);
+    // A message with caption "Warning" and the exclamation icon; then edit box `focusId`, when
+    // given, gets the focus with its text selected.
+    void Warning(const QString& text, int focusId = 0);
 
     CSideImageButton m_sideImage;
 };

@@ -2,12 +2,19 @@
 
 #include "pages/common/CWizardPage.h"
 
+// The appliance on the Internet: address from the ISP or fixed, and the DNS servers.
 class CIspinfo1Page : public CWizardPage {
 public:
     CIspinfo1Page() : CWizardPage(136) {}
 
+    bool OnInitDialog() override;
     bool OnSetActive() override;
     int OnWizardNext() override;
     int OnWizardBack() override;
     bool OnQueryCancel() override;
+
+private:
+    // The automatic-address box writes the fixed-address flag, inverted, at the click.
+    void OnAutomaticClicked();
+    void EnableAddressEntries(bool enable);
 };

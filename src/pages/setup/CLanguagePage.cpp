@@ -1,6 +1,6 @@
 #include "pages/setup/CLanguagePage.h"
 
-#include <QListWidget>
+#include <iterator>
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
@@ -27,14 +27,18 @@ int CLanguagePage::DefaultPosition(const QString& tableLanguage)
     return 2;
 }
 
+void CLanguagePage::DoDataExchange(CDataExchange* pDX)
+{
+    CWizardPage::DoDataExchange(pDX);
+    DDX_Control(pDX, 1156, m_list);
+}
+
 bool CLanguagePage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    if (auto* list = qobject_cast<QListWidget*>(GetDlgItem(1156))) {
-        for (const Language& language : kLanguages)
-            list->addItem(QString::fromUtf8(language.name));
-        list->setCurrentRow(DefaultPosition(LoadString(5)));
-    }
+    for (const Language& language : kLanguages)
+        m_list.AddString(QString::fromUtf8(language.name));
+    m_list.SetCurSel(DefaultPosition(LoadString(5)));
     return true;
 }
 
@@ -48,6 +52,13 @@ bool CLanguagePage::OnSetActive()
 
 int CLanguagePage::OnWizardNext()
 {
+    // The list keeps a selection once it has one; the English entry stands in otherwise.
+    int position = m_list.GetCurSel();
+    if (position < 0 || position >= static_cast<int>(std::size(kLanguages)))
+        position = DefaultPosition(QString());
+    const Language& language = kLanguages[position];
+    theSettings.language = language.codePage;
+    StoreText(theSettings.adminPath, language.adminPath);
     App().m_nStep += 1;
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/common/CWizardPage.h"
+#include "platform/CListBox.h"
 
 // The appliance's system language, from a fixed list of six.
 class CLanguagePage : public CWizardPage {
@@ -21,4 +22,9 @@ public:
     static const Language kLanguages[6];
     // The list position chosen by default for the string table's own language name.
     static int DefaultPosition(const QString& tableLanguage);
+
+    CListBox m_list;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
 };

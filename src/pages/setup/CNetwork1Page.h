@@ -2,12 +2,19 @@
 
 #include "pages/common/CWizardPage.h"
 
+// The appliance on the local network: its address, mask and gateway, and its DHCP server.
 class CNetwork1Page : public CWizardPage {
 public:
     CNetwork1Page() : CWizardPage(112) {}
 
+    bool OnInitDialog() override;
     bool OnSetActive() override;
     int OnWizardNext() override;
     int OnWizardBack() override;
     bool OnQueryCancel() override;
+
+private:
+    // The DHCP box writes its flag at the click.
+    void OnDhcpClicked();
+    void EnableDhcpEntries(bool enable);
 };

@@ -88,6 +88,7 @@ TEST(CancelConfirm, CancelKeepsTheInputAndOkCloses)
     WalkTo(w, 109);
     auto* edit = qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1015));
     ASSERT_NE(edit, nullptr);
+    edit->clear();
     QTest::keyClicks(edit, "nas-office");
 
     w.boxes.answers = {IDCANCEL};

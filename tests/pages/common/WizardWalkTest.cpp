@@ -50,7 +50,7 @@ TEST_P(WizardWalk, NextAndBackFollowTheMoveTablesAndTheStepCounter)
     const Walk& walk = GetParam();
     WizardFixture w(QString::fromUtf8(walk.commandLine));
     // The appliance the server list takes as chosen.
-    CViewHostPage::PretendServerForTest(CViewHostPage::PretendedServer{walk.newServer});
+    CViewHostPage::PretendServerForTest(AcceptedServer(walk.newServer));
     ASSERT_EQ(w.sheet->GetActiveIndex(), 0);
     ASSERT_EQ(w.Page()->GetTemplateId(), 107);
 

@@ -1,0 +1,29 @@
+#pragma once
+
+// Text typed into an edit box on its way into a text field of the settings record: leading
+// white space removed where the field asks for it, converted to the record's code page and
+// checked against the field's width. Text that does not convert or does not fit is refused
+// with a message that names the field; it is never cut.
+
+#include <QString>
+#include <cstddef>
+#include <string>
+
+enum class Leading { Trim, Keep };
+
+// `text` without its leading blanks, tabs, line feeds, carriage returns, vertical tabs and
+// form feeds; trailing white space stays.
+QString TrimLeadingWhiteSpace(const QString& text);
+
+struct FieldBytes {
+    std::string bytes; // the converted text, when `problem` is empty
+    QString problem;   // why the text cannot be stored, naming the field; empty when it can
+};
+
+// Converts `text` to `codePage` for a field that holds at most `maxBytes` bytes of text.
+// `fieldName` is the name the user sees beside the box, such as "Computer Name".
+FieldBytes ConvertForField(const QString& text, const QString& fieldName, std::size_t maxBytes,
+                           const char* codePage);
+
+// The name of a field from the text of its label: "Computer Name :" gives "Computer Name".
+QString FieldNameFromLabel(const QString& label);
