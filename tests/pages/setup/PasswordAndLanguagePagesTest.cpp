@@ -29,12 +29,17 @@ TEST_F(PasswordPage, NextIsEnabledByEditsOfTheConfirmationOnly)
         SCOPED_TRACE(c.name);
         Open(kPassword, AcceptedRecord(), 1, 7);
         EXPECT_FALSE(NextEnabled());
+        // Typed character by character (an input method's commits for the kana).
+        const auto typeInto = [this](int id, const QString& text) {
+            for (QChar ch : text)
+                Edit(id)->insert(QString(ch));
+        };
         if (c.confirmFirst) {
-            QTest::keyClicks(Edit(1025), c.confirm);
-            QTest::keyClicks(Edit(1024), c.password);
+            typeInto(1025, c.confirm);
+            typeInto(1024, c.password);
         } else {
-            QTest::keyClicks(Edit(1024), c.password);
-            QTest::keyClicks(Edit(1025), c.confirm);
+            typeInto(1024, c.password);
+            typeInto(1025, c.confirm);
         }
         EXPECT_EQ(NextEnabled(), c.enabled);
     }
