@@ -62,8 +62,8 @@ int main(int argc, char** argv)
     // Lets the desktop match the window to its menu entry and icon (the Wayland app id).
     QGuiApplication::setDesktopFileName(
         CAllControlsSheet::IsServiceCommandLine(args.join(QLatin1Char(' ')))
-            ? QStringLiteral("com.ostrel.KX20Setup.Service")
-            : QStringLiteral("com.ostrel.KX20Setup"));
+            ? QStringLiteral("com.ostrel.kx20setup.service")
+            : QStringLiteral("com.ostrel.kx20setup"));
     if (options.langId != 0 && !Services::SelectStringVariant(options.langId)) {
         std::fprintf(stderr,
                      "kx20-setup: --lang %d: no such text variant "
