@@ -54,6 +54,17 @@ outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -vE '^\./(usr/.*)?$' || t
 
 check_programs "$root/usr/bin" "$version"
 echo "ok: both programs run from $root/usr/bin"
+
+# The installed emulator with the installed example, on the loopback of a private network.
+command -v ip >/dev/null || skip "ip missing (Debian's iproute2)"
+example="$root/usr/share/doc/kx20-setup/examples/two-appliances.json"
+run timeout 20 "${netns[@]}" sh -c 'ip link set lo up && exec "$@"' sh \
+    "$root/usr/bin/kx20-appliance" --config "$example" --bind 127.255.255.255 --strict \
+    --exit-after-seconds 1
+[ "$status" -eq 0 ] && grep -q "ready: 2 appliance(s)" "$scratch/out" &&
+    grep -qx "violations: 0" "$scratch/out" ||
+    fail "kx20-appliance with the installed example: status $status: $(cat "$scratch/out" "$scratch/err")"
+echo "ok: kx20-appliance serves the installed example"
 for entry in "$root"/usr/share/applications/*.desktop; do
     check_exec_line "$entry" "$root/usr/bin"
 done

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kx20-install-test.XXXXXX")
-started=()
+started=() # programs started in the background and not yet reaped
 cleanup() {
     local pid
     for pid in "${started[@]}"; do
@@ -11,6 +11,17 @@ cleanup() {
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$scratch"
+}
+
+# Ends background program $1 and forgets it, so that its id, once free, is never signalled.
+stop() {
+    local pid=$1 keep=() p
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    for p in "${started[@]}"; do
+        [ "$p" = "$pid" ] || keep+=("$p")
+    done
+    started=("${keep[@]}")
 }
 trap cleanup EXIT
 
@@ -44,7 +55,7 @@ check_programs() {
         for help in --help -h; do
             run "$bin/$prog" "$help"
             [ "$status" -eq 0 ] && grep -q "^Usage: $prog" "$scratch/out" && [ ! -s "$scratch/err" ] ||
-                fail "$prog $help: status $status, stdout and stderr as expected not"
+                fail "$prog $help: status $status, or the usage not on stdout alone"
         done
         run "$bin/$prog" --no-such-option
         [ "$status" -eq 2 ] || fail "$prog --no-such-option: status $status, not 2"
@@ -107,7 +118,6 @@ check_exec_line() {
     [ "$status" -eq 0 ] || fail "$entry: a second '$exec_line': status $status: $(cat "$scratch/err")"
     wait_for_line "$log" "raise request served" "$pid" ||
         fail "$entry: the running wizard was not asked to come forward: $(cat "$log")"
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    stop "$pid"
     echo "ok: $(basename "$entry"): $exec_line"
 }
