@@ -124,9 +124,12 @@ TEST_F(LanguagePage, NextStoresTheCodePageAndPathOfTheChoice)
         const char* text;
         int codePage;
         const char* path;
-    } expected[] = {{"Chinese (Traditional)", 950, "adminc"}, {"English (U.S.)", 437, "admin"},
-                    {"English", 850, "admin"},  {"German", 850, "adming"},
-                    {"Italian", 850, "admini"}, {"Japanese", 932, "adminj"}};
+    } expected[] = {{"Chinese (Traditional)", 950, "adminc"},
+                    {"English (U.S.)", 437, "admin"},
+                    {"English", 850, "admin"},
+                    {"German", 850, "adming"},
+                    {"Italian", 850, "admini"},
+                    {"Japanese", 932, "adminj"}};
     for (int position = 0; position < 6; ++position) {
         SCOPED_TRACE(position);
         ServerSettings record = AcceptedRecord();
