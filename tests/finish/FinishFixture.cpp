@@ -91,6 +91,20 @@ void FakePeer::Run()
     }
 }
 
+std::optional<QString> FakeFileDialog::GetOpenFileName(QWidget*, const QString& filter,
+                                                       const QString& defaultExt)
+{
+    calls.push_back({filter, defaultExt});
+    if (answers.empty())
+        return std::nullopt;
+    const bool cancelled = !answers.front().has_value();
+    const QString path = answers.front().value_or(QString());
+    answers.erase(answers.begin());
+    if (cancelled)
+        return std::nullopt;
+    return path;
+}
+
 std::string BytesOf(const ServerSettings& s)
 {
     const auto b = s.Bytes();

@@ -35,15 +35,7 @@ public:
     FakeFileDialog& operator=(const FakeFileDialog&) = delete;
 
     std::optional<QString> GetOpenFileName(QWidget*, const QString& filter,
-                                           const QString& defaultExt) override
-    {
-        calls.push_back({filter, defaultExt});
-        if (answers.empty())
-            return std::nullopt;
-        auto answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    }
+                                           const QString& defaultExt) override;
 
     std::vector<FileDialogCall> calls;
     std::vector<std::optional<QString>> answers;

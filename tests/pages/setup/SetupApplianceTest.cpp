@@ -2,17 +2,13 @@
 // appliance (with the password page) and a configured one (password page passed over both
 // ways): the configuration the appliance keeps is the received record with exactly the typed
 // fields changed.
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/CSetupApp.h"
-#include "finish/FinishFixture.h"
-#include "platform/DialogIds.h"
-#include "support/EmulatorProcess.h"
+#include "finish/ApplianceTest.h"
 
 namespace {
 
@@ -70,65 +66,8 @@ json Config(bool configured)
     return {{"appliances", json::array({appliance})}};
 }
 
-class SetupAppliance : public FinishTest {
+class SetupAppliance : public ApplianceTest {
 protected:
-    void SetUp() override
-    {
-        FinishTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const char* binary = std::getenv("KX20_APPLIANCE_BIN");
-        ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
-        fs::create_directories(m_dir / "emulator");
-        m_emulator.emplace(binary, m_dir / "emulator");
-    }
-    void TearDown() override
-    {
-        CloseWizard();
-        if (m_emulator && m_emulator->Running()) {
-            const EmulatorExit exit = m_emulator->Stop();
-            EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
-        }
-        m_emulator.reset();
-        FinishTest::TearDown();
-    }
-
-    // Opens the wizard, lists the one appliance and chooses it (answering the login dialog of
-    // a configured one); ends on the host information page.
-    void ChooseTheAppliance(bool configured)
-    {
-        theApp.ResetSharedState();
-        CViewHostPage::PretendServerForTest(std::nullopt);
-        AfxSetCommandLine(QStringLiteral("kx20-setup"));
-        theApp.m_broadcastAddresses = {"127.255.255.255"};
-        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
-        sheet->ShowSheet();
-        sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 1);
-        CListCtrl& list = sheet->m_viewHostPage.m_list;
-        ASSERT_EQ(list.GetItemCount(), 1);
-        list.EnsureVisible(0);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
-        if (configured) {
-            AnswerNextModal([](QWidget* modal) {
-                if (modal->objectName() != QStringLiteral("dialog135"))
-                    return false;
-                qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText("admin");
-                auto* password = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-                password->setFocus();
-                password->setText("kx20demo");
-                qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
-                if (modal->isVisible()) // refused: never leave the dialog open
-                    QTest::keyClick(modal, Qt::Key_Escape);
-                return true;
-            });
-        }
-        sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 2);
-        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
-    }
-
     QLineEdit* Edit(int id)
     {
         return qobject_cast<QLineEdit*>(sheet->GetActivePage()->GetDlgItem(id));
@@ -154,8 +93,6 @@ protected:
         ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
         steps.push_back(theApp.m_nStep);
     }
-
-    std::optional<EmulatorProcess> m_emulator;
 };
 
 class SetupApplianceWalk : public SetupAppliance, public ::testing::WithParamInterface<bool> {};
@@ -163,9 +100,12 @@ class SetupApplianceWalk : public SetupAppliance, public ::testing::WithParamInt
 TEST_P(SetupApplianceWalk, TheApplianceKeepsTheReceivedRecordWithTheTypedFields)
 {
     const bool configured = GetParam();
-    ASSERT_TRUE(m_emulator->Start(Config(configured).dump()));
+    ASSERT_TRUE(Start(Config(configured)));
     WritePackage("setup.pkg", 3000);
-    ChooseTheAppliance(configured);
+    if (configured)
+        ChooseTheOnlyAppliance(false, "admin", "kx20demo");
+    else
+        ChooseTheOnlyAppliance(false);
     EXPECT_EQ(theApp.m_nStep, 3);
     ServerSettings expected = theSettings;
     std::vector<int> steps;
@@ -252,8 +192,7 @@ TEST_P(SetupApplianceWalk, TheApplianceKeepsTheReceivedRecordWithTheTypedFields)
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information"));
     EXPECT_EQ(urls.opened, std::vector<QString>{"http://127.0.0.9/admini/"});
 
-    const EmulatorExit exit = m_emulator->Stop();
-    EXPECT_EQ(exit.status, 0) << exit.out << exit.err;
+    StopEmulator();
     const int id = configured ? 7 : 3;
     EXPECT_EQ(ReadBytes(m_emulator->StateDir() / ("record-" + std::to_string(id) + ".bin")),
               BytesOf(expected));

@@ -1,0 +1,90 @@
+// A second host on the LAN forges an answer to every request. During discovery its reply
+// counts as what it claims; once the appliance is chosen none of its datagrams is taken: the
+// login brings the real record, chunks wait for the real acknowledgements, and the result is
+// the appliance's own.
+#include <QElapsedTimer>
+#include <QTest>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include "app/CSetupApp.h"
+#include "finish/ApplianceTest.h"
+#include "hostile/Forger.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+// The appliance answers the settings record this late; the forger at once.
+constexpr int kResultDelayMs = 800;
+
+json Config()
+{
+    json record = {
+        {"hostName", ""},         {"localIp", "127.0.0.2"},     {"subnetMask", "255.0.0.0"},
+        {"gateway", "127.0.0.1"}, {"primaryDns", "127.0.0.53"}, {"domainName", "kx20.lan"},
+        {"adminPath", "admin"}};
+    // Chunk 2's acknowledgement is lost and chunk 3 is refused once: only the appliance's
+    // own answers may move the transfer on.
+    json faults = {{"chunks", json::array({{{"seq", 2}, {"reply", "drop"}},
+                                           {{"seq", 3}, {"reply", "RSFail"}}})}};
+    return {{"appliances",
+             json::array({{{"serverId", 3},
+                           {"address", "127.0.0.2"},
+                           {"versionText", "SetupVersion-1"},
+                           {"record", record},
+                           {"results", {{"0", {{"code", 0}, {"delayMs", kResultDelayMs}}}}},
+                           {"faults", faults}}})}};
+}
+
+class HostileSender : public ApplianceTest {};
+
+TEST_F(HostileSender, NothingTheForgerSendsIsTakenOnceTheApplianceIsChosen)
+{
+    ASSERT_TRUE(Start(Config()));
+    Forger forger("127.0.0.9", 3, 100);
+    ASSERT_TRUE(forger.Listening());
+    const std::string package = WritePackage("setup.pkg", 6 * 1024 + 100);
+
+    ChooseTheOnlyAppliance(false);
+    // One row: the forged reply names the same appliance and counts as a further reply.
+    CViewHostPage& list = sheet->m_viewHostPage;
+    ASSERT_EQ(list.m_serverIds.size(), 1u);
+    EXPECT_EQ(list.m_replyCounts[0], 1);
+    EXPECT_EQ(list.m_senders[0], inet_addr("127.0.0.2"));
+    // The login brought the appliance's record, not the forged one that accepts anybody.
+    EXPECT_EQ(std::string(FieldText(theSettings.domainName)), "kx20.lan");
+    EXPECT_EQ(std::string(FieldText(theSettings.localIp)), "127.0.0.2");
+
+    QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "nas");
+    for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
+        if (sheet->GetActivePage() == &sheet->m_passwordPage) {
+            for (int id : {1024, 1025})
+                QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
+        }
+        sheet->PressNext();
+    }
+    ASSERT_EQ(sheet->GetActivePage(), &Page());
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    sheet->PressFinish();
+    // The wait ended with the appliance's own result, not with the forger's immediate one.
+    EXPECT_GE(clock.elapsed(), kResultDelayMs);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information"));
+
+    StopEmulator();
+    // Every chunk arrived intact, in spite of the forged acknowledgements.
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
+    // Chunk 2 went twice (its acknowledgement lost), chunk 3 twice (refused once).
+    EXPECT_EQ(Received("chunk").size(), 9u);
+    const auto sent = forger.Sent();
+    EXPECT_GE(sent.count("discovery") ? sent.at("discovery") : 0, 1);
+    EXPECT_GE(sent.count("login") ? sent.at("login") : 0, 1);
+    EXPECT_GE(sent.count("ack") ? sent.at("ack") : 0, 7);
+    EXPECT_GE(sent.count("result") ? sent.at("result") : 0, 1);
+}
+
+} // namespace
