@@ -294,6 +294,40 @@ TEST_F(ServiceAppliance, FirmwareUpdateSendsAPatchWhosePathIsTooLongForTheRecord
               "Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||");
 }
 
+TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPatch)
+{
+    ASSERT_TRUE(m_emulator->Start(Appliance(kOpFirmwareUpdate, 6).dump()));
+    WritePackage(m_dir / "disk.pkg", 1024);
+    const std::string patch = WritePackage(m_dir / "KX20-4.2-6.pch", 2 * 1024 + 1);
+    files.answers = {QString::fromStdString((m_dir / "disk.pkg").string()),
+                     QString::fromStdString((m_dir / "KX20-4.2-6.pch").string())};
+    LogIn();
+    sheet->PressNext(); // item 0, the disk page
+    sheet->PressNext();
+    ASSERT_EQ(sheet->GetActivePage(), &Page());
+    // No setup.pkg here: a package is picked, and the page stays until the next Finish.
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_TRUE(sheet->isVisible());
+
+    // The user changes their mind: a firmware update instead.
+    sheet->PressBack();
+    sheet->PressBack();
+    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    Click(1042);
+    sheet->PressNext();
+    Click(1053);
+    sheet->PressNext();
+    ASSERT_EQ(sheet->GetActivePage(), &Page());
+    boxes.shown.clear();
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.toStdString(), kSuccess);
+    CloseWizard();
+    StopEmulator();
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-5-1.bin"), patch);
+}
+
 TEST_F(ServiceAppliance, FlashCardResetStraightFromTheSelection)
 {
     Run({4, kOpFlashReset, 1, "DOC reset password failure !", "Error", [](bool) {},
