@@ -25,6 +25,34 @@ shoot() { # name caption keys... : starts the wizard, presses keys, captures the
         kill $pid' _ "$bin" "$args" "$caption" "$out/$name.png" "$@"
 }
 
+# The setup pages after the server list: an emulator on loopback answers the wizard, and the
+# keys walk through the pages with typed values (xdotool types into the focused window).
+walk() { # name caption keys... : each key is "key:NAME", "type:TEXT" or "wait:SECONDS"
+    local name=$1 caption=$2; shift 2
+    xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+        bin=$1 caption=$2 file=$3; shift 3
+        appliance=$(dirname "$bin")/../tools/appliance/kx20-appliance
+        state=$(mktemp -d)
+        $appliance --config tools/appliance/examples/two-appliances.json --bind 127.255.255.255 \
+            --state "$state" >/dev/null & emu=$!
+        $bin --broadcast 127.255.255.255 & pid=$!
+        trap "kill $pid $emu 2>/dev/null; rm -rf $state" EXIT
+        for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+        xdotool windowfocus --sync "$win"
+        for step in "$@"; do
+            case $step in
+            key:*) xdotool key "${step#key:}" ;;
+            type:*) xdotool type --delay 20 "${step#type:}" ;;
+            wait:*) sleep "${step#wait:}" ;;
+            esac
+            sleep 0.3
+        done
+        win=$(xdotool search --name "$caption" 2>/dev/null | head -1)
+        if [ -z "$win" ]; then echo "no window titled \"$caption\"" >&2; exit 1; fi
+        sleep 0.5
+        timeout 10 import -window "$win" "$file"' _ "$bin" "$caption" "$out/$name.png" "$@"
+}
+
 # The service pages after the server list: an emulator with one new appliance that reports a
 # mirror, and the wizard, both inside a network namespace of their own with only loopback, so
 # no datagram can reach a real interface. Next from the welcome page, a click on the first
@@ -75,8 +103,14 @@ JSON
 }
 
 shoot welcome "" "Welcome To Setup"
-shoot host-information "" "Network Configuration" Return Return
 shoot service-welcome "service" "Welcome To Setup"
 shoot welcome-japanese "--lang 1041" "Welcome To Setup"
+walk host-information "Network Configuration$" key:Return wait:6 key:Down key:Up key:Return wait:1
+# Welcome -> server list (discovery), first row, host names typed -> local network page.
+to_local=(key:Return wait:6 key:Down key:Up key:Return wait:1
+    type:nas-office key:Tab type:office.example key:Return wait:1)
+walk local-network "Network Configuration \(Continue" "${to_local[@]}"
+walk password "Administrator's Password" "${to_local[@]}" key:Return wait:0.5 key:Return \
+    wait:0.5 key:Tab type:127.0.0.53 key:Return wait:0.5 type:secret1 key:Tab type:secret1
 shoot_service service-selection "^Selection" 0
 shoot_service disk-mirror "Hard Disk Mirror" 1

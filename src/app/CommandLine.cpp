@@ -1,38 +1,111 @@
 #include "app/CommandLine.h"
 
+#include <QCommandLineParser>
+
+namespace {
+
+// The options that Qt's application object reads itself (platform, style, X11 and session
+// options): accepted, not shown in the help, and left in the arguments for QApplication.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"display", true},
+    {"geometry", true},        {"name", true},
+    {"title", true},           {"icon", true},
+    {"visual", true},          {"style", true},
+    {"stylesheet", true},      {"session", true},
+    {"reverse", false},        {"widgetcount", false},
+    {"nograb", false},         {"dograb", false},
+    {"sync", false},
+};
+
+bool IsModeWord(const QString& word)
+{
+    return word.contains(QLatin1String("service"), Qt::CaseInsensitive);
+}
+
+// The option name in `arg` ("--lang=1041" -> "lang"); empty when `arg` is no option.
+QString OptionName(const QString& arg)
+{
+    if (arg.size() < 2 || arg[0] != u'-' || arg == u"--")
+        return {};
+    const QString name = arg.mid(arg.startsWith(u"--") ? 2 : 1);
+    return name.left(name.indexOf(u'='));
+}
+
+} // namespace
+
 CommandLineOptions ParseCommandLine(const QStringList& arguments)
 {
-    CommandLineOptions options;
-    // arguments[0] is the program.
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
+    QCommandLineParser parser;
+    // "-lang 1041" and "-platform offscreen" are long options, as Qt's own options are.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("print this help and exit"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("print the version and exit"));
+    const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("texts in variant ID"),
+                                  QStringLiteral("ID"));
+    const QCommandLineOption broadcast(QStringLiteral("broadcast"),
+                                       QStringLiteral("the broadcast address to use"),
+                                       QStringLiteral("ADDR"));
+    parser.addOptions({help, version, lang, broadcast});
+    for (const QtOption& q : kQtOptions) {
+        QCommandLineOption option(QString::fromLatin1(q.name));
+        if (q.takesValue)
+            option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    // The mode word is taken out first, unless it is the value of the option before it.
+    QStringList words;
+    bool valueNext = false;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        auto value = [&](const QString& name) -> std::optional<QString> {
-            if (arg == name) {
-                if (i + 1 >= arguments.size()) {
-                    options.error = QStringLiteral("%1 needs a value").arg(name);
-                    return std::nullopt;
-                }
-                return arguments[++i];
-            }
-            if (arg.startsWith(name + u'='))
-                return arg.mid(name.size() + 1);
-            return std::nullopt;
-        };
-        if (arg == u"--help" || arg == u"-h") {
-            options.help = true;
-        } else if (arg == u"--version") {
-            options.version = true;
-        } else if (auto lang = value(QStringLiteral("--lang"))) {
-            bool ok = false;
-            options.langId = lang->toInt(&ok);
-            if (!ok || options.langId <= 0)
-                options.error =
-                    QStringLiteral("--lang takes a number such as 1041, not %1").arg(*lang);
-        } else if (auto address = value(QStringLiteral("--broadcast"))) {
-            options.broadcast << *address;
+        if (i == 0 || valueNext) {
+            words << arg;
+            valueNext = false;
+            continue;
         }
-        if (!options.error.isEmpty())
-            break;
+        if (IsModeWord(arg))
+            continue;
+        words << arg;
+        if (optionsEnded)
+            continue;
+        if (arg == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        const QString name = OptionName(arg);
+        if (!name.isEmpty() && !arg.contains(u'=')) {
+            valueNext = lang.names().contains(name) || broadcast.names().contains(name);
+            for (const QtOption& q : kQtOptions)
+                valueNext = valueNext || (q.takesValue && name == QLatin1String(q.name));
+        }
+    }
+
+    CommandLineOptions options;
+    if (!parser.parse(words)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    options.help = parser.isSet(help);
+    options.version = parser.isSet(version);
+    options.broadcast = parser.values(broadcast);
+    if (parser.isSet(lang)) {
+        // The last one counts, as for every option that is given twice.
+        const QString text = parser.values(lang).constLast();
+        bool ok = false;
+        options.langId = text.toInt(&ok);
+        if (!ok || options.langId <= 0)
+            options.error = QStringLiteral("--lang takes a number such as 1041, not %1").arg(text);
     }
     return options;
 }
@@ -42,13 +115,20 @@ QString UsageText()
     return QStringLiteral(
         "Usage: kx20-setup [service] [options]\n"
         "Finds KX20 server appliances on the local network and sets them up.\n"
-        "With the word \"service\" the wizard maintains an appliance instead.\n"
+        "\n"
+        "  service            maintain an appliance instead (service mode): disk mirror\n"
+        "                     and partitions, backup, restore, firmware update, flash-card\n"
+        "                     reset. Any word that contains \"service\", in any letter case,\n"
+        "                     selects it.\n"
         "\n"
         "Options:\n"
         "  --lang ID          texts in variant ID: 1028, 1031, 1040, 1041 or 1033\n"
         "                     (default: from LC_ALL, LC_MESSAGES or LANG)\n"
         "  --broadcast ADDR   send requests to this broadcast address instead of\n"
-        "                     255.255.255.255 (repeatable)\n"
-        "  --version          print the version and exit\n"
-        "  --help             print this help and exit\n");
+        "                     255.255.255.255 (repeatable), e.g. the LAN's 192.168.1.255\n"
+        "  -v, --version      print the version and exit\n"
+        "  -h, --help         print this help and exit\n"
+        "\n"
+        "Qt's own options (-platform, -style, -display and others) are passed to Qt.\n"
+        "Appliances answer on UDP port 7789: a firewall must let it in.\n");
 }

@@ -1,19 +1,20 @@
 #pragma once
 
-// The wizard's own options. Every other word of the command line is left alone:
-// the mode word may stand anywhere, also behind a dash or a slash.
+// The wizard's own options, read with QCommandLineParser. Every word that contains "service"
+// (any letter case, also behind dashes or a slash) is the mode word and never an option; words
+// that are neither options nor the mode word are left alone.
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 struct CommandLineOptions {
     bool help = false;
     bool version = false;
     int langId = 0;        // --lang ID: a string table variant; 0 = from the locale
     QStringList broadcast; // --broadcast ADDR, repeatable
-    QString error;         // a malformed option, for the user
+    QString error;         // an unknown or malformed option, for the user
 };
 
+// `arguments` includes the program as its first element.
 CommandLineOptions ParseCommandLine(const QStringList& arguments);
 QString UsageText();

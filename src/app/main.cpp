@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/CAllControlsSheet.h"
 #include "app/CSetupApp.h"
 #include "app/CommandLine.h"
 #include "platform/Services.h"
@@ -58,6 +59,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kx20-setup"));
     QApplication::setApplicationVersion(QStringLiteral(KX20_VERSION));
+    // Lets the desktop match the window to its menu entry and icon (the Wayland app id).
+    QGuiApplication::setDesktopFileName(
+        CAllControlsSheet::IsServiceCommandLine(args.join(QLatin1Char(' ')))
+            ? QStringLiteral("com.ostrel.kx20setup.service")
+            : QStringLiteral("com.ostrel.kx20setup"));
     if (options.langId != 0 && !Services::SelectStringVariant(options.langId)) {
         std::fprintf(stderr,
                      "kx20-setup: --lang %d: no such text variant "

@@ -141,7 +141,11 @@ void CViewHostPage::DiscoverServers()
 
 void CViewHostPage::OnItemChanged()
 {
-    m_nSelected = m_list.HitTest(m_list.m_ptLastClick);
+    // The chosen row is the highlighted one, whether a press or the keyboard moved it (the
+    // row under the last press alone would leave keyboard users stuck, and after an arrow
+    // key would log in to another appliance than the one shown chosen).
+    const int selected = m_list.GetNextSelectedItem();
+    m_nSelected = selected >= 0 ? selected : m_list.HitTest(m_list.m_ptLastClick);
     if (m_nSelected >= 0)
         SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
 }

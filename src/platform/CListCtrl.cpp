@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <algorithm>
 
 QTreeWidget* CListCtrl::Tree() const
 {
@@ -88,6 +89,18 @@ int CListCtrl::GetItemCount() const
 {
     QTreeWidget* tree = Tree();
     return tree != nullptr ? tree->topLevelItemCount() : 0;
+}
+
+int CListCtrl::GetNextSelectedItem(int start) const
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr)
+        return -1;
+    for (int row = std::max(start + 1, 0); row < tree->topLevelItemCount(); ++row) {
+        if (tree->topLevelItem(row)->isSelected())
+            return row;
+    }
+    return -1;
 }
 
 int CListCtrl::HitTest(QPoint point) const

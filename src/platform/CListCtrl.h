@@ -26,6 +26,8 @@ public:
     // Removes every row.
     void DeleteAllItems();
     int GetItemCount() const;
+    // The first selected row after row `start` (-1: from the top), or -1 when there is none.
+    int GetNextSelectedItem(int start = -1) const;
     // The row under `point` in client coordinates, or -1 when the point lies on no row.
     int HitTest(QPoint point) const;
     // Scrolls the list so that row `row` can be seen.

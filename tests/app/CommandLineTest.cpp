@@ -5,6 +5,8 @@
 #include "app/CSetupApp.h"
 #include "app/CommandLine.h"
 
+#include <vector>
+
 namespace {
 
 TEST(CommandLine, ServiceAnywhereInAnyCaseSelectsServiceMode)
@@ -37,25 +39,78 @@ TEST(CommandLine, ServiceAnywhereInAnyCaseSelectsServiceMode)
     AfxSetCommandLine(QString());
 }
 
-TEST(CommandLine, OptionsAreReadAndOtherWordsLeftAlone)
+CommandLineOptions Parse(std::initializer_list<const char*> words)
 {
-    const auto parse = [](std::initializer_list<const char*> words) {
+    QStringList args{QStringLiteral("/opt/service/kx20-setup")};
+    for (const char* w : words)
+        args << QString::fromUtf8(w);
+    return ParseCommandLine(args);
+}
+
+TEST(CommandLine, OptionsAreRead)
+{
+    EXPECT_EQ(Parse({"--lang", "1041"}).langId, 1041);
+    EXPECT_EQ(Parse({"service", "--lang=1031"}).langId, 1031);
+    EXPECT_EQ(Parse({"-lang", "1028"}).langId, 1028);
+    EXPECT_EQ(Parse({"--broadcast", "127.255.255.255", "--broadcast=10.1.255.255"}).broadcast,
+              (QStringList{QStringLiteral("127.255.255.255"), QStringLiteral("10.1.255.255")}));
+    EXPECT_TRUE(Parse({"--help"}).help);
+    EXPECT_TRUE(Parse({"-h"}).help);
+    EXPECT_TRUE(Parse({"--version"}).version);
+    EXPECT_TRUE(Parse({"-v"}).version);
+    EXPECT_EQ(Parse({}).langId, 0);
+    EXPECT_FALSE(Parse({}).help);
+}
+
+TEST(CommandLine, TheModeWordInEveryFormIsNeverRefused)
+{
+    for (const char* word : {"service", "SERVICE", "Service", "/service", "-service", "--service",
+                             "--SERVICE", "-Service=1", "myservicetool", "xSeRvIcEx"}) {
+        const CommandLineOptions options = Parse({word, "--lang", "1041", word, "--version"});
+        EXPECT_TRUE(options.error.isEmpty()) << word << ": " << qPrintable(options.error);
+        EXPECT_EQ(options.langId, 1041) << word;
+        EXPECT_TRUE(options.version) << word;
+    }
+}
+
+TEST(CommandLine, QtOptionsAndPlainWordsAreLeftAlone)
+{
+    for (const auto& words : std::vector<std::vector<const char*>>{
+             {"-platform", "offscreen"},
+             {"--style", "Fusion", "-reverse"},
+             {"-qwindowtitle", "KX20 service tool"}, // a value with the word stays a value
+             {"-display", ":1", "-geometry", "640x480"},
+             {"anything", "/x", "-", "--", "--not-an-option"}}) {
         QStringList args{QStringLiteral("kx20-setup")};
         for (const char* w : words)
             args << QString::fromUtf8(w);
-        return ParseCommandLine(args);
+        const CommandLineOptions options = ParseCommandLine(args);
+        EXPECT_TRUE(options.error.isEmpty())
+            << qPrintable(args.join(u' ')) << ": " << qPrintable(options.error);
+        EXPECT_EQ(options.langId, 0) << qPrintable(args.join(u' '));
+    }
+}
+
+TEST(CommandLine, UnknownAndMalformedOptionsAreErrors)
+{
+    struct Case {
+        std::initializer_list<const char*> words;
+        const char* errorPart;
+    } cases[] = {
+        {{"-x"}, "'x'"},
+        {{"service", "--verbose"}, "'verbose'"},
+        {{"--lang"}, "--lang"},
+        {{"--broadcast"}, "--broadcast"},
+        {{"--lang", "japanese"}, "japanese"},
+        {{"--lang", "0"}, "not 0"},
+        {{"--lang", "service"}, "not service"}, // the value of --lang, not the mode word
+        {{"--help=yes"}, "help"},
     };
-    EXPECT_EQ(parse({"--lang", "1041"}).langId, 1041);
-    EXPECT_EQ(parse({"service", "--lang=1031"}).langId, 1031);
-    EXPECT_FALSE(parse({"--lang", "japanese"}).error.isEmpty());
-    EXPECT_FALSE(parse({"--lang"}).error.isEmpty());
-    EXPECT_EQ(parse({"--broadcast", "127.255.255.255", "--broadcast=10.1.255.255"}).broadcast,
-              (QStringList{QStringLiteral("127.255.255.255"), QStringLiteral("10.1.255.255")}));
-    EXPECT_TRUE(parse({"--help"}).help);
-    EXPECT_TRUE(parse({"--version"}).version);
-    const CommandLineOptions plain = parse({"/service", "-x", "anything"});
-    EXPECT_TRUE(plain.error.isEmpty());
-    EXPECT_EQ(plain.langId, 0);
+    for (const Case& c : cases) {
+        const CommandLineOptions options = Parse(c.words);
+        EXPECT_TRUE(options.error.contains(QString::fromUtf8(c.errorPart)))
+            << *c.words.begin() << ": \"" << qPrintable(options.error) << '"';
+    }
 }
 
 TEST(CommandLine, SharedStateStartsAtZero)

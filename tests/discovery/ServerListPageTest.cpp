@@ -273,8 +273,10 @@ TEST_F(ServerList, TwoAppliancesTheFirstAnsweringThriceGiveTwoRowsAndTheTagTrave
     ClickRow(1);
     EXPECT_EQ(Page().m_nSelected, 1);
     EXPECT_TRUE(NextEnabled());
-    // The row follows the press, not the keyboard.
+    // The row follows the highlight, moved by the keyboard too.
     QTest::keyClick(Page().m_list.GetSafeHwnd(), Qt::Key_Up);
+    EXPECT_EQ(Page().m_nSelected, 0);
+    QTest::keyClick(Page().m_list.GetSafeHwnd(), Qt::Key_Down);
     EXPECT_EQ(Page().m_nSelected, 1);
     ClickRow(0);
     Press(BelowRows());

@@ -19,7 +19,8 @@ const char* const kUsage =
     "  --trace FILE             write one JSON line per datagram in and out (passwords masked)\n"
     "  --strict                 exit with status 1 when a protocol violation was seen\n"
     "  --exit-after-seconds N   end after N seconds\n"
-    "  --help                   print this text\n"
+    "  --version                print the version and exit\n"
+    "  -h, --help               print this text and exit\n"
     "\n"
     "SIGINT and SIGTERM end it cleanly. At exit it prints \"violations: N\".\n";
 
@@ -80,8 +81,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             o.help = true;
+            return o;
+        }
+        if (arg == "--version") {
+            o.version = true;
             return o;
         }
         if (arg == "--strict") {

@@ -16,6 +16,7 @@ struct Options {
     bool strict = false;
     std::optional<int> exitAfterSeconds;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name; on a mistake returns nothing and sets `error`.

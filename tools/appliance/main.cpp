@@ -106,11 +106,15 @@ int main(int argc, char** argv)
     const std::optional<Options> options =
         ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "kx20-appliance: %s (see --help)\n", error.c_str());
+        std::fprintf(stderr, "kx20-appliance: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
     if (options->help) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("kx20-appliance %s\n", KX20_VERSION);
         return 0;
     }
     try {

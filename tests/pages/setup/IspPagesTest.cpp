@@ -1,0 +1,182 @@
+// The ISP dial-up page and the Internet address page: what Next stores, the order of the
+// Internet address checks, the check boxes that write their flags at the click, and the
+// password page passed over for a configured appliance.
+#include "pages/setup/SetupPageFixture.h"
+
+namespace {
+
+ServerSettings IspRecord(bool dialUp)
+{
+    ServerSettings r = AcceptedRecord();
+    StoreFlag(r.dialUpFlag, dialUp);
+    StoreText(r.ispUser, "olduser");
+    StoreText(r.ispPassword, "oldpass");
+    StoreText(r.ispPhone, "0123");
+    return r;
+}
+
+class IspPage : public SetupPageTest {};
+
+TEST_F(IspPage, NextStoresTheThreeTextsWhateverTheBoxSays)
+{
+    struct Case {
+        const char* name;
+        bool dialUp;
+        const char *user, *password, *phone;
+        std::string storedUser, storedPassword, storedPhone;
+    } cases[] = {
+        {"all empty, box cleared", false, "", "", "", "", "", ""},
+        {"leading blanks: kept in the password only", true, "  joe", "  pw ", "\t 0800 ", "joe",
+         "  pw ", "0800 "},
+        {"widest texts", true, "uuuuuuuuuuuuuuuuuuu", "ppppppppppppppppppp", "12345678901234",
+         std::string(19, 'u'), std::string(19, 'p'), "12345678901234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kIsp, IspRecord(c.dialUp), 1, 5);
+        Type(1014, QString::fromLatin1(c.user));
+        Type(1013, QString::fromLatin1(c.password));
+        Type(1011, QString::fromLatin1(c.phone));
+        w->sheet->PressNext();
+        EXPECT_EQ(TakeWarning(), QString());
+        EXPECT_EQ(w->sheet->GetActiveIndex(), kInternet);
+        EXPECT_EQ(theApp.m_nStep, 6);
+        EXPECT_EQ(F(theSettings.ispUser), c.storedUser);
+        EXPECT_EQ(F(theSettings.ispPassword), c.storedPassword);
+        EXPECT_EQ(F(theSettings.ispPhone), c.storedPhone);
+        EXPECT_EQ(F(theSettings.dialUpFlag), c.dialUp ? "1" : "0");
+    }
+}
+
+TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
+{
+    Open(kIsp, IspRecord(false), 1, 5);
+    for (int id : {1011, 1013, 1014})
+        EXPECT_FALSE(Edit(id)->isEnabled()) << id;
+    EXPECT_EQ(Edit(1014)->text(), QStringLiteral("olduser"));
+    EXPECT_EQ(Edit(1013)->echoMode(), QLineEdit::Password);
+
+    // Ticked, a number typed, cleared again: the number is stored with the flag "0".
+    Click(1034);
+    EXPECT_EQ(F(theSettings.dialUpFlag), "1");
+    for (int id : {1011, 1013, 1014})
+        EXPECT_TRUE(Edit(id)->isEnabled()) << id;
+    Type(1011, QStringLiteral("555 1234"));
+    Click(1034);
+    EXPECT_EQ(F(theSettings.dialUpFlag), "0");
+    w->sheet->PressNext();
+    EXPECT_EQ(F(theSettings.ispPhone), "555 1234");
+
+    // Back: the new flag stays, typed texts are discarded, and the next visit follows the flag.
+    w->sheet->PressBack();
+    Click(1034);
+    Type(1014, QStringLiteral("typed"));
+    w->sheet->PressBack();
+    EXPECT_EQ(F(theSettings.dialUpFlag), "1");
+    EXPECT_EQ(F(theSettings.ispUser), "olduser");
+    ASSERT_TRUE(w->sheet->SetActivePage(kIsp));
+    EXPECT_TRUE(Page()->IsDlgButtonChecked(1034));
+    EXPECT_TRUE(Edit(1011)->isEnabled());
+}
+
+ServerSettings InternetRecord(bool fixed)
+{
+    ServerSettings r = AcceptedRecord();
+    StoreFlag(r.fixedIpFlag, fixed);
+    StoreText(r.internetIp, "198.51.100.7");
+    StoreText(r.internetMask, "255.255.255.0");
+    StoreText(r.ispGateway, "198.51.100.1");
+    StoreText(r.primaryDns, "198.51.100.53");
+    StoreText(r.secondaryDns, "");
+    return r;
+}
+
+class InternetPage : public SetupPageTest {};
+
+TEST_F(InternetPage, NextStoresThenChecksTheDnsAndTheFixedAddress)
+{
+    struct Case {
+        const char* name;
+        bool fixed;
+        const char *primary, *secondary, *ip, *mask, *gateway;
+        const char* message;
+        const char* storedIp;
+    } cases[] = {
+        {"automatic address, empty secondary", false, "192.0.2.53", "", "", "", "", "",
+         "198.51.100.7"},
+        {"empty primary even with the automatic address", false, "", "", "", "", "",
+         "Please check the Primary DNS.\n", "198.51.100.7"},
+        {"broadcast secondary", false, "192.0.2.53", "255.255.255.255", "", "", "",
+         "Please check the Secondary DNS.\n", "198.51.100.7"},
+        {"automatic: bad address entries neither stored nor checked", false, "192.0.2.53",
+         "192.0.2.54", "bad", "bad", "bad", "", "198.51.100.7"},
+        {"fixed: empty address before a bad mask", true, "192.0.2.53", "", "", "x", "x",
+         "Please check the Internet IP address.\n", ""},
+        {"fixed: bad mask", true, "192.0.2.53", "", "192.0.2.9", "255.255.255.256", "",
+         "Please check the Subnet Mask.\n", "192.0.2.9"},
+        {"fixed: empty gateway", true, "192.0.2.53", "", "192.0.2.9", "255.0.0.0", "",
+         "Please check the Gateway.\n", "192.0.2.9"},
+        {"fixed: all fine, leading blanks removed", true, " 192.0.2.53", "", "  192.0.2.9",
+         "255.0.0.0", "192.0.2.1", "", "192.0.2.9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kInternet, InternetRecord(c.fixed), 1, 6);
+        Type(1017, QString::fromLatin1(c.primary));
+        Type(1015, QString::fromLatin1(c.secondary));
+        if (c.fixed) {
+            Type(1030, QString::fromLatin1(c.ip));
+            Type(1031, QString::fromLatin1(c.mask));
+            Type(1032, QString::fromLatin1(c.gateway));
+        }
+        w->sheet->PressNext();
+        const QString expected = QString::fromLatin1(c.message);
+        EXPECT_EQ(TakeWarning(), expected);
+        EXPECT_EQ(w->sheet->GetActiveIndex(), expected.isEmpty() ? kPassword : kInternet);
+        EXPECT_EQ(F(theSettings.internetIp), c.storedIp);
+        EXPECT_EQ(F(theSettings.primaryDns), TrimLeadingWhiteSpace(c.primary).toStdString());
+    }
+}
+
+TEST_F(InternetPage, ANeverFilledRecordMeansTheAddressComesFromTheIsp)
+{
+    ServerSettings zero{};
+    Open(kInternet, zero, 1, 6);
+    EXPECT_TRUE(Page()->IsDlgButtonChecked(1029));
+    for (int id : {1030, 1031, 1032})
+        EXPECT_FALSE(Edit(id)->isEnabled()) << id;
+    EXPECT_TRUE(Edit(1017)->isEnabled());
+
+    // Cleared: the flag says "1" at once, inverted from the box; Back keeps it.
+    Click(1029);
+    EXPECT_EQ(F(theSettings.fixedIpFlag), "1");
+    EXPECT_TRUE(Edit(1030)->isEnabled());
+    Type(1030, QStringLiteral("192.0.2.9"));
+    w->sheet->PressBack();
+    EXPECT_EQ(F(theSettings.fixedIpFlag), "1");
+    EXPECT_EQ(F(theSettings.internetIp), "");
+    ASSERT_TRUE(w->sheet->SetActivePage(kInternet));
+    EXPECT_FALSE(Page()->IsDlgButtonChecked(1029));
+    Click(1029);
+    EXPECT_EQ(F(theSettings.fixedIpFlag), "0");
+}
+
+TEST_F(InternetPage, AConfiguredApplianceGoesStraightToTheLanguagePageAndBack)
+{
+    for (int newServer : {1, 0}) {
+        SCOPED_TRACE(newServer);
+        Open(kInternet, InternetRecord(false), newServer, 6);
+        w->sheet->PressNext();
+        ASSERT_EQ(w->sheet->GetActiveIndex(), newServer ? kPassword : kLanguage);
+        EXPECT_EQ(theApp.m_nStep, 7);
+        EXPECT_EQ(w->StepText(), BuildStepLabel(CDialog::LoadString(newServer ? 123 : 127), 7));
+        if (newServer == 0) {
+            EXPECT_EQ(theSettings.adminPassword[0], '\0');
+            w->sheet->PressBack();
+            EXPECT_EQ(w->sheet->GetActiveIndex(), kInternet);
+            EXPECT_EQ(theApp.m_nStep, 6);
+        }
+    }
+}
+
+} // namespace

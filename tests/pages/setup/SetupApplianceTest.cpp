@@ -1,0 +1,267 @@
+// A whole setup typed through the real pages against the emulated appliance, for a new
+// appliance (with the password page) and a configured one (password page passed over both
+// ways): the configuration the appliance keeps is the received record with exactly the typed
+// fields changed.
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/CSetupApp.h"
+#include "finish/FinishFixture.h"
+#include "platform/DialogIds.h"
+#include "support/EmulatorProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+// A base image without zero bytes, so a byte that is not passed on shows.
+std::string BaseHex()
+{
+    std::string out;
+    for (std::size_t i = 0; i < kServerSettingsSize; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(1 + (i * 11) % 250));
+        out += digits;
+    }
+    return out;
+}
+
+json Config(bool configured)
+{
+    json record = {{"rawHex", BaseHex()},
+                   {"hostName", configured ? "fileserver" : ""},
+                   {"localIp", configured ? "127.0.0.3" : "127.0.0.2"},
+                   {"subnetMask", "255.0.0.0"},
+                   {"gateway", "127.0.0.1"},
+                   {"primaryDns", "127.0.0.53"},
+                   {"secondaryDns", ""},
+                   {"domainName", "old.lan"},
+                   {"description", ""},
+                   {"workgroup", "OLD"},
+                   {"dialUpFlag", false},
+                   {"ispUser", ""},
+                   {"ispPassword", ""},
+                   {"ispPhone", ""},
+                   {"dhcpFlag", false},
+                   {"dhcpStart", ""},
+                   {"dhcpEnd", ""},
+                   {"dhcpLease", ""},
+                   {"fixedIpFlag", false},
+                   {"internetIp", ""},
+                   {"internetMask", ""},
+                   {"ispGateway", ""},
+                   {"adminPath", "admin"},
+                   {"adminPassword", configured ? "kept-secret" : ""},
+                   {"operation", 0}};
+    json appliance = {{"serverId", configured ? 7 : 3},
+                      {"address", configured ? "127.0.0.3" : "127.0.0.2"},
+                      {"versionText", "SetupVersion-1"},
+                      {"record", record},
+                      {"results", {{"0", {{"code", 0}}}}}};
+    if (configured) {
+        appliance["user"] = "admin";
+        appliance["password"] = "kx20demo";
+    }
+    return {{"appliances", json::array({appliance})}};
+}
+
+class SetupAppliance : public FinishTest {
+protected:
+    void SetUp() override
+    {
+        FinishTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const char* binary = std::getenv("KX20_APPLIANCE_BIN");
+        ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
+        fs::create_directories(m_dir / "emulator");
+        m_emulator.emplace(binary, m_dir / "emulator");
+    }
+    void TearDown() override
+    {
+        CloseWizard();
+        if (m_emulator && m_emulator->Running()) {
+            const EmulatorExit exit = m_emulator->Stop();
+            EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
+        }
+        m_emulator.reset();
+        FinishTest::TearDown();
+    }
+
+    // Opens the wizard, lists the one appliance and chooses it (answering the login dialog of
+    // a configured one); ends on the host information page.
+    void ChooseTheAppliance(bool configured)
+    {
+        theApp.ResetSharedState();
+        CViewHostPage::PretendServerForTest(std::nullopt);
+        AfxSetCommandLine(QStringLiteral("kx20-setup"));
+        theApp.m_broadcastAddresses = {"127.255.255.255"};
+        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
+        sheet->ShowSheet();
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        CListCtrl& list = sheet->m_viewHostPage.m_list;
+        ASSERT_EQ(list.GetItemCount(), 1);
+        list.EnsureVisible(0);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
+        if (configured) {
+            AnswerNextModal([](QWidget* modal) {
+                if (modal->objectName() != QStringLiteral("dialog135"))
+                    return false;
+                qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText("admin");
+                auto* password = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
+                password->setFocus();
+                password->setText("kx20demo");
+                qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
+                if (modal->isVisible()) // refused: never leave the dialog open
+                    QTest::keyClick(modal, Qt::Key_Escape);
+                return true;
+            });
+        }
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 2);
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+    }
+
+    QLineEdit* Edit(int id)
+    {
+        return qobject_cast<QLineEdit*>(sheet->GetActivePage()->GetDlgItem(id));
+    }
+    void Type(int id, const char* text)
+    {
+        QLineEdit* edit = Edit(id);
+        ASSERT_NE(edit, nullptr) << id;
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    void Tick(int id, bool ticked)
+    {
+        QWidget* box = sheet->GetActivePage()->GetDlgItem(id);
+        if ((sheet->GetActivePage()->IsDlgButtonChecked(id) != 0) != ticked)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        ASSERT_EQ(sheet->GetActivePage()->IsDlgButtonChecked(id) != 0, ticked) << id;
+    }
+    // Presses Next and notes the step the page reached shows.
+    void Next(std::vector<int>& steps)
+    {
+        sheet->PressNext();
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+        steps.push_back(theApp.m_nStep);
+    }
+
+    std::optional<EmulatorProcess> m_emulator;
+};
+
+class SetupApplianceWalk : public SetupAppliance, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SetupApplianceWalk, TheApplianceKeepsTheReceivedRecordWithTheTypedFields)
+{
+    const bool configured = GetParam();
+    ASSERT_TRUE(m_emulator->Start(Config(configured).dump()));
+    WritePackage("setup.pkg", 3000);
+    ChooseTheAppliance(configured);
+    EXPECT_EQ(theApp.m_nStep, 3);
+    ServerSettings expected = theSettings;
+    std::vector<int> steps;
+
+    Type(1015, "nas-office");
+    Type(1016, "office.example");
+    Type(1017, "OFFICE");
+    Type(1018, "Files of the office");
+    Next(steps);
+    StoreText(expected.hostName, "nas-office");
+    StoreText(expected.domainName, "office.example");
+    StoreText(expected.workgroup, "OFFICE");
+    StoreText(expected.description, "Files of the office");
+    expected.operation = kOpSetup;
+
+    Type(1012, "127.0.0.9");
+    Type(1018, "255.255.255.0");
+    Type(1019, "127.0.0.1");
+    Tick(1033, true);
+    Type(1013, "127.0.0.100");
+    Type(1014, "127.0.0.199");
+    Type(1015, "7200");
+    Next(steps);
+    StoreText(expected.localIp, "127.0.0.9");
+    StoreText(expected.subnetMask, "255.255.255.0");
+    StoreText(expected.gateway, "127.0.0.1");
+    StoreFlag(expected.dhcpFlag, true);
+    StoreText(expected.dhcpStart, "127.0.0.100");
+    StoreText(expected.dhcpEnd, "127.0.0.199");
+    StoreText(expected.dhcpLease, "7200");
+
+    Tick(1034, true);
+    Type(1014, "office@isp");
+    Type(1013, " dial pw");
+    Type(1011, "0800 555 01");
+    Next(steps);
+    StoreFlag(expected.dialUpFlag, true);
+    StoreText(expected.ispUser, "office@isp");
+    StoreText(expected.ispPassword, " dial pw");
+    StoreText(expected.ispPhone, "0800 555 01");
+
+    Tick(1029, false);
+    Type(1030, "192.0.2.10");
+    Type(1031, "255.255.255.248");
+    Type(1032, "192.0.2.9");
+    Type(1017, "192.0.2.53");
+    Type(1015, "192.0.2.54");
+    Next(steps);
+    StoreFlag(expected.fixedIpFlag, true);
+    StoreText(expected.internetIp, "192.0.2.10");
+    StoreText(expected.internetMask, "255.255.255.248");
+    StoreText(expected.ispGateway, "192.0.2.9");
+    StoreText(expected.primaryDns, "192.0.2.53");
+    StoreText(expected.secondaryDns, "192.0.2.54");
+
+    if (!configured) {
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_passwordPage);
+        Type(1024, "Admin pass 1");
+        Type(1025, "Admin pass 1");
+        Next(steps);
+        StoreText(expected.adminPassword, "Admin pass 1");
+    } else {
+        // Passed over both ways: Back from the language page leads to the Internet page.
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_languagePage);
+        sheet->PressBack();
+        ASSERT_EQ(sheet->GetActivePage(), &sheet->m_ispinfo1Page);
+        EXPECT_EQ(theApp.m_nStep, 6);
+        Next(steps);
+        steps.pop_back();
+    }
+    ASSERT_EQ(sheet->GetActivePage(), &sheet->m_languagePage);
+    sheet->m_languagePage.m_list.SetCurSel(4);
+    Next(steps);
+    expected.language = 850;
+    StoreText(expected.adminPath, "admini");
+    ASSERT_EQ(sheet->GetActivePage(), &Page());
+
+    EXPECT_EQ(steps, configured ? (std::vector<int>{4, 5, 6, 7, 8})
+                                : (std::vector<int>{4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(BytesOf(theSettings), BytesOf(expected));
+
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information"));
+    EXPECT_EQ(urls.opened, std::vector<QString>{"http://127.0.0.9/admini/"});
+
+    const EmulatorExit exit = m_emulator->Stop();
+    EXPECT_EQ(exit.status, 0) << exit.out << exit.err;
+    const int id = configured ? 7 : 3;
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / ("record-" + std::to_string(id) + ".bin")),
+              BytesOf(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndConfigured, SetupApplianceWalk, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "Configured" : "New");
+                         });
+
+} // namespace
