@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/ from the real wizard under Xvfb: the welcome page, the
-# host information page (Next twice) and the service welcome page. Captions are
-# regular expressions (xdotool search --name).
+# host information page (Next twice), the service welcome page, and the service selection and
+# disk pages, reached through an emulated appliance in a private network namespace (needs
+# root and iproute2). Captions are regular expressions (xdotool search --name).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/run/src/kx20-setup}
@@ -23,7 +24,6 @@ shoot() { # name caption keys... : starts the wizard, presses keys, captures the
         timeout 10 import -window "$win" "$file"
         kill $pid' _ "$bin" "$args" "$caption" "$out/$name.png" "$@"
 }
-
 
 # The setup pages after the server list: an emulator on loopback answers the wizard, and the
 # keys walk through the pages with typed values (xdotool types into the focused window).
@@ -53,6 +53,54 @@ walk() { # name caption keys... : each key is "key:NAME", "type:TEXT" or "wait:S
         timeout 10 import -window "$win" "$file"' _ "$bin" "$caption" "$out/$name.png" "$@"
 }
 
+# The service pages after the server list: an emulator with one new appliance that reports a
+# mirror, and the wizard, both inside a network namespace of their own with only loopback, so
+# no datagram can reach a real interface. Next from the welcome page, a click on the first
+# row once discovery has ended, then `nexts` more presses of Next.
+service_in_namespace() { # appliance config caption file nexts (runs inside the namespace)
+    local appliance=$1 config=$2
+    ip link set lo up
+    "$appliance" --config "$config" --bind 127.255.255.255 --exit-after-seconds 120 >/dev/null &
+    local emulator=$!
+    # xvfb-run is a POSIX shell script, which passes no exported functions on: hand it the text.
+    xvfb-run -a -s '-screen 0 1024x768x24' \
+        bash -c "$(declare -f service_on_display); service_on_display \"\$@\"" _ "$bin" "${@:3}" ||
+        status=$?
+    kill "$emulator" 2>/dev/null || true
+    wait "$emulator" 2>/dev/null || true
+    return "${status:-0}"
+}
+service_on_display() { # bin caption file nexts (runs under Xvfb)
+    local bin=$1 caption=$2 file=$3 nexts=$4 win=
+    $bin service --broadcast 127.255.255.255 &
+    local pid=$!
+    for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+    xdotool key --window "$win" Return
+    # Discovery ends 5 s after the last answer; then the list shows the row.
+    sleep 7
+    win=$(xdotool search --name "View All" | head -1)
+    xdotool mousemove --window "$win" 260 113 click 1
+    sleep 0.5
+    for _ in $(seq 0 "$nexts"); do xdotool key --window "$win" Return; sleep 0.7; done
+    win=
+    for _ in $(seq 50); do win=$(xdotool search --name "$caption" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+    if [ -z "$win" ]; then echo "no window titled \"$caption\"" >&2; kill $pid; return 1; fi
+    sleep 0.5
+    timeout 10 import -window "$win" "$file"
+    kill $pid
+}
+export -f service_in_namespace service_on_display
+shoot_service() { # name caption nexts
+    local config
+    config=$(mktemp)
+    cat >"$config" <<'JSON'
+{"appliances": [{"serverId": 3, "address": "127.0.0.2", "versionText": "SetupVersion-1",
+  "record": {"hostName": "", "description": "", "mirrorFlag": true}}]}
+JSON
+    bin=$bin unshare -n bash -c 'service_in_namespace "$@"' _ \
+        "${bin%/src/kx20-setup}/tools/appliance/kx20-appliance" "$config" "$2" "$out/$1.png" "$3"
+    rm -f "$config"
+}
 
 shoot welcome "" "Welcome To Setup"
 shoot service-welcome "service" "Welcome To Setup"
@@ -64,3 +112,5 @@ to_local=(key:Return wait:6 key:Down key:Up key:Return wait:1
 walk local-network "Network Configuration \(Continue" "${to_local[@]}"
 walk password "Administrator's Password" "${to_local[@]}" key:Return wait:0.5 key:Return \
     wait:0.5 key:Tab type:127.0.0.53 key:Return wait:0.5 type:secret1 key:Tab type:secret1
+shoot_service service-selection "^Selection" 0
+shoot_service disk-mirror "Hard Disk Mirror" 1

@@ -20,6 +20,7 @@ void CSetupApp::ResetSharedState()
     m_bAckedTransfer = 0;
     m_nStep = 0;
     m_nServerAddress = 0;
+    m_strPatchPath.clear();
 }
 
 bool CSetupApp::InitInstance()

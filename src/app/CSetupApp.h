@@ -36,6 +36,11 @@ public:
     // Source address (network byte order) of the chosen appliance's discovery reply.
     std::uint32_t m_nServerAddress = 0;
 
+    // The patch file of a firmware update, as the file system names it: the firmware update
+    // page sets it and the finish page opens it (the record's description may be too short
+    // for the path, or hold it in the record's code page).
+    std::string m_strPatchPath;
+
     // Where requests go instead of 255.255.255.255 (--broadcast); empty: the default.
     std::vector<std::string> m_broadcastAddresses;
 

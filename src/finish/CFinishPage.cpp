@@ -204,15 +204,19 @@ int CFinishPage::OnWizardFinish()
 bool CFinishPage::SendPackageFile(std::int32_t operation)
 {
     PackageJob job;
-    if (m_bPackageChosen)
+    if (operation == kOpFirmwareUpdate)
+        // The patch file named on the firmware update page, also after a package was picked
+        // for an earlier operation.
+        job.path = !App().m_strPatchPath.empty() ? App().m_strPatchPath
+                                                 : std::string(FieldText(theSettings.description));
+    else if (m_bPackageChosen)
         job.path = m_strPackagePath;
-    else if (operation == kOpFirmwareUpdate)
-        job.path = std::string(FieldText(theSettings.description));
     else
         job.path = kDefaultPackage;
     if (!m_bPackageChosen && operation != kOpFirmwareUpdate)
         StoreText(theSettings.description, kDefaultPackage);
-    job.packageChosen = m_bPackageChosen;
+    // A package picked for an earlier operation is no pick for the patch file.
+    job.packageChosen = m_bPackageChosen && operation != kOpFirmwareUpdate;
     job.acked = App().m_bAckedTransfer != 0;
     job.serverId = m_nServerId;
     job.serverTag = m_nServerTag;
@@ -234,7 +238,10 @@ bool CFinishPage::SendPackageFile(std::int32_t operation)
     hooks.pumpEvents = [this] { PumpEvents(); };
     hooks.cancelled = [this] { return Stopped(); };
 
+    const std::string named = job.path;
     const bool sent = SendPackage(m_comm, job, hooks);
+    if (operation == kOpFirmwareUpdate && job.path != named)
+        App().m_strPatchPath = job.path; // the file picked instead of the patch file
     if (job.packageChosen && job.path != m_strPackagePath) {
         // The picked file: its full path opens it from now on; description gets it when it
         // fits.

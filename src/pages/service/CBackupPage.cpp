@@ -1,6 +1,5 @@
 #include "pages/service/CBackupPage.h"
 
-#include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
 
 bool CBackupPage::OnSetActive()
@@ -17,26 +16,6 @@ bool CBackupPage::OnSetActive()
               {1152, 61},
               {1115, 85}});
     SetStepLabel(1150, 111);
+    // The boxes keep what the user typed.
     return CWizardPage::OnSetActive();
-}
-
-int CBackupPage::OnWizardNext()
-{
-    App().m_nStep += 1;
-    // The finish page follows every maintenance page.
-    SetActivePage(6);
-    return 0;
-}
-
-int CBackupPage::OnWizardBack()
-{
-    App().m_nStep -= 1;
-    // Every maintenance page goes back to the service selection.
-    SetActivePage(3);
-    return 0;
-}
-
-bool CBackupPage::OnQueryCancel()
-{
-    return ConfirmCancel(kServiceCaption);
 }

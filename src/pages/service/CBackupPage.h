@@ -1,13 +1,11 @@
 #pragma once
 
-#include "pages/common/CWizardPage.h"
+#include "pages/service/CSharePage.h"
 
-class CBackupPage : public CWizardPage {
+// Backup of the appliance's disks to a Windows shared folder (operation 2).
+class CBackupPage : public CSharePage {
 public:
-    CBackupPage() : CWizardPage(138) {}
+    CBackupPage() : CSharePage(138, kOpBackup) {}
 
     bool OnSetActive() override;
-    int OnWizardNext() override;
-    int OnWizardBack() override;
-    bool OnQueryCancel() override;
 };

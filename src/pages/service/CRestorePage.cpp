@@ -1,6 +1,5 @@
 #include "pages/service/CRestorePage.h"
 
-#include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
 
 bool CRestorePage::OnSetActive()
@@ -17,26 +16,6 @@ bool CRestorePage::OnSetActive()
               {1125, 61},
               {1123, 88}});
     SetStepLabel(1149, 112);
+    // The boxes keep what the user typed.
     return CWizardPage::OnSetActive();
-}
-
-int CRestorePage::OnWizardNext()
-{
-    App().m_nStep += 1;
-    // The finish page follows every maintenance page.
-    SetActivePage(6);
-    return 0;
-}
-
-int CRestorePage::OnWizardBack()
-{
-    App().m_nStep -= 1;
-    // Every maintenance page goes back to the service selection.
-    SetActivePage(3);
-    return 0;
-}
-
-bool CRestorePage::OnQueryCancel()
-{
-    return ConfirmCancel(kServiceCaption);
 }

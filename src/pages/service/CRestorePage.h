@@ -1,13 +1,11 @@
 #pragma once
 
-#include "pages/common/CWizardPage.h"
+#include "pages/service/CSharePage.h"
 
-class CRestorePage : public CWizardPage {
+// Restore of the appliance's disks from a Windows shared folder (operation 3).
+class CRestorePage : public CSharePage {
 public:
-    CRestorePage() : CWizardPage(139) {}
+    CRestorePage() : CSharePage(139, kOpRestore) {}
 
     bool OnSetActive() override;
-    int OnWizardNext() override;
-    int OnWizardBack() override;
-    bool OnQueryCancel() override;
 };

@@ -1,7 +1,31 @@
 #include "pages/service/CServicePage.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+
+namespace {
+
+constexpr int kMirrorBox = 1027;
+constexpr int kCleanBox = 1028;
+
+// The ratio boxes and the fields that carry their ratios under operation 1.
+struct RatioBox {
+    int id;
+    char (&field)[20];
+};
+
+} // namespace
+
+bool CServicePage::OnInitDialog()
+{
+    CWizardPage::OnInitDialog();
+    OnClicked(kMirrorBox, [this] { EnableDiskBoxes(); });
+    OnClicked(kCleanBox, [this] { EnableDiskBoxes(); });
+    return true;
+}
 
 bool CServicePage::OnSetActive()
 {
@@ -17,11 +41,94 @@ bool CServicePage::OnSetActive()
               {1140, 107},
               {1142, 109}});
     SetStepLabel(1147, 114);
+    // A flag the appliance reported (or an earlier Next stored) checks its box; the other box
+    // is cleared, so the two choices never both reach the appliance.
+    if (IsFlagSet(theSettings.mirrorFlag)) {
+        CheckDlgButton(kMirrorBox, 1);
+        CheckDlgButton(kCleanBox, 0);
+    } else if (IsFlagSet(theSettings.cleanDiskFlag)) {
+        CheckDlgButton(kCleanBox, 1);
+        CheckDlgButton(kMirrorBox, 0);
+    }
+    EnableDiskBoxes();
+    // Ratios typed on an earlier visit give way to the defaults.
+    SetDlgItemText(1024, QStringLiteral("60"));
+    SetDlgItemText(1025, QStringLiteral("15"));
+    SetDlgItemText(1026, QStringLiteral("25"));
     return CWizardPage::OnSetActive();
+}
+
+void CServicePage::EnableDiskBoxes()
+{
+    EnableDlgItem(kCleanBox, IsDlgButtonChecked(kMirrorBox) == 0);
+    EnableDlgItem(kMirrorBox, IsDlgButtonChecked(kCleanBox) == 0);
+}
+
+std::optional<std::int32_t> CServicePage::ParseRatio(const QString& text)
+{
+    const QString rest = TrimLeadingWhiteSpace(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < rest.size() && (rest[i] == u'+' || rest[i] == u'-')) {
+        negative = rest[i] == u'-';
+        ++i;
+    }
+    const qsizetype firstDigit = i;
+    std::int64_t value = 0;
+    for (; i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9'; ++i) {
+        value = value * 10 + (rest[i].unicode() - u'0');
+        if (value > std::int64_t{INT32_MAX} + 1)
+            return std::nullopt;
+    }
+    if (i == firstDigit)
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+std::string CServicePage::RatioText(std::int32_t percent)
+{
+    char text[20];
+    std::snprintf(text, sizeof text, "0.%02d", static_cast<int>(percent));
+    return text;
 }
 
 int CServicePage::OnWizardNext()
 {
+    theSettings.operation = kOpDiskService;
+    StoreFlag(theSettings.mirrorFlag, IsDlgButtonChecked(kMirrorBox) != 0);
+    StoreFlag(theSettings.cleanDiskFlag, IsDlgButtonChecked(kCleanBox) != 0);
+
+    const RatioBox boxes[] = {
+        {1024, theSettings.hostName}, {1025, theSettings.localIp}, {1026, theSettings.subnetMask}};
+    // Every non-empty box must hold a whole number before any ratio is stored.
+    std::optional<std::int32_t> values[3];
+    for (int i = 0; i < 3; ++i) {
+        const QString text = GetDlgItemText(boxes[i].id);
+        if (text.isEmpty())
+            continue;
+        values[i] = ParseRatio(text);
+        if (!values[i]) {
+            const QString name = FieldNameFromLabel(GetDlgItemLabel(boxes[i].id));
+            Warning(QStringLiteral("Please give the %1 as a whole number of percent, such as 25.")
+                        .arg(name),
+                    boxes[i].id);
+            return -1;
+        }
+    }
+    // An empty box stores the empty text and counts as 0.
+    std::int64_t sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        StoreText(boxes[i].field, values[i] ? RatioText(*values[i]) : std::string());
+        sum += values[i].value_or(0);
+    }
+    if (sum != 0 && sum != 100) {
+        Warning(QStringLiteral("The ratio of hard disk partition was incorrect! "), 1024);
+        return -1;
+    }
     App().m_nStep += 1;
     // The finish page follows every maintenance page.
     SetActivePage(6);

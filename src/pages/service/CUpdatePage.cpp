@@ -1,18 +1,83 @@
 #include "pages/service/CUpdatePage.h"
 
+#include <QFile>
+#include <algorithm>
+#include <optional>
+
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "platform/Services.h"
+
+namespace {
+
+constexpr int kPathBox = 1024;
+constexpr const char* kPatchFilter =
+    "Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||";
+constexpr const char* kPatchDefaultExt = "hie";
+constexpr const char* kNoPatchText = "Please input the patch file.\n";
+
+} // namespace
+
+bool CUpdatePage::OnInitDialog()
+{
+    CWizardPage::OnInitDialog();
+    OnClicked(1053, [this] { OnBrowse(); });
+    // A typed path counts like a chosen one.
+    OnEditChange(kPathBox, [this] { m_strPatchFile = GetDlgItemText(kPathBox); });
+    return true;
+}
 
 bool CUpdatePage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
     SetTexts({{1143, 96}, {1144, 97}, {1145, 98}, {1053, 99}, {1154, 116}});
     SetStepLabel(1148, 115);
+    // The path box keeps its path.
     return CWizardPage::OnSetActive();
+}
+
+void CUpdatePage::OnBrowse()
+{
+    const std::optional<QString> chosen = Services::FileDialog().GetOpenFileName(
+        GetSafeHwnd(), QString::fromLatin1(kPatchFilter), QString::fromLatin1(kPatchDefaultExt));
+    if (chosen)
+        m_strPatchFile = *chosen;
+    // Also after a cancelled dialog: the box shows the path that counts.
+    SetDlgItemText(kPathBox, m_strPatchFile);
+}
+
+QString CUpdatePage::PatchFileName(const QString& path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(slash + 1);
 }
 
 int CUpdatePage::OnWizardNext()
 {
+    // Set first, also when the page then stays.
+    theSettings.operation = kOpFirmwareUpdate;
+    const QString name = PatchFileName(m_strPatchFile);
+    // Blanks alone, or a path ending in a separator, name no file.
+    if (m_strPatchFile.trimmed().isEmpty() || name.isEmpty()) {
+        Warning(QString::fromLatin1(kNoPatchText), kPathBox);
+        return -1;
+    }
+    // The appliance gets the file's name: it must fit.
+    const FieldBytes nameBytes =
+        ConvertForField(name, QStringLiteral("patch file name"), sizeof theSettings.domainName - 1,
+                        RecordCodePage());
+    if (!nameBytes.problem.isEmpty()) {
+        Warning(nameBytes.problem, kPathBox);
+        return -1;
+    }
+    // The finish page opens the file by its full path; the record carries the path only
+    // when it fits, and is empty otherwise.
+    const FieldBytes pathBytes = ConvertForField(
+        m_strPatchFile, QString(), sizeof theSettings.description - 1, RecordCodePage());
+    StoreText(theSettings.domainName, nameBytes.bytes);
+    StoreText(theSettings.description,
+              pathBytes.problem.isEmpty() ? pathBytes.bytes : std::string());
+    App().m_strPatchPath = QFile::encodeName(m_strPatchFile).toStdString();
     App().m_nStep += 1;
     return 0;
 }

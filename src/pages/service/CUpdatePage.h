@@ -2,12 +2,26 @@
 
 #include "pages/common/CWizardPage.h"
 
+// The patch file of a firmware update (operation 4), chosen with Browse or typed into the
+// path box. Next hands its full path to the finish page, which sends the file, and writes
+// its path and name into the record.
 class CUpdatePage : public CWizardPage {
 public:
     CUpdatePage() : CWizardPage(147) {}
 
+    bool OnInitDialog() override;
     bool OnSetActive() override;
     int OnWizardNext() override;
     int OnWizardBack() override;
     bool OnQueryCancel() override;
+
+    // What follows the last '/' of `path`, or its last '\' for a path in Windows form; all
+    // of it when there is neither.
+    static QString PatchFileName(const QString& path);
+
+    // The full path in the path box: the one chosen with Browse, or typed. Empty at first.
+    QString m_strPatchFile;
+
+private:
+    void OnBrowse();
 };

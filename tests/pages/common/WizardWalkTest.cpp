@@ -30,6 +30,15 @@ void PrepareNext(WizardFixture& w, const Walk& walk)
         QTest::mouseClick(w.Page()->GetDlgItem(radio), Qt::LeftButton);
         break;
     }
+    case 138: // the shared folder of a backup or restore
+    case 139:
+        w.Page()->SetDlgItemText(1040, QStringLiteral("pc1"));
+        w.Page()->SetDlgItemText(1041, QStringLiteral("127.0.0.9"));
+        w.Page()->SetDlgItemText(1042, QStringLiteral("share"));
+        break;
+    case 147: // a typed patch file path
+        w.Page()->SetDlgItemText(1024, QStringLiteral("/tmp/patch.pch"));
+        break;
     default:
         break;
     }

@@ -1,0 +1,337 @@
+// Each service operation from the welcome page through the real pages to the finish page and
+// a configured kx20-appliance: the record it receives carries the operation and the borrowed
+// fields and nothing else changed, a package arrives byte-exact, the result message for the
+// appliance's code appears, and Back from the finish page returns to the item's page.
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/CSetupApp.h"
+#include "finish/FinishFixture.h"
+#include "platform/DialogIds.h"
+#include "support/EmulatorProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const std::string kSuccess = "          Complete !!!          ";
+
+// A 592-byte base image in which neighbouring bytes differ, so any byte the wizard should
+// have left alone shows when it changed.
+std::string Hex(std::size_t size, int seed)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(1 + (i * 11 + static_cast<size_t>(seed)) % 250);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// A configured appliance, id 5 at 127.0.0.2, that answers `operation` with `code`.
+json Appliance(std::int32_t operation, int code)
+{
+    json record = {{"rawHex", Hex(kServerSettingsSize, 5)},
+                   {"hostName", "fileserver"},
+                   {"localIp", "127.0.0.2"},
+                   {"subnetMask", "255.0.0.0"},
+                   {"domainName", "kx20.lan"},
+                   {"description", "the office file server"},
+                   {"workgroup", "office"},
+                   {"ispUser", "provider-user"},
+                   {"ispPassword", "provider-pw"},
+                   {"mirrorFlag", false},
+                   {"cleanDiskFlag", true},
+                   {"language", 850},
+                   {"operation", 0},
+                   {"adminPath", "admin"},
+                   {"adminPassword", "kept-on-the-appliance"}};
+    return {{"appliances",
+             json::array({{{"serverId", 5},
+                           {"address", "127.0.0.2"},
+                           {"versionText", "SetupVersion-1"},
+                           {"user", "admin"},
+                           {"password", "kx20demo"},
+                           {"record", record},
+                           {"results",
+                            {{std::to_string(operation), {{"code", code}, {"delayMs", 300}}}}}}})}};
+}
+
+struct Operation {
+    int item;               // the radio item on the selection page
+    std::int32_t operation; // the code the appliance receives
+    int code;               // the appliance's result
+    std::string message;    // the result's message box
+    std::string caption;
+    // Fills the item's page through its controls: the first time, and again after Back from
+    // the finish page (the page shows what it keeps).
+    std::function<void(bool again)> fill;
+    // What the received record must hold beyond the login record and the operation code.
+    std::function<void(ServerSettings&)> borrowed;
+};
+
+class ServiceAppliance : public FinishTest {
+protected:
+    void SetUp() override
+    {
+        FinishTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const char* binary = std::getenv("KX20_APPLIANCE_BIN");
+        ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
+        fs::create_directories(m_dir / "emulator");
+        m_emulator.emplace(binary, m_dir / "emulator");
+    }
+    void TearDown() override
+    {
+        CloseWizard();
+        StopEmulator();
+        m_emulator.reset();
+        FinishTest::TearDown();
+    }
+    void StopEmulator()
+    {
+        if (m_emulator && m_emulator->Running()) {
+            const EmulatorExit exit = m_emulator->Stop();
+            EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
+        }
+    }
+
+    CPropertyPage* Current() const { return sheet->GetActivePage(); }
+    void Click(int id) { QTest::mouseClick(Current()->GetDlgItem(id), Qt::LeftButton); }
+    void Type(int id, const QString& text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(Current()->GetDlgItem(id));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+    // From the welcome page through the server list and the real login dialog.
+    void LogIn()
+    {
+        theApp.ResetSharedState();
+        CViewHostPage::PretendServerForTest(std::nullopt);
+        AfxSetCommandLine(QStringLiteral("kx20-setup service"));
+        theApp.m_broadcastAddresses = {"127.255.255.255"};
+        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
+        sheet->ShowSheet();
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        CListCtrl& list = sheet->m_viewHostPage.m_list;
+        ASSERT_EQ(list.GetItemCount(), 1);
+        list.EnsureVisible(0);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
+        AnswerNextModal([](QWidget* modal) {
+            if (modal->objectName() != QStringLiteral("dialog135"))
+                return false;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(modal, 2000));
+            qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText(QStringLiteral("admin"));
+            auto* password = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
+            // OK counts once the password box had the focus.
+            password->setFocus();
+            password->setText(QStringLiteral("kx20demo"));
+            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
+            // Never left open: the test then fails instead of hanging.
+            if (modal->isVisible())
+                QTest::keyClick(modal, Qt::Key_Escape);
+            return true;
+        });
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 2);
+        ASSERT_TRUE(boxes.shown.empty());
+    }
+
+    // The whole run of one operation; `package` is the file the appliance must receive.
+    void Run(const Operation& op, const std::string* package = nullptr)
+    {
+        ASSERT_TRUE(m_emulator->Start(Appliance(op.operation, op.code).dump()));
+        LogIn();
+        if (HasFatalFailure())
+            return;
+        const ServerSettings loggedIn = theSettings;
+        const int itemPage = op.item == 4 ? 2 : op.item + 3;
+
+        Click(op.item == 4 ? 1153 : 1039 + op.item);
+        sheet->PressNext();
+        if (op.item != 4) {
+            ASSERT_EQ(sheet->GetActiveIndex(), itemPage);
+            op.fill(false);
+            sheet->PressNext();
+        }
+        ASSERT_EQ(sheet->GetActivePage(), &Page()) << boxes.shown.size();
+        const int finishStep = op.item == 4 ? 4 : 5;
+        EXPECT_TRUE(
+            Page().GetDlgItemText(1035).startsWith(QStringLiteral("Step%1 :").arg(finishStep)));
+
+        // Back returns to the item's page (the selection after the flash-card reset).
+        sheet->PressBack();
+        ASSERT_EQ(sheet->GetActiveIndex(), itemPage);
+        if (op.item != 4)
+            op.fill(true);
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActivePage(), &Page());
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.back().text.toStdString();
+
+        sheet->PressFinish();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text.toStdString(), op.message);
+        EXPECT_EQ(boxes.shown[0].caption.toStdString(), op.caption);
+        EXPECT_FALSE(sheet->isVisible());
+        CloseWizard();
+        StopEmulator();
+
+        ServerSettings expected = loggedIn;
+        expected.operation = op.operation;
+        op.borrowed(expected);
+        EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "received-5.bin"), BytesOf(expected));
+        if (package != nullptr) {
+            EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-5-1.bin"), *package);
+        } else {
+            EXPECT_FALSE(fs::exists(m_emulator->StateDir() / "pkg-5-1.bin"));
+        }
+    }
+
+    // The shared folder of a backup or restore, typed with blanks the page removes and keeps.
+    void FillShare(bool again)
+    {
+        if (again) {
+            // The entries are still there.
+            EXPECT_EQ(Current()->GetDlgItemText(1042), QStringLiteral("backups"));
+            return;
+        }
+        Type(1040, QStringLiteral("  winpc"));
+        Type(1041, QStringLiteral("127.0.0.9 "));
+        Type(1042, QStringLiteral("backups"));
+        Type(1043, QStringLiteral("kim"));
+        Type(1044, QStringLiteral(" pass word"));
+    }
+    static void ShareFields(ServerSettings& s)
+    {
+        StoreText(s.hostName, "winpc");
+        StoreText(s.localIp, "127.0.0.9 ");
+        StoreText(s.workgroup, "backups");
+        StoreText(s.ispUser, "kim");
+        StoreText(s.ispPassword, " pass word");
+    }
+
+    std::optional<EmulatorProcess> m_emulator;
+};
+
+TEST_F(ServiceAppliance, DiskMirrorAndRatiosWithThePackage)
+{
+    const std::string package = WritePackage("setup.pkg", 2 * 1024 + 452);
+    Run({0, kOpDiskService, 0, kSuccess, "Information",
+         [this](bool again) {
+             if (!again) {
+                 // The appliance's clean-disk flag checked its box; the mirror replaces it.
+                 EXPECT_TRUE(Current()->IsDlgButtonChecked(1028));
+                 Click(1028);
+                 Click(1027);
+             } else {
+                 // The mirror flag the first Next stored checks its box again.
+                 EXPECT_TRUE(Current()->IsDlgButtonChecked(1027));
+                 EXPECT_FALSE(Current()->GetDlgItem(1028)->isEnabled());
+             }
+             // The ratios are back at their defaults on every visit.
+             EXPECT_EQ(Current()->GetDlgItemText(1024), QStringLiteral("60"));
+             Type(1024, QStringLiteral("70"));
+             Type(1025, QStringLiteral("10"));
+             Type(1026, QStringLiteral("20"));
+         },
+         [](ServerSettings& s) {
+             StoreText(s.hostName, "0.70");
+             StoreText(s.localIp, "0.10");
+             StoreText(s.subnetMask, "0.20");
+             StoreFlag(s.mirrorFlag, true);
+             StoreFlag(s.cleanDiskFlag, false);
+         }},
+        &package);
+}
+
+TEST_F(ServiceAppliance, BackupToASharedFolder)
+{
+    Run({1, kOpBackup, 4, "Incorrect username and password !", "Error",
+         [this](bool again) { FillShare(again); }, ShareFields});
+}
+
+TEST_F(ServiceAppliance, RestoreFromASharedFolder)
+{
+    Run({2, kOpRestore, 6, "Cannot backup files to a read-only shared folder !", "Error",
+         [this](bool again) { FillShare(again); }, ShareFields});
+}
+
+TEST_F(ServiceAppliance, FirmwareUpdateSendsAPatchWhosePathIsTooLongForTheRecord)
+{
+    const fs::path folder =
+        m_dir / "a folder whose name alone is longer than the record's description field";
+    fs::create_directories(folder);
+    const fs::path patch = folder / "KX20-4.2-5.pch";
+    ASSERT_GT(patch.string().size(), 79u);
+    const std::string bytes = WritePackage(patch, 3 * 1024 + 7);
+    files.answers = {QString::fromStdString(patch.string())};
+    Run({3, kOpFirmwareUpdate, 3, "Version Error !", "Error",
+         [this](bool again) {
+             // Chosen once; Next after Back takes the same file again.
+             if (!again)
+                 Click(1053);
+         },
+         [](ServerSettings& s) {
+             StoreText(s.description, "");
+             StoreText(s.domainName, "KX20-4.2-5.pch");
+         }},
+        &bytes);
+    ASSERT_EQ(files.calls.size(), 1u);
+    EXPECT_EQ(files.calls[0].filter.toStdString(),
+              "Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||");
+}
+
+TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPatch)
+{
+    ASSERT_TRUE(m_emulator->Start(Appliance(kOpFirmwareUpdate, 6).dump()));
+    WritePackage(m_dir / "disk.pkg", 1024);
+    const std::string patch = WritePackage(m_dir / "KX20-4.2-6.pch", 2 * 1024 + 1);
+    files.answers = {QString::fromStdString((m_dir / "disk.pkg").string()),
+                     QString::fromStdString((m_dir / "KX20-4.2-6.pch").string())};
+    LogIn();
+    sheet->PressNext(); // item 0, the disk page
+    sheet->PressNext();
+    ASSERT_EQ(sheet->GetActivePage(), &Page());
+    // No setup.pkg here: a package is picked, and the page stays until the next Finish.
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_TRUE(sheet->isVisible());
+
+    // The user changes their mind: a firmware update instead.
+    sheet->PressBack();
+    sheet->PressBack();
+    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    Click(1042);
+    sheet->PressNext();
+    Click(1053);
+    sheet->PressNext();
+    ASSERT_EQ(sheet->GetActivePage(), &Page());
+    boxes.shown.clear();
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.toStdString(), kSuccess);
+    CloseWizard();
+    StopEmulator();
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-5-1.bin"), patch);
+}
+
+TEST_F(ServiceAppliance, FlashCardResetStraightFromTheSelection)
+{
+    Run({4, kOpFlashReset, 1, "DOC reset password failure !", "Error", [](bool) {},
+         [](ServerSettings&) {}});
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// The service selection page: the item checked at first, kept across Back, and handed to the
+// finish page only by Next.
+#include <gtest/gtest.h>
+
+#include "ServiceWizard.h"
+
+namespace {
+
+TEST(SelectPage, TheCheckedItemSurvivesBackAndBecomesTheServiceItemOnNext)
+{
+    ServiceWizard w;
+    ASSERT_EQ(w.Template(), 137);
+    EXPECT_TRUE(w.Checked(1039));
+
+    w.Click(1041);
+    w.sheet->PressBack();
+    ASSERT_EQ(w.sheet->GetActiveIndex(), 1);
+    w.sheet->PressNext();
+    ASSERT_EQ(w.Template(), 137);
+    EXPECT_TRUE(w.Checked(1041));
+    EXPECT_FALSE(w.Checked(1039));
+    // Only Next confirms the choice.
+    EXPECT_EQ(theApp.m_nServiceItem, 0);
+
+    w.sheet->PressNext();
+    EXPECT_EQ(w.Template(), 139);
+    EXPECT_EQ(theApp.m_nServiceItem, 2);
+    w.sheet->PressBack();
+    EXPECT_TRUE(w.Checked(1041));
+
+    // The flash-card reset goes straight to the finish page; no message ever refuses Next.
+    w.Choose(4);
+    EXPECT_EQ(w.Template(), 113);
+    EXPECT_EQ(theApp.m_nServiceItem, 4);
+    EXPECT_TRUE(w.boxes.shown.empty());
+}
+
+} // namespace
