@@ -83,6 +83,13 @@ QString CWizardPage::RecordText(std::string_view bytes)
     return FromCodePage(bytes, RecordCodePage());
 }
 
+void CWizardPage::LimitEditToField(int id, std::size_t maxChars)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(GetDlgItem(id));
+    const bool masked = edit != nullptr && edit->echoMode() != QLineEdit::Normal;
+    LimitDlgItemText(id, static_cast<int>(maxChars + (masked ? 1 : 0)));
+}
+
 bool CWizardPage::StoreFields(const std::vector<FieldInput>& inputs)
 {
     std::vector<std::string> converted;

@@ -58,11 +58,14 @@ protected:
     {
         SetDlgItemText(id, RecordText(FieldText(field)));
     }
-    // Limits edit box `id` to the characters a field of width N can hold with its NUL.
+    // Limits edit box `id` to the characters a field of width N can hold with its NUL. A
+    // masked box takes one more, so that a pasted password too long for the field is refused
+    // at Next instead of being cut where nobody can see it.
     template <std::size_t N> void LimitToField(int id, const char (&)[N])
     {
-        LimitDlgItemText(id, static_cast<int>(N - 1));
+        LimitEditToField(id, N - 1);
     }
+    void LimitEditToField(int id, std::size_t maxChars);
 
     // One edit box and the record field its text goes to.
     struct FieldInput {

@@ -75,10 +75,19 @@ TEST_F(PasswordPage, NextStoresThePasswordAsTypedAndEveryVisitStartsEmpty)
 
 TEST_F(PasswordPage, APasswordTooLongForTheRecordIsRefusedNeverCut)
 {
-    // Typing stops at the field's 121 characters; two-byte characters can still overflow it.
+    // A masked box takes one character more than the field holds, so a pasted password that
+    // is too long shows as too long at Next rather than being cut unseen.
     Open(kPassword, AcceptedRecord(), 1, 7);
-    QTest::keyClicks(Edit(1024), QString(130, u'p'));
-    EXPECT_EQ(Edit(1024)->text().size(), 121);
+    for (int id : {1024, 1025}) {
+        Edit(id)->setFocus();
+        Edit(id)->insert(QString(130, u'p'));
+        EXPECT_EQ(Edit(id)->text().size(), 122);
+    }
+    ASSERT_TRUE(NextEnabled());
+    w->sheet->PressNext();
+    EXPECT_EQ(TakeWarning(), QStringLiteral("The Password is too long: at most 121 characters."));
+    EXPECT_EQ(w->sheet->GetActiveIndex(), kPassword);
+    EXPECT_EQ(theSettings.adminPassword[0], '\0');
 
     ScopedStringVariant japanese(1041);
     Open(kPassword, AcceptedRecord(), 1, 7);
