@@ -1,0 +1,259 @@
+// A whole setup from the PC of the simulated LAN, with nftables dropping datagrams on the
+// bridge in both directions: the wizard runs in this process, moved into the PC's namespace,
+// and broadcasts to 255.255.255.255 as on a real LAN; the emulated appliances run in theirs.
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sched.h>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/CSetupApp.h"
+#include "finish/FinishFixture.h"
+#include "protocol/PackageSender.h"
+#include "support/SimulatedLan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr int kAppliances = 3;
+constexpr std::size_t kPackageSize = 2 * 1024 * 1024;
+
+// Moves the calling thread into a named network namespace for as long as it lives.
+class NetworkNamespaceScope {
+public:
+    explicit NetworkNamespaceScope(const std::string& name)
+    {
+        m_old = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+        const int target = open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        m_entered = m_old >= 0 && target >= 0 && setns(target, CLONE_NEWNET) == 0;
+        if (target >= 0)
+            close(target);
+    }
+    ~NetworkNamespaceScope()
+    {
+        if (m_entered)
+            setns(m_old, CLONE_NEWNET);
+        if (m_old >= 0)
+            close(m_old);
+    }
+    NetworkNamespaceScope(const NetworkNamespaceScope&) = delete;
+    NetworkNamespaceScope& operator=(const NetworkNamespaceScope&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    int m_old = -1;
+    bool m_entered = false;
+};
+
+int ServerId(int i)
+{
+    return 100 + i;
+}
+
+class LossySetup : public FinishTest {
+protected:
+    void SetUp() override
+    {
+        KX20_REQUIRE_LAN();
+        FinishTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_lan.Up(kAppliances)) << m_lan.LastError();
+        for (int i = 1; i <= kAppliances; ++i) {
+            const fs::path state = m_dir / ("a" + std::to_string(i));
+            fs::create_directories(state);
+            const json record = {{"hostName", ""},
+                                 {"localIp", SimulatedLan::ApplianceAddress(i)},
+                                 {"subnetMask", "255.255.255.0"},
+                                 {"gateway", SimulatedLan::kPcAddress},
+                                 {"primaryDns", SimulatedLan::kPcAddress},
+                                 {"domainName", "kx20.lan"},
+                                 {"adminPath", "admin"}};
+            const json config = {
+                {"appliances", json::array({{{"serverId", ServerId(i)},
+                                             {"address", SimulatedLan::ApplianceAddress(i)},
+                                             {"versionText", "SetupVersion-1"},
+                                             {"record", record}}})}};
+            const fs::path file = state / "config.json";
+            std::ofstream(file) << config.dump();
+            m_appliances.push_back(m_lan.Start(
+                SimulatedLan::ApplianceHost(i), KX20_APPLIANCE_PATH,
+                {"--config", file.string(), "--state", (state / "s").string(), "--trace",
+                 (state / "trace.jsonl").string(), "--exit-after-seconds", "600"}));
+            ASSERT_TRUE(m_lan.WaitForOutput(m_appliances.back(), "ready", 5000))
+                << SimulatedLan::ReadFile(m_appliances.back().errPath);
+        }
+        m_pc.emplace(m_lan.Prefix() + "-pc");
+        ASSERT_TRUE(m_pc->Entered());
+    }
+    void TearDown() override
+    {
+        CloseWizard();
+        m_pc.reset();
+        for (const LanProcess& p : m_appliances)
+            m_lan.Stop(p);
+        m_lan.Down();
+        FinishTest::TearDown();
+    }
+    // Sets the loss on the bridge. lan.sh must run from outside the LAN (it refuses to touch
+    // the namespace it runs in), so the thread steps out of the PC for the call; the wizard's
+    // sockets stay in the PC's namespace.
+    bool Loss(int percent)
+    {
+        m_pc.reset();
+        const bool done = m_lan.SetLoss(percent);
+        m_pc.emplace(m_lan.Prefix() + "-pc");
+        return done && m_pc->Entered();
+    }
+    fs::path State(int i) const { return m_dir / ("a" + std::to_string(i)) / "s"; }
+
+    // Discovers until appliance 1 is listed and logs in to it, each step tried again as a
+    // user would after a lost datagram; ends on the host page. Records the serverIds listed.
+    void ChooseApplianceOne(std::set<int>& listed)
+    {
+        theApp.ResetSharedState();
+        CViewHostPage::PretendServerForTest(std::nullopt);
+        AfxSetCommandLine(QStringLiteral("kx20-setup"));
+        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
+        sheet->ShowSheet();
+        CViewHostPage& page = sheet->m_viewHostPage;
+        for (int attempt = 0; attempt < 40 && sheet->GetActiveIndex() != 2; ++attempt) {
+            boxes.shown.clear();
+            if (sheet->GetActiveIndex() == 1)
+                sheet->PressBack();
+            sheet->PressNext(); // a new discovery
+            ASSERT_EQ(sheet->GetActiveIndex(), 1);
+            int row = -1;
+            for (std::size_t r = 0; r < page.m_serverIds.size(); ++r) {
+                listed.insert(page.m_serverIds[r]);
+                if (page.m_serverIds[r] == ServerId(1))
+                    row = static_cast<int>(r);
+            }
+            if (row < 0)
+                continue;
+            CListCtrl& list = page.m_list;
+            list.EnsureVisible(row);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {},
+                              list.GetItemRect(row).center());
+            sheet->PressNext(); // "No data receive" when the login or its answer was lost
+        }
+        ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    }
+    void WalkToFinish()
+    {
+        QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "nas");
+        for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
+            if (sheet->GetActivePage() == &sheet->m_passwordPage) {
+                for (int id : {1024, 1025})
+                    QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
+            }
+            boxes.shown.clear();
+            sheet->PressNext();
+        }
+        ASSERT_EQ(sheet->GetActivePage(), &Page());
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+    }
+    // Presses Finish until the wizard closes (at most `tries` times); counts the presses in
+    // *presses. True when it closed with the success message; false when it closed after
+    // "The package transmission fail !" (the settings or their result were lost) or stayed.
+    bool FinishUntilClosed(int tries, int* presses)
+    {
+        for (int press = 1; press <= tries; ++press) {
+            boxes.shown.clear();
+            sheet->PressFinish();
+            ++*presses;
+            if (!sheet->isVisible()) {
+                EXPECT_EQ(boxes.shown.size(), 1u);
+                return !boxes.shown.empty() &&
+                       boxes.shown[0].caption == QStringLiteral("Information");
+            }
+        }
+        return false;
+    }
+
+    SimulatedLan m_lan;
+    std::vector<LanProcess> m_appliances;
+    std::optional<NetworkNamespaceScope> m_pc;
+};
+
+constexpr int kLossPercent = 10;
+
+TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtTenPercentLoss)
+{
+    const std::string package = WritePackage("setup.pkg", kPackageSize);
+    ASSERT_TRUE(Loss(kLossPercent)) << m_lan.LastError();
+
+    // A user starts again when the wizard gave up: a lost settings message or result ends it.
+    std::set<int> listed;
+    std::string record;
+    int presses = 0;
+    bool done = false;
+    for (int round = 0; round < 6 && !done; ++round) {
+        ChooseApplianceOne(listed);
+        EXPECT_EQ(theApp.m_bAckedTransfer, 1);
+        WalkToFinish();
+        record = BytesOf(theSettings);
+        done = FinishUntilClosed(6, &presses);
+        CloseWizard();
+    }
+    ASSERT_TRUE(done) << (boxes.shown.empty() ? QString() : boxes.shown.back().text).toStdString();
+    // Only appliances that exist are ever listed.
+    for (int id : listed)
+        EXPECT_TRUE(id >= ServerId(1) && id <= ServerId(kAppliances)) << id;
+    ASSERT_TRUE(Loss(0)) << m_lan.LastError();
+    EXPECT_EQ(m_lan.Stop(m_appliances[0]), 0);
+    RecordProperty("finishPresses", presses);
+    // The newest complete package is the one that went through; earlier attempts were cut
+    // off (".part") or their settings lost. A header lost on the way is not counted by the
+    // appliance, so the number need not equal the presses.
+    std::string names;
+    int newest = 0;
+    for (const auto& entry : fs::directory_iterator(State(1))) {
+        const std::string name = entry.path().filename().string();
+        names += name + " ";
+        int n = 0;
+        if (std::sscanf(name.c_str(), "pkg-101-%d.bin", &n) == 1 && name.ends_with(".bin"))
+            newest = std::max(newest, n);
+    }
+    const std::string received =
+        ReadBytes(State(1) / ("pkg-101-" + std::to_string(newest) + ".bin"));
+    EXPECT_TRUE(received == package) << received.size() << " bytes; state: " << names;
+    EXPECT_TRUE(ReadBytes(State(1) / "record-101.bin") == record) << names;
+}
+
+TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishSucceeds)
+{
+    const std::string package = WritePackage("setup.pkg", kPackageSize / 4);
+    std::set<int> listed;
+    ChooseApplianceOne(listed);
+    WalkToFinish();
+
+    // The waits keep timers running: the LAN goes silent once the transfer is under way.
+    QTimer::singleShot(50, [this] { Loss(100); });
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.toStdString(), kNoAcknowledgementText);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->GetActivePage(), &Page());
+
+    ASSERT_TRUE(Loss(0)) << m_lan.LastError();
+    // No loss left: one press does it.
+    int presses = 0;
+    EXPECT_TRUE(FinishUntilClosed(1, &presses));
+    EXPECT_EQ(m_lan.Stop(m_appliances[0]), 0);
+    EXPECT_TRUE(ReadBytes(State(1) / "pkg-101-2.bin") == package);
+}
+
+} // namespace
