@@ -129,8 +129,8 @@ bool SendAcknowledged(CComm& comm, const std::vector<std::uint8_t>& chunk, std::
 
 bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
 {
-    // The file must open and begin with '#'. A file picked in the dialog is accepted but
-    // sent only by the next press of Finish.
+    // The file must open, be a regular file (not a folder, pipe or device) and begin with
+    // '#'. A file picked in the dialog is accepted but sent only by the next press of Finish.
     std::optional<PackageFile> file;
     for (int attempt = 0;; ++attempt) {
         file.emplace(job.path);
