@@ -35,9 +35,9 @@ void CAuthDialog::OnSetfocusPassword()
 
 bool CAuthDialog::Convert(int id, const char* field, int maxBytes, std::string& bytes)
 {
-    FieldBytes converted = ConvertForField(GetDlgItemText(id), QString::fromLatin1(field),
-                                           static_cast<std::size_t>(maxBytes),
-                                           CodePageForVariant(Services::Strings().Variant()));
+    FieldBytes converted = ConvertForField(
+        GetDlgItemText(id), QString::fromLatin1(field), static_cast<std::size_t>(maxBytes),
+        CodePageForVariant(Services::Strings().Variant()), id == 1025 ? Echo::Secret : Echo::Shown);
     if (!converted.problem.isEmpty()) {
         MessageBox(converted.problem, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
         GotoDlgCtrl(id);

@@ -72,6 +72,11 @@ void CComm::Broadcast(const void* data, std::size_t length)
     // No SO_REUSEADDR: another holder of port 7789 must make this bind fail, not share the port.
     // The socket exists before the request leaves, so an immediate answer is queued on it.
     m_replySocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_replySocket >= 0) {
+        // Room for a burst of answers (best effort: the system caps it at net.core.rmem_max).
+        const int bytes = kReplySocketBuffer;
+        setsockopt(m_replySocket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    }
     if (m_replySocket >= 0 && BindTo(m_replySocket, htonl(INADDR_ANY), kReplyPort) != 0) {
         close(m_replySocket);
         m_replySocket = -1;
@@ -104,12 +109,13 @@ int CComm::WaitReply(void* buffer, int size, int timeoutMs)
     int fd = m_replySocket;
 
     // A reply that is already queued needs no poll.
+    if (DeliverQueued(buffer, size))
+        return 0;
     if (fd >= 0) {
-        const Take taken = TakeDatagram(fd, buffer, size);
-        if (taken == Take::Delivered)
-            return 0;
-        if (taken == Take::Broken)
+        if (!Drain(fd))
             fd = -1;
+        if (DeliverQueued(buffer, size))
+            return 0;
     }
 
     for (;;) {
@@ -119,11 +125,10 @@ int CComm::WaitReply(void* buffer, int size, int timeoutMs)
         const int ready = poll(&entry, 1, sliceMs);
         if (ready > 0) {
             if ((entry.revents & POLLIN) != 0) {
-                const Take taken = TakeDatagram(fd, buffer, size);
-                if (taken == Take::Delivered)
-                    return 0;
-                if (taken == Take::Broken)
+                if (!Drain(fd))
                     fd = -1;
+                if (DeliverQueued(buffer, size))
+                    return 0;
             } else if ((entry.revents & POLLERR) != 0) {
                 // Reading the pending error clears it.
                 int error = 0;
@@ -139,6 +144,9 @@ int CComm::WaitReply(void* buffer, int size, int timeoutMs)
 
         auto now = Clock::now();
         if (m_waitHook && now >= nextHook) {
+            // What came meanwhile is read first: the hook may take a while (painting).
+            if (fd >= 0 && !Drain(fd))
+                fd = -1;
             // A copy, so that a hook that replaces itself is not destroyed while it runs.
             const std::function<void()> hook = m_waitHook;
             hook();
@@ -152,32 +160,51 @@ int CComm::WaitReply(void* buffer, int size, int timeoutMs)
     }
 }
 
-CComm::Take CComm::TakeDatagram(int fd, void* buffer, int size)
+bool CComm::Drain(int fd)
 {
-    // One read into the transport's own buffer: MSG_TRUNC gives the datagram's full length,
-    // so an oversize or unwanted datagram is consumed without touching the caller's buffer.
-    sockaddr_in from{};
-    socklen_t fromLen = sizeof from;
-    const ssize_t length =
-        recvfrom(fd, m_scratch.data(), m_scratch.size(), MSG_TRUNC | MSG_DONTWAIT,
-                 reinterpret_cast<sockaddr*>(&from), &fromLen);
-    if (length < 0) {
-        // EAGAIN and EINTR are passing; a pending error is consumed by the failed call.
-        return errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL
-                   ? Take::Broken
-                   : Take::Discarded;
+    while (m_queue.size() < kMaxQueued && m_queuedBytes < kMaxQueuedBytes) {
+        // MSG_TRUNC gives the datagram's full length, so an oversize one is known as such.
+        sockaddr_in from{};
+        socklen_t fromLen = sizeof from;
+        const ssize_t length =
+            recvfrom(fd, m_scratch.data(), m_scratch.size(), MSG_TRUNC | MSG_DONTWAIT,
+                     reinterpret_cast<sockaddr*>(&from), &fromLen);
+        if (length < 0) {
+            if (errno == EINTR)
+                continue;
+            // EAGAIN: drained. A pending error is consumed by the failed call.
+            return !(errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL);
+        }
+        const auto kept = std::min(static_cast<std::size_t>(length), m_scratch.size());
+        m_queue.push_back(
+            {std::vector<std::uint8_t>(m_scratch.begin(),
+                                       m_scratch.begin() + static_cast<std::ptrdiff_t>(kept)),
+             static_cast<std::size_t>(length), from});
+        m_queuedBytes += kept;
     }
-    const bool unwanted =
-        !m_peerFilter.empty() && std::find(m_peerFilter.begin(), m_peerFilter.end(),
-                                           from.sin_addr.s_addr) == m_peerFilter.end();
-    if (unwanted || length > size || static_cast<std::size_t>(length) > m_scratch.size())
-        return Take::Discarded;
-    auto* out = static_cast<unsigned char*>(buffer);
-    std::copy_n(m_scratch.data(), length, out);
-    out[length] = 0;
-    m_lastSender = from;
-    m_nLastLength = static_cast<int>(length);
-    return Take::Delivered;
+    return true;
+}
+
+bool CComm::DeliverQueued(void* buffer, int size)
+{
+    while (!m_queue.empty()) {
+        const Queued next = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_queuedBytes -= next.bytes.size();
+        const bool unwanted =
+            !m_peerFilter.empty() && std::find(m_peerFilter.begin(), m_peerFilter.end(),
+                                               next.from.sin_addr.s_addr) == m_peerFilter.end();
+        if (unwanted || next.length > static_cast<std::size_t>(size) ||
+            next.length > next.bytes.size())
+            continue;
+        auto* out = static_cast<unsigned char*>(buffer);
+        std::copy_n(next.bytes.data(), next.length, out);
+        out[next.length] = 0;
+        m_lastSender = next.from;
+        m_nLastLength = static_cast<int>(next.length);
+        return true;
+    }
+    return false;
 }
 
 void CComm::EndExchange()
@@ -198,6 +225,8 @@ void CComm::CloseReplySocket()
     if (m_replySocket >= 0)
         close(m_replySocket);
     m_replySocket = -1;
+    m_queue.clear();
+    m_queuedBytes = 0;
     ++m_exchange;
 }
 

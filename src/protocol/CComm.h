@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <netinet/in.h>
 #include <string>
@@ -46,7 +47,8 @@ public:
     // returns -1 at once.
     int WaitReply(void* buffer, int size, int timeoutMs);
 
-    // Closes the exchange's reply socket, dropping whatever it still holds. Harmless without one.
+    // Closes the exchange's reply socket, dropping whatever it still holds (also what was read
+    // ahead). Harmless without one.
     void EndExchange();
 
     // Closes both sockets. Idempotent. Destinations, peer filter, hook and reporter stay.
@@ -76,9 +78,25 @@ public:
     // sleeps in slices between the calls. Without a hook the wait sleeps until its deadline.
     void SetWaitHook(std::function<void()> hook);
 
+    // Bounds of the datagrams read ahead from the reply socket and not yet delivered.
+    static constexpr std::size_t kMaxQueued = 4096;
+    static constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;
+    // The receive buffer asked for each reply socket.
+    static constexpr int kReplySocketBuffer = 1024 * 1024;
+
 private:
-    enum class Take { Delivered, Discarded, Broken };
-    Take TakeDatagram(int fd, void* buffer, int size);
+    struct Queued {
+        std::vector<std::uint8_t> bytes;
+        std::size_t length; // the datagram's full length (more than bytes when it was cut)
+        sockaddr_in from;
+    };
+    // Moves what the socket holds into the queue, within its bounds, so that a burst of
+    // answers (hundreds of appliances at once) is not lost in the socket's own small buffer
+    // while the caller handles the earlier ones. False when the socket is broken.
+    bool Drain(int fd);
+    // Delivers the oldest queued datagram the filter and `size` admit; the ones before it that
+    // they do not admit are discarded. False when none is left.
+    bool DeliverQueued(void* buffer, int size);
     void Report(const char* text) const;
     void CloseReplySocket();
 
@@ -91,6 +109,9 @@ private:
     std::vector<in_addr_t> m_peerFilter; // empty: any sender
     // Every datagram is read here first; the largest UDP payload fits.
     std::vector<std::uint8_t> m_scratch = std::vector<std::uint8_t>(65536);
+    // Datagrams of this exchange read from its socket, in order of arrival.
+    std::deque<Queued> m_queue;
+    std::size_t m_queuedBytes = 0;
     sockaddr_in m_lastSender{};
     int m_nLastLength = 0;
     std::function<void(const std::string&)> m_reporter;

@@ -16,14 +16,21 @@ namespace {
 // Owns the descriptor of the package file: closed on every way out.
 class PackageFile {
 public:
-    explicit PackageFile(const std::string& path) : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    // O_NONBLOCK: opening a named pipe must not wait for a writer. Only a regular file is
+    // kept open; anything else reads as not a package.
+    explicit PackageFile(const std::string& path)
+        : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
+        struct stat st {};
+        if (m_fd >= 0 && (fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)))
+            m_bRegular = false;
     }
     ~PackageFile() { Close(); }
     PackageFile(const PackageFile&) = delete;
     PackageFile& operator=(const PackageFile&) = delete;
 
     bool IsOpen() const { return m_fd >= 0; }
+    bool IsRegular() const { return m_bRegular; }
     void Close()
     {
         if (m_fd >= 0)
@@ -77,6 +84,7 @@ private:
     }
 
     int m_fd;
+    bool m_bRegular = true;
     std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(64 * 1024);
     size_t m_next = 0;
     size_t m_end = 0;
@@ -85,7 +93,7 @@ private:
 bool StartsWithHash(PackageFile& file)
 {
     std::uint8_t first = 0;
-    return file.ReadFull(&first, 1) == 1 && first == '#';
+    return file.IsRegular() && file.ReadFull(&first, 1) == 1 && first == '#';
 }
 
 void Notify(const std::function<void(const std::string&)>& f, const std::string& text)
@@ -121,14 +129,17 @@ bool SendAcknowledged(CComm& comm, const std::vector<std::uint8_t>& chunk, std::
 
 bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
 {
-    // The file must open and begin with '#'. A file picked in the dialog is accepted but
-    // sent only by the next press of Finish.
+    // The file must open, be a regular file (not a folder, pipe or device) and begin with
+    // '#'. A file picked in the dialog is accepted but sent only by the next press of Finish.
     std::optional<PackageFile> file;
     for (int attempt = 0;; ++attempt) {
         file.emplace(job.path);
         if (file->IsOpen() && StartsWithHash(*file)) {
-            if (attempt == 0 && file->Rewind())
+            if (attempt > 0)
+                return false;
+            if (file->Rewind())
                 break;
+            Notify(hooks.warning, kShortReadText);
             return false;
         }
         const bool opened = file->IsOpen();

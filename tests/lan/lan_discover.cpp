@@ -1,8 +1,8 @@
 // Test program for the simulated LAN: the wizard's discovery exchange through the real
 // transport, run inside the PC's namespace. It broadcasts the discovery request to
 // 255.255.255.255 (only inside a namespace made by `ip netns`) and prints one line per reply:
-// "reply <serverId> <hostName> from <address>", until --wait-ms pass without one (at most 200
-// replies), then "done <count>".
+// "reply <serverId> <hostName> from <address>", until --wait-ms pass without one (at most
+// --max replies, 200 unless given), then "done <count>".
 #include <arpa/inet.h>
 #include <array>
 #include <cstdio>
@@ -17,9 +17,12 @@
 int main(int argc, char** argv)
 {
     int waitMs = 2000;
+    int max = 200;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--wait-ms") == 0)
             waitMs = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--max") == 0)
+            max = std::atoi(argv[i + 1]);
     }
     if (!InNamedNamespace()) {
         std::fprintf(stderr, "lan_discover: runs only inside a namespace of the simulated LAN\n");
@@ -32,7 +35,7 @@ int main(int argc, char** argv)
     comm.Broadcast(request.data(), request.size());
     std::array<std::uint8_t, kDiscoveryReplySize + 1> buffer{};
     int count = 0;
-    while (count < 200 && comm.WaitReply(buffer.data(), kDiscoveryReplySize, waitMs) == 0) {
+    while (count < max && comm.WaitReply(buffer.data(), kDiscoveryReplySize, waitMs) == 0) {
         const DiscoveryReply reply =
             ReadDiscoveryReply(buffer, static_cast<std::size_t>(comm.LastReplyLength()));
         char from[INET_ADDRSTRLEN] = {};

@@ -99,3 +99,16 @@ EmulatorExit EmulatorProcess::Stop()
     e.err = ReadFile(Err());
     return e;
 }
+
+EmulatorExit EmulatorProcess::Kill()
+{
+    EmulatorExit e;
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    e.out = ReadFile(Out());
+    e.err = ReadFile(Err());
+    return e;
+}

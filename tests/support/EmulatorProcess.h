@@ -28,7 +28,10 @@ public:
     bool Start(const std::string& configText, const std::vector<std::string>& extraArgs = {});
     // SIGTERM, then SIGKILL after about 5 s; what it printed.
     EmulatorExit Stop();
+    // The appliance gone at once: SIGKILL to this child alone, then reaped. What it printed.
+    EmulatorExit Kill();
     bool Running() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
 
     std::filesystem::path StateDir() const { return m_dir / "state"; }
     std::filesystem::path TracePath() const { return m_dir / "trace.jsonl"; }

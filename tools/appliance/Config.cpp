@@ -310,7 +310,12 @@ Config ParseConfig(const std::string& jsonText)
     try {
         doc = json::parse(jsonText);
     } catch (const json::parse_error& e) {
-        throw ConfigError(std::string("not valid JSON: ") + e.what());
+        // The parser's message ends with the text it last read, which may be a password of
+        // the file: the position is enough.
+        std::string why = e.what();
+        if (const auto at = why.find("; last read:"); at != std::string::npos)
+            why.erase(at);
+        throw ConfigError("not valid JSON: " + why);
     }
     Reader top(doc, "config");
     const json& list = top.Require("appliances");

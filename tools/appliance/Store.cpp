@@ -1,9 +1,14 @@
 #include "Store.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -38,45 +43,108 @@ int LastPackageNumber(const fs::path& dir, std::int32_t serverId)
     return last;
 }
 
+// Creates (or empties) `path` for writing, mode 0600 also when it existed with another mode.
+int CreatePrivate(const fs::path& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0 && fchmod(fd, 0600) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 PackageFile::PackageFile(fs::path finalPath, fs::path partPath)
-    : m_final(std::move(finalPath)), m_part(std::move(partPath)),
-      m_out(m_part, std::ios::binary | std::ios::trunc)
+    : m_final(std::move(finalPath)), m_part(std::move(partPath)), m_fd(CreatePrivate(m_part))
 {
+}
+
+PackageFile::~PackageFile()
+{
+    Close();
+}
+
+PackageFile::PackageFile(PackageFile&& other) noexcept
+    : m_final(std::move(other.m_final)), m_part(std::move(other.m_part)), m_fd(other.m_fd),
+      m_bFailed(other.m_bFailed), m_pending(std::move(other.m_pending))
+{
+    other.m_fd = -1;
+}
+
+PackageFile& PackageFile::operator=(PackageFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_final = std::move(other.m_final);
+        m_part = std::move(other.m_part);
+        m_fd = other.m_fd;
+        m_bFailed = other.m_bFailed;
+        m_pending = std::move(other.m_pending);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void PackageFile::Close()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
 }
 
 bool PackageFile::Write(std::span<const std::uint8_t> bytes)
 {
     m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
-    return m_pending.size() < 64 * 1024 ? static_cast<bool>(m_out) : Flush();
+    return m_pending.size() < 64 * 1024 ? !m_bFailed : Flush();
 }
 
 bool PackageFile::Flush()
 {
-    m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+    if (m_fd < 0 || !WriteAll(m_fd, m_pending.data(), m_pending.size()))
+        m_bFailed = true;
     m_pending.clear();
-    return static_cast<bool>(m_out);
+    return !m_bFailed;
 }
 
 bool PackageFile::Finish()
 {
     Flush();
-    m_out.close();
+    Close();
     std::error_code ec;
     fs::rename(m_part, m_final, ec);
-    return !m_out.fail() && !ec;
+    return !m_bFailed && !ec;
 }
 
 void PackageFile::Abandon()
 {
-    m_out.close();
+    Close();
 }
 
 Store::Store(fs::path dir) : m_dir(std::move(dir))
 {
     std::error_code ec;
+    const bool existed = fs::exists(m_dir, ec);
     fs::create_directories(m_dir, ec);
+    // A folder made here holds records with passwords: its owner's alone.
+    if (!existed)
+        fs::permissions(m_dir, fs::perms::owner_all, ec);
     if (!fs::is_directory(m_dir, ec))
         throw std::runtime_error("state folder " + m_dir.string() + " cannot be created");
 }
@@ -125,13 +193,12 @@ bool Store::WriteAtomically(const std::string& name, std::span<const std::uint8_
 {
     const fs::path target = File(name);
     const fs::path temp = File(name + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return false;
-    }
+    const int fd = CreatePrivate(temp);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, bytes.data(), bytes.size());
+    if (close(fd) != 0 || !written)
+        return false;
     std::error_code ec;
     fs::rename(temp, target, ec);
     return !ec;

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
@@ -18,12 +17,20 @@
 
 #include "protocol/ServerSettings.h"
 
+// Every file of the state folder is created readable and writable by its owner alone (0600):
+// records hold the ISP, share and administrator passwords. A folder the emulator makes is 0700.
+
 // A package being written to the state folder.
 class PackageFile {
 public:
     PackageFile() = default;
     PackageFile(std::filesystem::path finalPath, std::filesystem::path partPath);
-    bool IsOpen() const { return m_out.is_open(); }
+    ~PackageFile();
+    PackageFile(PackageFile&& other) noexcept;
+    PackageFile& operator=(PackageFile&& other) noexcept;
+    PackageFile(const PackageFile&) = delete;
+    PackageFile& operator=(const PackageFile&) = delete;
+    bool IsOpen() const { return m_fd >= 0; }
     bool Write(std::span<const std::uint8_t> bytes);
     // Closes the file and gives it its final name; true on success.
     bool Finish();
@@ -33,10 +40,12 @@ public:
 
 private:
     bool Flush();
+    void Close();
 
     std::filesystem::path m_final;
     std::filesystem::path m_part;
-    std::ofstream m_out;
+    int m_fd = -1;
+    bool m_bFailed = false;
     // Chunks are gathered and written 64 KiB at a time (the stream writes a chunk-sized
     // block straight through, one system call each).
     std::vector<char> m_pending;

@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,8 +33,19 @@ Trace::~Trace()
 
 bool Trace::Open(const std::string& path)
 {
-    m_file = std::fopen(path.c_str(), "w");
-    return m_file != nullptr;
+    // Readable by its owner alone: it shows the LAN's configuration and user names.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    // A file that existed keeps its mode through O_CREAT: narrow it (not a device or a pipe).
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        fchmod(fd, 0600);
+    if ((m_file = fdopen(fd, "w")) == nullptr) {
+        close(fd);
+        return false;
+    }
+    return true;
 }
 
 void Trace::Write(nlohmann::json line)

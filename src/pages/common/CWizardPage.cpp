@@ -98,8 +98,11 @@ bool CWizardPage::StoreFields(const std::vector<FieldInput>& inputs)
         QString text = GetDlgItemText(input.id);
         if (input.leading == Leading::Trim)
             text = TrimLeadingWhiteSpace(text);
+        const auto* edit = qobject_cast<const QLineEdit*>(GetDlgItem(input.id));
+        const Echo echo =
+            edit != nullptr && edit->echoMode() != QLineEdit::Normal ? Echo::Secret : Echo::Shown;
         FieldBytes bytes = ConvertForField(text, FieldNameFromLabel(GetDlgItemLabel(input.id)),
-                                           input.width - 1, RecordCodePage());
+                                           input.width - 1, RecordCodePage(), echo);
         if (!bytes.problem.isEmpty()) {
             Warning(bytes.problem, input.id);
             return false;

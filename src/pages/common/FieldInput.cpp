@@ -36,11 +36,17 @@ QString TrimLeadingWhiteSpace(const QString& text)
 }
 
 FieldBytes ConvertForField(const QString& text, const QString& fieldName, std::size_t maxBytes,
-                           const char* codePage)
+                           const char* codePage, Echo echo)
 {
     FieldBytes out;
     const std::optional<std::string> bytes = ToCodePage(text, codePage);
     if (!bytes || bytes->find('\0') != std::string::npos) {
+        if (echo == Echo::Secret) {
+            out.problem = QStringLiteral("The %1 holds a character that cannot be sent to the "
+                                         "appliance. Please use other characters.")
+                              .arg(fieldName);
+            return out;
+        }
         QString bad = FirstUnconvertible(text, codePage);
         if (bad.size() == 1 && bad[0] == QChar(u'\0'))
             bad = QStringLiteral("NUL");

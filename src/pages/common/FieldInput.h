@@ -20,10 +20,14 @@ struct FieldBytes {
     QString problem;   // why the text cannot be stored, naming the field; empty when it can
 };
 
+enum class Echo { Shown, Secret };
+
 // Converts `text` to `codePage` for a field that holds at most `maxBytes` bytes of text.
-// `fieldName` is the name the user sees beside the box, such as "Computer Name".
+// `fieldName` is the name the user sees beside the box, such as "Computer Name". The message
+// about a character that does not convert names that character, except for a secret (a
+// password box), whose characters never appear in a message.
 FieldBytes ConvertForField(const QString& text, const QString& fieldName, std::size_t maxBytes,
-                           const char* codePage);
+                           const char* codePage, Echo echo = Echo::Shown);
 
 // The name of a field from the text of its label: "Computer Name :" gives "Computer Name".
 QString FieldNameFromLabel(const QString& label);

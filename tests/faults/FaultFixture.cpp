@@ -1,0 +1,190 @@
+#include "faults/FaultFixture.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QThreadPool>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "app/CSetupApp.h"
+#include "platform/CWinApp.h"
+#include "platform/DialogIds.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+ProcessResources ProcessResources::Now()
+{
+    // Qt paints with the threads of its global pool, which come and go on their own: ended
+    // first, so that every thread and descriptor counted is one the wizard holds.
+    QThreadPool::globalInstance()->waitForDone(5000);
+    std::error_code ec;
+    const auto poolThreads = [&ec] {
+        int n = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/task", ec))
+            n += EmulatorProcess::ReadFile(e.path() / "comm").rfind("Thread (pooled)", 0) == 0;
+        return n;
+    };
+    // A pool thread that has finished may take a moment to leave the process.
+    for (int i = 0; i < 200 && poolThreads() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ProcessResources r;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd", ec)) {
+        ++r.descriptors;
+        if (fs::read_symlink(e.path(), ec).string().rfind("socket:", 0) == 0)
+            ++r.sockets;
+    }
+    for (auto it = fs::directory_iterator("/proc/self/task", ec); it != fs::directory_iterator();
+         it.increment(ec))
+        ++r.threads;
+    return r;
+}
+
+std::ostream& operator<<(std::ostream& out, const ProcessResources& r)
+{
+    return out << r.descriptors << " descriptors (" << r.sockets << " sockets), " << r.threads
+               << " threads";
+}
+
+json FaultConfig(const ApplianceSpec& spec)
+{
+    // Without a host name the appliance is a new server; the texts are ones the setup pages
+    // accept as they stand.
+    json record = {{"hostName", spec.user.empty() ? "" : "fileserver"},
+                   {"localIp", "127.0.0.2"},
+                   {"subnetMask", "255.0.0.0"},
+                   {"gateway", "127.0.0.1"},
+                   {"primaryDns", "127.0.0.53"},
+                   {"domainName", "kx20.lan"},
+                   {"adminPath", "admin"},
+                   {"operation", 0}};
+    record.update(spec.record);
+    json a = {{"serverId", 3},    {"address", "127.0.0.2"},  {"versionText", spec.versionText},
+              {"record", record}, {"results", spec.results}, {"faults", spec.faults}};
+    if (!spec.user.empty()) {
+        a["user"] = spec.user;
+        a["password"] = spec.password;
+    }
+    return {{"appliances", json::array({a})}};
+}
+
+void FaultTest::SetUp()
+{
+    FinishTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const char* binary = std::getenv("KX20_APPLIANCE_BIN");
+    ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
+    fs::create_directories(m_dir / "emulator");
+    m_emulator.emplace(binary, m_dir / "emulator");
+    m_trigger.setInterval(5);
+}
+
+void FaultTest::TearDown()
+{
+    m_trigger.stop();
+    m_trigger.disconnect();
+    CloseWizard();
+    StopEmulator();
+    m_emulator.reset();
+    FinishTest::TearDown();
+}
+
+bool FaultTest::Start(const ApplianceSpec& spec)
+{
+    return m_emulator->Start(FaultConfig(spec).dump());
+}
+
+void FaultTest::StopEmulator()
+{
+    if (m_emulator && m_emulator->Running()) {
+        const EmulatorExit exit = m_emulator->Stop();
+        EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
+    }
+}
+
+void FaultTest::OpenWizard(bool service)
+{
+    theApp.ResetSharedState();
+    CViewHostPage::PretendServerForTest(std::nullopt);
+    AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
+                              : QStringLiteral("kx20-setup"));
+    theApp.m_broadcastAddresses = {"127.255.255.255"};
+    sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
+    sheet->ShowSheet();
+    sheet->PressNext();
+    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+}
+
+void FaultTest::ChooseAndNext(const char* user, const char* password)
+{
+    CListCtrl& list = sheet->m_viewHostPage.m_list;
+    ASSERT_EQ(list.GetItemCount(), 1);
+    list.EnsureVisible(0);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
+    if (user != nullptr) {
+        const std::string u = user;
+        const std::string p = password != nullptr ? password : "";
+        AnswerNextModal([u, p](QWidget* modal) {
+            if (modal->objectName() != QStringLiteral("dialog135"))
+                return false;
+            qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText(QString::fromStdString(u));
+            auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
+            edit->setFocus();
+            edit->setText(QString::fromStdString(p));
+            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
+            if (modal->isVisible()) // refused by the dialog: never leave it open
+                QTest::keyClick(modal, Qt::Key_Escape);
+            return true;
+        });
+    }
+    sheet->PressNext();
+}
+
+void FaultTest::LogIn(bool service, const char* user, const char* password)
+{
+    OpenWizard(service);
+    if (HasFatalFailure())
+        return;
+    boxes.shown.clear();
+    ChooseAndNext(user, password);
+    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+}
+
+std::vector<json> FaultTest::Received(const std::string& kind)
+{
+    std::vector<json> lines;
+    std::istringstream in(EmulatorProcess::ReadFile(m_emulator->TracePath()));
+    for (std::string line; std::getline(in, line);) {
+        const json j = json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.value("dir", "") == "in" && j.value("kind", "") == kind)
+            lines.push_back(j);
+    }
+    return lines;
+}
+
+void FaultTest::When(std::function<bool()> when, std::function<void()> act)
+{
+    m_trigger.stop();
+    m_trigger.disconnect();
+    m_bFired = false;
+    m_triggerEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    QObject::connect(&m_trigger, &QTimer::timeout, [this, when, act] {
+        if (std::chrono::steady_clock::now() > m_triggerEnd) {
+            m_trigger.stop();
+            return;
+        }
+        if (!when())
+            return;
+        m_trigger.stop();
+        m_bFired = true;
+        act();
+    });
+    m_trigger.start();
+}

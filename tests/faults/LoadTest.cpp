@@ -1,0 +1,111 @@
+// Load: 250 appliances answering one discovery at once, on loopback in the test's own
+// namespace. Every one is listed, in order of first answer; the list stays usable; the
+// wizard's memory does not grow with repeated discoveries.
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+
+#include "app/CSetupApp.h"
+#include "faults/FaultFixture.h"
+#include "platform/DialogIds.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+// The resident set of this process in KiB (VmRSS of /proc/self/status).
+long ResidentKiB()
+{
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+constexpr int kAppliances = 250;
+
+class Load : public FaultTest {};
+
+TEST_F(Load, TwoHundredFiftyAppliancesAreAllListedInOrderAndMemoryStaysBounded)
+{
+    json list = json::array();
+    QStringList expected;
+    for (int i = 0; i < kAppliances; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "host-%03d", i);
+        list.push_back({{"serverId", 1000 + i},
+                        {"address", "127.0.1." + std::to_string(i + 1)},
+                        {"versionText", "SetupVersion-1"},
+                        {"record", {{"hostName", name}, {"description", "one of many"}}},
+                        {"user", "admin"},
+                        {"password", "pw"}});
+        expected << QString::fromLatin1(name);
+    }
+    ASSERT_TRUE(m_emulator->Start(json{{"appliances", list}}.dump()));
+
+    const auto listed = [this] {
+        QStringList names;
+        CListCtrl& rows = sheet->m_viewHostPage.m_list;
+        for (int i = 0; i < rows.GetItemCount(); ++i)
+            names << rows.GetItemText(i, 0);
+        return names;
+    };
+    OpenWizard(false);
+    EXPECT_EQ(listed(), expected);
+    const long afterFirst = ResidentKiB();
+    // Discovery again and again: the tables are refilled, not added to.
+    long afterLast = afterFirst;
+    for (int round = 0; round < 4; ++round) {
+        sheet->PressBack();
+        ASSERT_EQ(sheet->GetActiveIndex(), 0);
+        sheet->PressNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        EXPECT_EQ(listed().size(), kAppliances) << "round " << round;
+        afterLast = ResidentKiB();
+    }
+    EXPECT_EQ(sheet->m_viewHostPage.m_serverIds.size(), static_cast<std::size_t>(kAppliances));
+    std::cout << "resident set after the first discovery of " << kAppliances
+              << " appliances: " << afterFirst << " KiB, after four more: " << afterLast
+              << " KiB\n";
+    RecordProperty("residentKiBFirst", std::to_string(afterFirst));
+    RecordProperty("residentKiBLast", std::to_string(afterLast));
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed memory back for a while, so the resident set grows
+    // here without a leak; its leak checker watches for real ones at exit.
+#else
+    EXPECT_LT(afterLast - afterFirst, 8 * 1024);
+#endif
+
+    // The last row logs in like any other.
+    CListCtrl& rows = sheet->m_viewHostPage.m_list;
+    rows.EnsureVisible(kAppliances - 1);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(rows.GetClientWindow(), Qt::LeftButton, {},
+                      rows.GetItemRect(kAppliances - 1).center());
+    ASSERT_EQ(sheet->m_viewHostPage.m_nSelected, kAppliances - 1);
+    boxes.shown.clear();
+    AnswerNextModal([](QWidget* modal) {
+        if (modal->objectName() != QStringLiteral("dialog135"))
+            return false;
+        qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText("admin");
+        auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
+        edit->setFocus();
+        edit->setText("pw");
+        qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
+        if (modal->isVisible())
+            QTest::keyClick(modal, Qt::Key_Escape);
+        return true;
+    });
+    sheet->PressNext();
+    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(theApp.m_nServerId, 1000 + kAppliances - 1);
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+// Port 7789 held by another program, and package files that cannot be sent as they are: each
+// ends in a clear message in bounded time, nothing wrong reaches the appliance, and the wizard
+// stays usable for the attempt that works.
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <arpa/inet.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/CSetupApp.h"
+#include "faults/FaultFixture.h"
+#include "protocol/CComm.h"
+#include "protocol/PackageSender.h"
+#include "protocol/TimeScale.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const QString kSuccess = QStringLiteral("          Complete !!!          ");
+
+// A plain socket on port 7789 of the namespace, as another program would hold it (no
+// SO_REUSEADDR). It also takes every answer meant for the wizard.
+class PortHolder {
+public:
+    PortHolder() : m_fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(CComm::kReplyPort);
+        m_bound = bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    }
+    ~PortHolder() { close(m_fd); }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
+    bool Bound() const { return m_bound; }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+std::vector<QString> Texts(const std::vector<ShownMessage>& shown)
+{
+    std::vector<QString> texts;
+    for (const ShownMessage& m : shown)
+        texts.push_back(m.text);
+    return texts;
+}
+
+class PortAndFiles : public FaultTest {};
+
+TEST_F(PortAndFiles, ReplyPortHeldGivesBindErrorEveryWaitTimesOutAndNothingHangs)
+{
+    ASSERT_TRUE(Start({.results = {{"0", {{"code", 0}}}}}));
+    const std::string package = WritePackage("setup.pkg", 3 * 1024);
+    OpenWizard(false);
+    const QString bindError = QStringLiteral("Bind error");
+    {
+        // The login: the select request and the login block still leave; no answer can come.
+        PortHolder holder;
+        ASSERT_TRUE(holder.Bound());
+        boxes.shown.clear();
+        QElapsedTimer clock;
+        clock.start();
+        ChooseAndNext();
+        EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(1000) + 2000);
+        EXPECT_EQ(Texts(boxes.shown),
+                  (std::vector<QString>{bindError, bindError, QStringLiteral("No data receive")}));
+        EXPECT_EQ(boxes.shown[0].caption, theApp.AppTitle());
+        EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    }
+    boxes.shown.clear();
+    ChooseAndNext();
+    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_TRUE(boxes.shown.empty());
+    ShowFinish();
+    {
+        // The transfer: the header and every try of the first chunk, then the bound.
+        PortHolder holder;
+        ASSERT_TRUE(holder.Bound());
+        boxes.shown.clear();
+        QElapsedTimer clock;
+        clock.start();
+        sheet->PressFinish();
+        EXPECT_LT(clock.elapsed(), kChunkTries * ScaledTimeoutMs(kAckWaitMs) + 3000);
+        std::vector<QString> expected(1 + kChunkTries, bindError);
+        expected.push_back(QString::fromUtf8(kNoAcknowledgementText));
+        EXPECT_EQ(Texts(boxes.shown), expected);
+        EXPECT_EQ(sheet->GetActivePage(), &Page());
+        EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
+    }
+    // The port free again: the same Finish goes through.
+    boxes.shown.clear();
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    StopEmulator();
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-2.bin"), package);
+}
+
+TEST_F(PortAndFiles, UnusablePackagesAreRefusedBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* warning;
+        int warnings; // the first check and one after each of the three dialogs
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](const fs::path& p) { std::ofstream(p, std::ios::binary); },
+         kInvalidPackageText, 4},
+        // The header's size is a signed 32-bit value: 2 GiB is one byte too many. Sparse.
+        {"2 GiB",
+         [](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << '#';
+             ASSERT_EQ(truncate(p.c_str(), off_t{1} << 31), 0);
+         },
+         kPackageTooLargeText, 1},
+        // Opening a named pipe waits for no writer.
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         kInvalidPackageText, 4},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, kInvalidPackageText, 4},
+    };
+    ASSERT_TRUE(Start({.results = {{"0", {{"code", 0}}}}}));
+    LogIn(false);
+    ShowFinish();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("setup.pkg");
+        c.make("setup.pkg");
+        boxes.shown.clear();
+        files.calls.clear();
+        QElapsedTimer clock;
+        clock.start();
+        sheet->PressFinish();
+        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_EQ(Texts(boxes.shown), std::vector<QString>(static_cast<std::size_t>(c.warnings),
+                                                           QString::fromUtf8(c.warning)));
+        EXPECT_EQ(files.calls.size(), static_cast<std::size_t>(c.warnings - 1));
+        EXPECT_EQ(sheet->GetActivePage(), &Page());
+        EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
+    }
+    fs::remove_all("setup.pkg");
+    EXPECT_TRUE(Received("package-header").empty());
+    EXPECT_TRUE(Received("chunk").empty());
+
+    const std::string package = WritePackage("setup.pkg", 1500);
+    boxes.shown.clear();
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    StopEmulator();
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
+}
+
+TEST_F(PortAndFiles, APackageThatShrinksStopsTheTransferOneRemovedIsSentWhole)
+{
+    const std::size_t size = 300 * 1024;
+    struct Case {
+        const char* name;
+        std::function<void()> during; // done once the bar passed 30
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {"shrinks", [] { ASSERT_EQ(truncate("setup.pkg", 100 * 1024), 0); }, false},
+        // The open file goes on being read: what was opened is what arrives.
+        {"removed", [] { fs::remove("setup.pkg"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start({.results = {{"0", {{"code", 0}}}}}));
+        const std::string package = WritePackage("setup.pkg", size);
+        LogIn(false);
+        ShowFinish();
+        const ProcessResources before = ProcessResources::Now();
+        When([this] { return Page().m_progress.GetPos() >= 30; }, c.during);
+        boxes.shown.clear();
+        sheet->PressFinish();
+        EXPECT_TRUE(Fired());
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        if (c.sent) {
+            EXPECT_EQ(boxes.shown[0].text, kSuccess);
+            StopEmulator();
+            EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
+        } else {
+            EXPECT_EQ(boxes.shown[0].text.toStdString(), kShortReadText);
+            EXPECT_EQ(sheet->GetWizardButtons(),
+                      static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
+            // The file is closed; nothing after the short read went out.
+            EXPECT_EQ(ProcessResources::Now(), before);
+            EXPECT_LT(Received("chunk").size(), size / 1024);
+            EXPECT_TRUE(Received("settings-header").empty());
+            // Whole again, the next Finish sends it.
+            WritePackage("setup.pkg", size);
+            boxes.shown.clear();
+            sheet->PressFinish();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, kSuccess);
+            StopEmulator();
+            EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-2.bin"), package);
+        }
+        CloseWizard();
+        fs::remove_all(m_emulator->StateDir());
+        fs::remove(m_emulator->TracePath());
+    }
+}
+
+} // namespace
