@@ -74,13 +74,7 @@ json FaultConfig(const ApplianceSpec& spec)
 
 void FaultTest::SetUp()
 {
-    FinishTest::SetUp();
-    if (IsSkipped() || HasFatalFailure())
-        return;
-    const char* binary = std::getenv("KX20_APPLIANCE_BIN");
-    ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
-    fs::create_directories(m_dir / "emulator");
-    m_emulator.emplace(binary, m_dir / "emulator");
+    ApplianceTest::SetUp();
     m_trigger.setInterval(5);
 }
 
@@ -88,85 +82,12 @@ void FaultTest::TearDown()
 {
     m_trigger.stop();
     m_trigger.disconnect();
-    CloseWizard();
-    StopEmulator();
-    m_emulator.reset();
-    FinishTest::TearDown();
+    ApplianceTest::TearDown();
 }
 
 bool FaultTest::Start(const ApplianceSpec& spec)
 {
     return m_emulator->Start(FaultConfig(spec).dump());
-}
-
-void FaultTest::StopEmulator()
-{
-    if (m_emulator && m_emulator->Running()) {
-        const EmulatorExit exit = m_emulator->Stop();
-        EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
-    }
-}
-
-void FaultTest::OpenWizard(bool service)
-{
-    theApp.ResetSharedState();
-    CViewHostPage::PretendServerForTest(std::nullopt);
-    AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
-                              : QStringLiteral("kx20-setup"));
-    theApp.m_broadcastAddresses = {"127.255.255.255"};
-    sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
-    sheet->ShowSheet();
-    sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 1);
-}
-
-void FaultTest::ChooseAndNext(const char* user, const char* password)
-{
-    CListCtrl& list = sheet->m_viewHostPage.m_list;
-    ASSERT_EQ(list.GetItemCount(), 1);
-    list.EnsureVisible(0);
-    QCoreApplication::processEvents();
-    QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
-    if (user != nullptr) {
-        const std::string u = user;
-        const std::string p = password != nullptr ? password : "";
-        AnswerNextModal([u, p](QWidget* modal) {
-            if (modal->objectName() != QStringLiteral("dialog135"))
-                return false;
-            qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText(QString::fromStdString(u));
-            auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-            edit->setFocus();
-            edit->setText(QString::fromStdString(p));
-            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
-            if (modal->isVisible()) // refused by the dialog: never leave it open
-                QTest::keyClick(modal, Qt::Key_Escape);
-            return true;
-        });
-    }
-    sheet->PressNext();
-}
-
-void FaultTest::LogIn(bool service, const char* user, const char* password)
-{
-    OpenWizard(service);
-    if (HasFatalFailure())
-        return;
-    boxes.shown.clear();
-    ChooseAndNext(user, password);
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
-    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
-}
-
-std::vector<json> FaultTest::Received(const std::string& kind)
-{
-    std::vector<json> lines;
-    std::istringstream in(EmulatorProcess::ReadFile(m_emulator->TracePath()));
-    for (std::string line; std::getline(in, line);) {
-        const json j = json::parse(line, nullptr, false);
-        if (!j.is_discarded() && j.value("dir", "") == "in" && j.value("kind", "") == kind)
-            lines.push_back(j);
-    }
-    return lines;
 }
 
 void FaultTest::When(std::function<bool()> when, std::function<void()> act)

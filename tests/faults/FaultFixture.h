@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "finish/FinishFixture.h"
-#include "support/EmulatorProcess.h"
+#include "finish/ApplianceTest.h"
 
 // Open descriptors (sockets counted apart) and threads of this process.
 struct ProcessResources {
@@ -36,32 +35,19 @@ struct ApplianceSpec {
     nlohmann::json record = nlohmann::json::object(); // fields over the base record
 };
 
-class FaultTest : public FinishTest {
+class FaultTest : public ApplianceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // The emulator on this appliance; true once it listens.
     bool Start(const ApplianceSpec& spec);
-    // Stops the emulator (when running) and expects no protocol violation.
-    void StopEmulator();
 
-    // A wizard of the mode moved onto the server list, whose discovery finds the appliance.
-    void OpenWizard(bool service);
-    // Chooses the one row and presses Next, answering the login dialog of a configured
-    // appliance with these texts (nothing when `user` is null).
-    void ChooseAndNext(const char* user = nullptr, const char* password = nullptr);
-    // Both of the above, and the page after the list is current.
-    void LogIn(bool service, const char* user = nullptr, const char* password = nullptr);
-
-    // The trace lines of datagrams the emulator received of this kind.
-    std::vector<nlohmann::json> Received(const std::string& kind);
     // Runs `act` once from the event loop as soon as `when` holds (checked every 5 ms for at
     // most 30 s), also while a wait of the wizard processes events. True once it ran.
     void When(std::function<bool()> when, std::function<void()> act);
     bool Fired() const { return m_bFired; }
 
-    std::optional<EmulatorProcess> m_emulator;
     QTimer m_trigger;
     bool m_bFired = false;
     std::chrono::steady_clock::time_point m_triggerEnd;

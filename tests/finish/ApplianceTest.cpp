@@ -44,7 +44,7 @@ void ApplianceTest::StopEmulator()
     }
 }
 
-void ApplianceTest::ChooseTheOnlyAppliance(bool service, const char* user, const char* password)
+void ApplianceTest::OpenWizard(bool service)
 {
     theApp.ResetSharedState();
     CViewHostPage::PretendServerForTest(std::nullopt);
@@ -53,9 +53,12 @@ void ApplianceTest::ChooseTheOnlyAppliance(bool service, const char* user, const
     theApp.m_broadcastAddresses = {"127.255.255.255"};
     sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
     sheet->ShowSheet();
-    boxes.shown.clear();
     sheet->PressNext();
     ASSERT_EQ(sheet->GetActiveIndex(), 1);
+}
+
+void ApplianceTest::ChooseAndNext(const char* user, const char* password)
+{
     CListCtrl& list = sheet->m_viewHostPage.m_list;
     ASSERT_EQ(list.GetItemCount(), 1);
     list.EnsureVisible(0);
@@ -69,15 +72,24 @@ void ApplianceTest::ChooseTheOnlyAppliance(bool service, const char* user, const
                 return false;
             qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText(QString::fromStdString(u));
             auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-            edit->setFocus();
+            edit->setFocus(); // OK counts once the password box had the focus
             edit->setText(QString::fromStdString(p));
             qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
-            if (modal->isVisible()) // refused: never leave the dialog open
+            if (modal->isVisible()) // refused by the dialog: never leave it open
                 QTest::keyClick(modal, Qt::Key_Escape);
             return true;
         });
     }
     sheet->PressNext();
+}
+
+void ApplianceTest::LogIn(bool service, const char* user, const char* password)
+{
+    OpenWizard(service);
+    if (HasFatalFailure())
+        return;
+    boxes.shown.clear();
+    ChooseAndNext(user, password);
     ASSERT_EQ(sheet->GetActiveIndex(), 2);
     ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
 }

@@ -21,10 +21,13 @@ protected:
     bool Start(const nlohmann::json& config);
     // Stops it and expects no protocol violation.
     void StopEmulator();
-    // Opens a wizard of the mode, lists the one appliance and chooses it; a configured one is
-    // logged in to with `user` and `password`. Ends on the page after the server list.
-    void ChooseTheOnlyAppliance(bool service, const char* user = nullptr,
-                                const char* password = nullptr);
+    // A wizard of the mode moved onto the server list, whose discovery finds the appliance.
+    void OpenWizard(bool service);
+    // Chooses the one row and presses Next, answering the login dialog of a configured
+    // appliance with these texts (nothing when `user` is null).
+    void ChooseAndNext(const char* user = nullptr, const char* password = nullptr);
+    // Both of the above, and the page after the list is current with no message shown.
+    void LogIn(bool service, const char* user = nullptr, const char* password = nullptr);
     // The trace lines of the datagrams the emulator received of this kind.
     std::vector<nlohmann::json> Received(const std::string& kind);
 

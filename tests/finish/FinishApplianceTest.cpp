@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "app/CSetupApp.h"
-#include "finish/FinishFixture.h"
+#include "finish/ApplianceTest.h"
 #include "protocol/PackageSender.h"
 #include "protocol/TimeScale.h"
 #include "support/EmulatorProcess.h"
@@ -69,72 +69,8 @@ json Appliance(json results, json versionText = "SetupVersion-1", json faults = 
                                          {"faults", faults}}})}};
 }
 
-class FinishAppliance : public FinishTest {
+class FinishAppliance : public ApplianceTest {
 protected:
-    void SetUp() override
-    {
-        FinishTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const char* binary = std::getenv("KX20_APPLIANCE_BIN");
-        ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
-        fs::create_directories(m_dir / "emulator");
-        m_emulator.emplace(binary, m_dir / "emulator");
-    }
-    void TearDown() override
-    {
-        CloseWizard();
-        StopEmulator();
-        m_emulator.reset();
-        FinishTest::TearDown();
-    }
-    void StopEmulator()
-    {
-        if (m_emulator && m_emulator->Running()) {
-            const EmulatorExit exit = m_emulator->Stop();
-            EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
-        }
-    }
-    bool Start(const json& config)
-    {
-        return m_emulator->Start(config.dump(), {"--trace", m_emulator->TracePath().string()});
-    }
-
-    // A wizard of the mode on the page after the server list, logged in to the appliance.
-    void LogIn(bool service)
-    {
-        theApp.ResetSharedState();
-        CViewHostPage::PretendServerForTest(std::nullopt);
-        AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
-                                  : QStringLiteral("kx20-setup"));
-        theApp.m_broadcastAddresses = {"127.255.255.255"};
-        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
-        sheet->ShowSheet();
-        boxes.shown.clear();
-        sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 1);
-        CListCtrl& list = sheet->m_viewHostPage.m_list;
-        ASSERT_EQ(list.GetItemCount(), 1);
-        list.EnsureVisible(0);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
-        sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 2);
-        ASSERT_TRUE(boxes.shown.empty());
-    }
-
-    // The trace lines of datagrams the emulator received of this kind.
-    std::vector<json> Received(const std::string& kind)
-    {
-        std::vector<json> lines;
-        std::istringstream in(EmulatorProcess::ReadFile(m_emulator->TracePath()));
-        for (std::string line; std::getline(in, line);) {
-            const json j = json::parse(line, nullptr, false);
-            if (!j.is_discarded() && j.value("dir", "") == "in" && j.value("kind", "") == kind)
-                lines.push_back(j);
-        }
-        return lines;
-    }
     std::vector<int> ChunkSizes()
     {
         std::vector<int> sizes;
@@ -142,8 +78,6 @@ protected:
             sizes.push_back(j.value("size", 0));
         return sizes;
     }
-
-    std::optional<EmulatorProcess> m_emulator;
 };
 
 TEST_F(FinishAppliance, SetupFromTheWelcomePageSendsPackageAndRecordAndOpensTheAdministrationPage)

@@ -14,26 +14,31 @@
 
 namespace fs = std::filesystem;
 
-FakePeer::FakePeer(std::string address, Answer answer) : m_answer(std::move(answer))
+void OpenPeerSockets(const std::string& address, int& listen, int& send)
 {
-    m_listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     const int on = 1;
-    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in any{};
     any.sin_family = AF_INET;
     any.sin_port = htons(7788);
-    if (bind(m_listen, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
-        close(m_listen);
-        m_listen = -1;
+    if (bind(listen, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+        close(listen);
+        listen = -1;
     }
-    m_send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in from{};
     from.sin_family = AF_INET;
     inet_pton(AF_INET, address.c_str(), &from.sin_addr);
-    if (bind(m_send, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
-        close(m_send);
-        m_send = -1;
+    if (bind(send, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+        close(send);
+        send = -1;
     }
+}
+
+FakePeer::FakePeer(std::string address, Answer answer) : m_answer(std::move(answer))
+{
+    OpenPeerSockets(address, m_listen, m_send);
     if (Listening())
         m_thread = std::thread([this] { Run(); });
 }

@@ -57,6 +57,11 @@ public:
     std::vector<QString> opened;
 };
 
+// The two sockets of a peer that acts as an appliance at `address`: one that hears the
+// wizard's broadcasts on port 7788 beside the emulator (SO_REUSEADDR), and one bound to
+// `address` that answers from there. Either is -1 when it could not be made.
+void OpenPeerSockets(const std::string& address, int& listen, int& send);
+
 // Listens on port 7788 of the test's namespace like an appliance at `address`. It takes
 // whatever arrives (counted by size) and answers each 592-byte record from `address`: first
 // `strays` copies of `strayText`, a millisecond apart, then `result` when there is one.

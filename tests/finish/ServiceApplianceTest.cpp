@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CSetupApp.h"
-#include "finish/FinishFixture.h"
+#include "finish/ApplianceTest.h"
 #include "platform/DialogIds.h"
 #include "support/EmulatorProcess.h"
 
@@ -78,33 +78,8 @@ struct Operation {
     std::function<void(ServerSettings&)> borrowed;
 };
 
-class ServiceAppliance : public FinishTest {
+class ServiceAppliance : public ApplianceTest {
 protected:
-    void SetUp() override
-    {
-        FinishTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const char* binary = std::getenv("KX20_APPLIANCE_BIN");
-        ASSERT_NE(binary, nullptr) << "KX20_APPLIANCE_BIN names the emulator";
-        fs::create_directories(m_dir / "emulator");
-        m_emulator.emplace(binary, m_dir / "emulator");
-    }
-    void TearDown() override
-    {
-        CloseWizard();
-        StopEmulator();
-        m_emulator.reset();
-        FinishTest::TearDown();
-    }
-    void StopEmulator()
-    {
-        if (m_emulator && m_emulator->Running()) {
-            const EmulatorExit exit = m_emulator->Stop();
-            EXPECT_EQ(exit.status, 0) << "protocol violations:\n" << exit.out << exit.err;
-        }
-    }
-
     CPropertyPage* Current() const { return sheet->GetActivePage(); }
     void Click(int id) { QTest::mouseClick(Current()->GetDlgItem(id), Qt::LeftButton); }
     void Type(int id, const QString& text)
@@ -115,40 +90,7 @@ protected:
     }
 
     // From the welcome page through the server list and the real login dialog.
-    void LogIn()
-    {
-        theApp.ResetSharedState();
-        CViewHostPage::PretendServerForTest(std::nullopt);
-        AfxSetCommandLine(QStringLiteral("kx20-setup service"));
-        theApp.m_broadcastAddresses = {"127.255.255.255"};
-        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
-        sheet->ShowSheet();
-        sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 1);
-        CListCtrl& list = sheet->m_viewHostPage.m_list;
-        ASSERT_EQ(list.GetItemCount(), 1);
-        list.EnsureVisible(0);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
-        AnswerNextModal([](QWidget* modal) {
-            if (modal->objectName() != QStringLiteral("dialog135"))
-                return false;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(modal, 2000));
-            qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText(QStringLiteral("admin"));
-            auto* password = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-            // OK counts once the password box had the focus.
-            password->setFocus();
-            password->setText(QStringLiteral("kx20demo"));
-            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
-            // Never left open: the test then fails instead of hanging.
-            if (modal->isVisible())
-                QTest::keyClick(modal, Qt::Key_Escape);
-            return true;
-        });
-        sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 2);
-        ASSERT_TRUE(boxes.shown.empty());
-    }
+    void LogIn() { ApplianceTest::LogIn(true, "admin", "kx20demo"); }
 
     // The whole run of one operation; `package` is the file the appliance must receive.
     void Run(const Operation& op, const std::string* package = nullptr)
@@ -222,8 +164,6 @@ protected:
         StoreText(s.ispUser, "kim");
         StoreText(s.ispPassword, " pass word");
     }
-
-    std::optional<EmulatorProcess> m_emulator;
 };
 
 TEST_F(ServiceAppliance, DiskMirrorAndRatiosWithThePackage)

@@ -9,30 +9,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "finish/FinishFixture.h"
 #include "protocol/Messages.h"
 #include "protocol/ServerSettings.h"
 
 Forger::Forger(const std::string& address, std::int32_t claimedServerId, int discoveryDelayMs)
     : m_claimedServerId(claimedServerId), m_discoveryDelayMs(discoveryDelayMs)
 {
-    m_listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    any.sin_port = htons(7788);
-    if (bind(m_listen, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
-        close(m_listen);
-        m_listen = -1;
-    }
-    m_send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, address.c_str(), &from.sin_addr);
-    if (bind(m_send, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
-        close(m_send);
-        m_send = -1;
-    }
+    OpenPeerSockets(address, m_listen, m_send);
     if (Listening())
         m_thread = std::thread([this] { Run(); });
 }

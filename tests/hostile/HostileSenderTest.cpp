@@ -46,7 +46,7 @@ TEST_F(HostileSender, NothingTheForgerSendsIsTakenOnceTheApplianceIsChosen)
     ASSERT_TRUE(forger.Listening());
     const std::string package = WritePackage("setup.pkg", 6 * 1024 + 100);
 
-    ChooseTheOnlyAppliance(false);
+    LogIn(false);
     // One row: the forged reply names the same appliance and counts as a further reply.
     CViewHostPage& list = sheet->m_viewHostPage;
     ASSERT_EQ(list.m_serverIds.size(), 1u);

@@ -103,9 +103,9 @@ TEST_P(SetupApplianceWalk, TheApplianceKeepsTheReceivedRecordWithTheTypedFields)
     ASSERT_TRUE(Start(Config(configured)));
     WritePackage("setup.pkg", 3000);
     if (configured)
-        ChooseTheOnlyAppliance(false, "admin", "kx20demo");
+        LogIn(false, "admin", "kx20demo");
     else
-        ChooseTheOnlyAppliance(false);
+        LogIn(false);
     EXPECT_EQ(theApp.m_nStep, 3);
     ServerSettings expected = theSettings;
     std::vector<int> steps;
