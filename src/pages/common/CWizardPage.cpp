@@ -73,6 +73,17 @@ CSetupApp& CWizardPage::App()
     return theApp;
 }
 
+namespace {
+
+// An edit box that shows masking characters instead of its text.
+bool IsMaskedEdit(const QWidget* widget)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(widget);
+    return edit != nullptr && edit->echoMode() != QLineEdit::Normal;
+}
+
+} // namespace
+
 const char* CWizardPage::RecordCodePage()
 {
     return CodePageForVariant(Services::Strings().Variant());
@@ -85,9 +96,7 @@ QString CWizardPage::RecordText(std::string_view bytes)
 
 void CWizardPage::LimitEditToField(int id, std::size_t maxChars)
 {
-    const auto* edit = qobject_cast<const QLineEdit*>(GetDlgItem(id));
-    const bool masked = edit != nullptr && edit->echoMode() != QLineEdit::Normal;
-    LimitDlgItemText(id, static_cast<int>(maxChars + (masked ? 1 : 0)));
+    LimitDlgItemText(id, static_cast<int>(maxChars + (IsMaskedEdit(GetDlgItem(id)) ? 1 : 0)));
 }
 
 bool CWizardPage::StoreFields(const std::vector<FieldInput>& inputs)
@@ -98,9 +107,7 @@ bool CWizardPage::StoreFields(const std::vector<FieldInput>& inputs)
         QString text = GetDlgItemText(input.id);
         if (input.leading == Leading::Trim)
             text = TrimLeadingWhiteSpace(text);
-        const auto* edit = qobject_cast<const QLineEdit*>(GetDlgItem(input.id));
-        const Echo echo =
-            edit != nullptr && edit->echoMode() != QLineEdit::Normal ? Echo::Secret : Echo::Shown;
+        const Echo echo = IsMaskedEdit(GetDlgItem(input.id)) ? Echo::Secret : Echo::Shown;
         FieldBytes bytes = ConvertForField(text, FieldNameFromLabel(GetDlgItemLabel(input.id)),
                                            input.width - 1, RecordCodePage(), echo);
         if (!bytes.problem.isEmpty()) {
