@@ -94,6 +94,20 @@ void ApplianceTest::LogIn(bool service, const char* user, const char* password)
     ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
 }
 
+void ApplianceTest::WalkSetupToFinish()
+{
+    QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "nas");
+    for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
+        if (sheet->GetActivePage() == &sheet->m_passwordPage) {
+            for (int id : {1024, 1025})
+                QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
+        }
+        sheet->PressNext();
+    }
+    ASSERT_EQ(sheet->GetActivePage(), &Page());
+    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+}
+
 std::vector<nlohmann::json> ApplianceTest::Received(const std::string& kind)
 {
     std::vector<nlohmann::json> lines;

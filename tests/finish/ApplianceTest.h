@@ -28,6 +28,9 @@ protected:
     void ChooseAndNext(const char* user = nullptr, const char* password = nullptr);
     // Both of the above, and the page after the list is current with no message shown.
     void LogIn(bool service, const char* user = nullptr, const char* password = nullptr);
+    // From the host page of a new appliance to the finish page of a setup: a host name and an
+    // administrator password typed, everything else as the appliance reported it.
+    void WalkSetupToFinish();
     // The trace lines of the datagrams the emulator received of this kind.
     std::vector<nlohmann::json> Received(const std::string& kind);
 

@@ -85,20 +85,8 @@ TEST_F(FinishAppliance, SetupFromTheWelcomePageSendsPackageAndRecordAndOpensTheA
     ASSERT_TRUE(Start(Appliance({{"0", {{"code", 0}}}})));
     const std::string package = WritePackage("setup.pkg", 2 * 1024 + 452);
     LogIn(false);
-    for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
-        if (sheet->GetActivePage() == &sheet->m_networkPage)
-            QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "kx20");
-        if (sheet->GetActivePage() == &sheet->m_passwordPage) {
-            // A new appliance gets its administrator password typed twice.
-            for (int id : {1024, 1025})
-                QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
-        }
-        sheet->PressNext();
-    }
-    ASSERT_EQ(sheet->GetActivePage(), &Page())
-        << "stopped on " << sheet->GetActiveIndex() << " after "
-        << (boxes.shown.empty() ? QString() : boxes.shown.back().text).toStdString();
-    ASSERT_TRUE(boxes.shown.empty());
+    WalkSetupToFinish();
+    ASSERT_FALSE(HasFatalFailure());
     const std::string record = BytesOf(theSettings);
     ASSERT_EQ(static_cast<int>(theSettings.operation), kOpSetup);
 

@@ -14,58 +14,60 @@
 
 namespace fs = std::filesystem;
 
-void OpenPeerSockets(const std::string& address, int& listen, int& send)
+AppliancePeer::AppliancePeer(const std::string& address)
 {
-    listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    m_listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     const int on = 1;
-    setsockopt(listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in any{};
     any.sin_family = AF_INET;
     any.sin_port = htons(7788);
-    if (bind(listen, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
-        close(listen);
-        listen = -1;
+    if (bind(m_listen, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0) {
+        close(m_listen);
+        m_listen = -1;
     }
-    send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    m_send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in from{};
     from.sin_family = AF_INET;
     inet_pton(AF_INET, address.c_str(), &from.sin_addr);
-    if (bind(send, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
-        close(send);
-        send = -1;
+    if (bind(m_send, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+        close(m_send);
+        m_send = -1;
     }
 }
 
-FakePeer::FakePeer(std::string address, Answer answer) : m_answer(std::move(answer))
+AppliancePeer::~AppliancePeer()
 {
-    OpenPeerSockets(address, m_listen, m_send);
-    if (Listening())
-        m_thread = std::thread([this] { Run(); });
-}
-
-FakePeer::~FakePeer()
-{
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    Stop();
     if (m_listen >= 0)
         close(m_listen);
     if (m_send >= 0)
         close(m_send);
 }
 
-std::vector<int> FakePeer::Received()
+void AppliancePeer::Start()
 {
-    std::lock_guard lock(m_mutex);
-    return m_sizes;
+    if (Listening())
+        m_thread = std::thread([this] { Run(); });
 }
 
-void FakePeer::Run()
+void AppliancePeer::Stop()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void AppliancePeer::Send(const void* data, std::size_t size, const sockaddr_in& to) const
+{
+    sendto(m_send, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+void AppliancePeer::Run()
 {
     using namespace std::chrono;
-    // Bounded: a test never runs this long.
-    const auto deadline = steady_clock::now() + seconds(120);
-    std::vector<char> buffer(65536);
+    const auto deadline = steady_clock::now() + seconds(120); // no test runs this long
+    std::vector<std::uint8_t> buffer(65536);
     while (!m_stop && steady_clock::now() < deadline) {
         pollfd p{m_listen, POLLIN, 0};
         if (poll(&p, 1, 20) <= 0)
@@ -76,24 +78,43 @@ void FakePeer::Run()
                                    reinterpret_cast<sockaddr*>(&sender), &length);
         if (n < 0)
             continue;
-        {
-            std::lock_guard lock(m_mutex);
-            m_sizes.push_back(static_cast<int>(n));
-        }
-        if (n != 592)
-            continue;
         sender.sin_port = htons(7789);
-        const auto send = [&](const std::string& text) {
-            sendto(m_send, text.c_str(), text.size() + 1, 0, reinterpret_cast<sockaddr*>(&sender),
-                   sizeof sender);
-        };
-        for (int i = 0; i < m_answer.strays && !m_stop; ++i) {
-            send(m_answer.strayText);
-            std::this_thread::sleep_for(milliseconds(1));
-        }
-        if (m_answer.result)
-            send(*m_answer.result);
+        OnDatagram(buffer.data(), static_cast<std::size_t>(n), sender);
     }
+}
+
+FakePeer::FakePeer(std::string address, Answer answer)
+    : AppliancePeer(address), m_answer(std::move(answer))
+{
+    Start();
+}
+
+FakePeer::~FakePeer()
+{
+    Stop();
+}
+
+std::vector<int> FakePeer::Received()
+{
+    std::lock_guard lock(m_mutex);
+    return m_sizes;
+}
+
+void FakePeer::OnDatagram(const std::uint8_t*, std::size_t size, const sockaddr_in& to)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_sizes.push_back(static_cast<int>(size));
+    }
+    if (size != 592)
+        return;
+    const auto send = [&](const std::string& text) { Send(text.c_str(), text.size() + 1, to); };
+    for (int i = 0; i < m_answer.strays && !Stopping(); ++i) {
+        send(m_answer.strayText);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (m_answer.result)
+        send(*m_answer.result);
 }
 
 std::optional<QString> FakeFileDialog::GetOpenFileName(QWidget*, const QString& filter,

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
 #include <optional>
 #include <string>
 #include <thread>
@@ -57,15 +58,39 @@ public:
     std::vector<QString> opened;
 };
 
-// The two sockets of a peer that acts as an appliance at `address`: one that hears the
-// wizard's broadcasts on port 7788 beside the emulator (SO_REUSEADDR), and one bound to
-// `address` that answers from there. Either is -1 when it could not be made.
-void OpenPeerSockets(const std::string& address, int& listen, int& send);
+// A peer that acts as an appliance at `address`, on a thread of its own: it hears the
+// wizard's broadcasts on port 7788 beside the emulator (SO_REUSEADDR) and answers from
+// `address`. A derived class calls Start() at the end of its constructor and Stop() first in
+// its destructor, so the thread never calls into a part-built or part-destroyed object.
+class AppliancePeer {
+public:
+    AppliancePeer(const AppliancePeer&) = delete;
+    AppliancePeer& operator=(const AppliancePeer&) = delete;
 
-// Listens on port 7788 of the test's namespace like an appliance at `address`. It takes
-// whatever arrives (counted by size) and answers each 592-byte record from `address`: first
-// `strays` copies of `strayText`, a millisecond apart, then `result` when there is one.
-class FakePeer {
+    bool Listening() const { return m_listen >= 0 && m_send >= 0; }
+
+protected:
+    explicit AppliancePeer(const std::string& address);
+    virtual ~AppliancePeer(); // closes the sockets
+    void Start();
+    void Stop();
+    bool Stopping() const { return m_stop; }
+    // One datagram heard; `to` is its sender at the wizard's reply port 7789.
+    virtual void OnDatagram(const std::uint8_t* data, std::size_t size, const sockaddr_in& to) = 0;
+    void Send(const void* data, std::size_t size, const sockaddr_in& to) const;
+
+private:
+    void Run();
+
+    int m_listen = -1;
+    int m_send = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Answers each 592-byte record like an appliance at `address`: first `strays` copies of
+// `strayText`, a millisecond apart, then `result` when there is one.
+class FakePeer : public AppliancePeer {
 public:
     struct Answer {
         int strays = 0;
@@ -74,24 +99,17 @@ public:
     };
 
     FakePeer(std::string address, Answer answer);
-    ~FakePeer(); // stops the thread
-    FakePeer(const FakePeer&) = delete;
-    FakePeer& operator=(const FakePeer&) = delete;
+    ~FakePeer() override;
 
-    bool Listening() const { return m_listen >= 0 && m_send >= 0; }
     // Sizes of the datagrams received so far, in order.
     std::vector<int> Received();
 
 private:
-    void Run();
+    void OnDatagram(const std::uint8_t* data, std::size_t size, const sockaddr_in& to) override;
 
     Answer m_answer;
-    int m_listen = -1;
-    int m_send = -1;
-    std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::vector<int> m_sizes;
-    std::thread m_thread;
 };
 
 // Runs in a temporary working directory of its own (for "setup.pkg") with fakes for the

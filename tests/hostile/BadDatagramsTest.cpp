@@ -30,22 +30,7 @@ json Config(const json& results, const json& faults)
                                          {"faults", faults}}})}};
 }
 
-class BadDatagrams : public ApplianceTest {
-protected:
-    void WalkToFinish()
-    {
-        QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "nas");
-        for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
-            if (sheet->GetActivePage() == &sheet->m_passwordPage) {
-                for (int id : {1024, 1025})
-                    QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
-            }
-            sheet->PressNext();
-        }
-        ASSERT_EQ(sheet->GetActivePage(), &Page());
-        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
-    }
-};
+class BadDatagrams : public ApplianceTest {};
 
 TEST_F(BadDatagrams, DiscoveryListsWhatFitsAReplyAndNothingLarger)
 {
@@ -107,7 +92,7 @@ TEST_F(BadDatagrams, NoChunkCountsAsAcknowledgedByAnythingButItsAcknowledgement)
     ASSERT_TRUE(sprayer.Listening());
     LogIn(false);
     ASSERT_FALSE(HasFatalFailure());
-    WalkToFinish();
+    WalkSetupToFinish();
     ASSERT_FALSE(HasFatalFailure());
 
     // Each Finish sends chunk 1 ten times, each try answered by one datagram of the burst.
@@ -134,7 +119,7 @@ TEST_F(BadDatagrams, TheResultIsTheAppliancesAfterEveryBadDatagram)
     ASSERT_TRUE(sprayer.Listening());
     LogIn(false);
     ASSERT_FALSE(HasFatalFailure());
-    WalkToFinish();
+    WalkSetupToFinish();
     ASSERT_FALSE(HasFatalFailure());
 
     sheet->PressFinish();

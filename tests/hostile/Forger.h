@@ -6,34 +6,25 @@
 // existing serverId, a settings record that accepts any login, "RSOK" for every chunk and a
 // successful result for every settings record.
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 
-class Forger {
+#include "finish/FinishFixture.h"
+
+class Forger : public AppliancePeer {
 public:
     Forger(const std::string& address, std::int32_t claimedServerId, int discoveryDelayMs);
-    ~Forger(); // stops the thread
-    Forger(const Forger&) = delete;
-    Forger& operator=(const Forger&) = delete;
-
-    bool Listening() const { return m_listen >= 0 && m_send >= 0; }
+    ~Forger() override;
     // Forged answers sent so far, by kind ("discovery", "login", "ack", "result").
     std::map<std::string, int> Sent();
 
 private:
-    void Run();
-    void Answer(const std::uint8_t* data, std::size_t size, const void* to);
+    void OnDatagram(const std::uint8_t* data, std::size_t size, const sockaddr_in& to) override;
 
     std::int32_t m_claimedServerId;
     int m_discoveryDelayMs;
-    int m_listen = -1;
-    int m_send = -1;
-    std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::map<std::string, int> m_sent;
-    std::thread m_thread;
 };

@@ -56,16 +56,8 @@ TEST_F(HostileSender, NothingTheForgerSendsIsTakenOnceTheApplianceIsChosen)
     EXPECT_EQ(std::string(FieldText(theSettings.domainName)), "kx20.lan");
     EXPECT_EQ(std::string(FieldText(theSettings.localIp)), "127.0.0.2");
 
-    QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "nas");
-    for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
-        if (sheet->GetActivePage() == &sheet->m_passwordPage) {
-            for (int id : {1024, 1025})
-                QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
-        }
-        sheet->PressNext();
-    }
-    ASSERT_EQ(sheet->GetActivePage(), &Page());
-    ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+    WalkSetupToFinish();
+    ASSERT_FALSE(HasFatalFailure());
 
     QElapsedTimer clock;
     clock.start();

@@ -1,15 +1,8 @@
 #include "hostile/Sprayer.h"
 
-#include <arpa/inet.h>
-#include <chrono>
-#include <netinet/in.h>
-#include <poll.h>
 #include <random>
 #include <span>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include "finish/FinishFixture.h"
 #include "protocol/Messages.h"
 #include "protocol/ServerSettings.h"
 
@@ -49,7 +42,7 @@ std::vector<std::uint8_t> ValidAnswer(Sprayer::Phase phase, std::size_t& limit)
 
 } // namespace
 
-Sprayer::Sprayer(const std::string& address, Phase phase) : m_phase(phase)
+Sprayer::Sprayer(const std::string& address, Phase phase) : AppliancePeer(address), m_phase(phase)
 {
     std::size_t limit = 0;
     const std::vector<std::uint8_t> valid = ValidAnswer(phase, limit);
@@ -80,20 +73,12 @@ Sprayer::Sprayer(const std::string& address, Phase phase) : m_phase(phase)
             m_groups[i].push_back(std::move(taken[i])); // last: the one the wait takes
     }
 
-    OpenPeerSockets(address, m_listen, m_send);
-    if (Listening())
-        m_thread = std::thread([this] { Run(); });
+    Start();
 }
 
 Sprayer::~Sprayer()
 {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
-    if (m_listen >= 0)
-        close(m_listen);
-    if (m_send >= 0)
-        close(m_send);
+    Stop();
 }
 
 std::size_t Sprayer::Sent()
@@ -128,29 +113,14 @@ bool Sprayer::Matches(const std::uint8_t* data, std::size_t size) const
     return false;
 }
 
-void Sprayer::Run()
+void Sprayer::OnDatagram(const std::uint8_t* data, std::size_t size, const sockaddr_in& to)
 {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + seconds(120); // no test runs this long
-    std::vector<std::uint8_t> buffer(65536);
-    while (!m_stop && steady_clock::now() < deadline) {
-        pollfd p{m_listen, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0)
-            continue;
-        sockaddr_in sender{};
-        socklen_t length = sizeof sender;
-        const ssize_t n = recvfrom(m_listen, buffer.data(), buffer.size(), 0,
-                                   reinterpret_cast<sockaddr*>(&sender), &length);
-        if (n < 0 || !Matches(buffer.data(), static_cast<std::size_t>(n)) ||
-            m_next >= m_groups.size())
-            continue;
-        sender.sin_port = htons(7789);
-        for (const auto& datagram : m_groups[m_next]) {
-            sendto(m_send, datagram.data(), datagram.size(), 0,
-                   reinterpret_cast<sockaddr*>(&sender), sizeof sender);
-            std::lock_guard lock(m_mutex);
-            ++m_sent;
-        }
-        ++m_next;
+    if (!Matches(data, size) || m_next >= m_groups.size())
+        return;
+    for (const auto& datagram : m_groups[m_next]) {
+        Send(datagram.data(), datagram.size(), to);
+        std::lock_guard lock(m_mutex);
+        ++m_sent;
     }
+    ++m_next;
 }

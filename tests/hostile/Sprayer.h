@@ -6,23 +6,19 @@
 // answer cannot take are spread over the answers; each answer carries one datagram the wait
 // takes (for a discovery or a result, all of them go out at once).
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-class Sprayer {
+#include "finish/FinishFixture.h"
+
+class Sprayer : public AppliancePeer {
 public:
     enum class Phase { Discovery, Login, Ack, Result };
 
     Sprayer(const std::string& address, Phase phase);
-    ~Sprayer(); // stops the thread
-    Sprayer(const Sprayer&) = delete;
-    Sprayer& operator=(const Sprayer&) = delete;
-
-    bool Listening() const { return m_listen >= 0 && m_send >= 0; }
+    ~Sprayer() override;
     // Answers the burst needs: the requests it takes until every datagram went out.
     std::size_t Answers() const { return m_groups.size(); }
     std::size_t Sent();
@@ -30,16 +26,12 @@ public:
     std::vector<std::vector<std::uint8_t>> All() const;
 
 private:
-    void Run();
+    void OnDatagram(const std::uint8_t* data, std::size_t size, const sockaddr_in& to) override;
     bool Matches(const std::uint8_t* data, std::size_t size) const;
 
     Phase m_phase;
     std::vector<std::vector<std::vector<std::uint8_t>>> m_groups;
-    int m_listen = -1;
-    int m_send = -1;
-    std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::size_t m_next = 0;
     std::size_t m_sent = 0;
-    std::thread m_thread;
 };
