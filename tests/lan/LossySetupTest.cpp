@@ -240,9 +240,22 @@ TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishS
     ChooseApplianceOne(listed);
     WalkToFinish();
 
-    // The waits keep timers running: the LAN goes silent once the transfer is under way.
-    QTimer::singleShot(50, [this] { Loss(100); });
+    // The waits keep timers running: the LAN goes silent once a tenth of the package is sent
+    // (the transfer stands still while the rule is set: this is its thread).
+    QTimer trigger;
+    trigger.setInterval(1);
+    bool silenced = false;
+    QObject::connect(&trigger, &QTimer::timeout, [&] {
+        const CProgressCtrl& bar = Page().m_progress;
+        if (bar.GetPos() > bar.GetLower() + (bar.GetUpper() - bar.GetLower()) / 10) {
+            trigger.stop();
+            silenced = Loss(100);
+        }
+    });
+    trigger.start();
     sheet->PressFinish();
+    trigger.stop();
+    ASSERT_TRUE(silenced);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.toStdString(), kNoAcknowledgementText);
     EXPECT_TRUE(sheet->isVisible());
