@@ -12,6 +12,25 @@
 
 namespace fs = std::filesystem;
 
+void AnswerLoginDialog(const std::string& user, const std::string& password, int timeoutMs)
+{
+    AnswerNextModal(
+        [user, password](QWidget* modal) {
+            if (modal->objectName() != QStringLiteral("dialog135"))
+                return false;
+            qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))
+                ->setText(QString::fromStdString(user));
+            auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
+            edit->setFocus(); // OK counts once the password box had the focus
+            edit->setText(QString::fromStdString(password));
+            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
+            if (modal->isVisible()) // refused by the dialog: never leave it open
+                QTest::keyClick(modal, Qt::Key_Escape);
+            return true;
+        },
+        timeoutMs);
+}
+
 void ApplianceTest::SetUp()
 {
     FinishTest::SetUp();
@@ -64,22 +83,8 @@ void ApplianceTest::ChooseAndNext(const char* user, const char* password)
     list.EnsureVisible(0);
     QCoreApplication::processEvents();
     QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {}, list.GetItemRect(0).center());
-    if (user != nullptr) {
-        const std::string u = user;
-        const std::string p = password != nullptr ? password : "";
-        AnswerNextModal([u, p](QWidget* modal) {
-            if (modal->objectName() != QStringLiteral("dialog135"))
-                return false;
-            qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText(QString::fromStdString(u));
-            auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-            edit->setFocus(); // OK counts once the password box had the focus
-            edit->setText(QString::fromStdString(p));
-            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
-            if (modal->isVisible()) // refused by the dialog: never leave it open
-                QTest::keyClick(modal, Qt::Key_Escape);
-            return true;
-        });
-    }
+    if (user != nullptr)
+        AnswerLoginDialog(user, password != nullptr ? password : "");
     sheet->PressNext();
 }
 

@@ -12,6 +12,10 @@
 #include "finish/FinishFixture.h"
 #include "support/EmulatorProcess.h"
 
+// Answers the next login dialog that opens within `timeoutMs` with these texts (never leaving
+// it open). Returns at once.
+void AnswerLoginDialog(const std::string& user, const std::string& password, int timeoutMs = 3000);
+
 class ApplianceTest : public FinishTest {
 protected:
     void SetUp() override;

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "app/CSetupApp.h"
-#include "finish/FinishFixture.h"
+#include "finish/ApplianceTest.h"
 #include "protocol/PackageSender.h"
 #include "support/SimulatedLan.h"
 
@@ -147,6 +147,9 @@ protected:
             QCoreApplication::processEvents();
             QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {},
                               list.GetItemRect(row).center());
+            // An earlier round may have configured it (only its result was lost): then the
+            // login dialog opens.
+            AnswerLoginDialog("admin", "kx20demo", 1000);
             sheet->PressNext(); // "No data receive" when the login or its answer was lost
         }
         ASSERT_EQ(sheet->GetActiveIndex(), 2);
