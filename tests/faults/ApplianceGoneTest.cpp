@@ -20,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-const QString kSuccess = QStringLiteral("          Complete !!!          ");
-
 class ApplianceGone : public FaultTest {
 protected:
     bool FinishEnabled() const { return sheet->FinishButton()->isEnabled(); }
@@ -153,15 +151,7 @@ TEST_F(ApplianceGoneTimed, DuringTheResultWaitOfASetupTheLimitEndsInItsWarning)
     WritePackage("setup.pkg", 4 * 1024);
     OpenPretended(false);
     theApp.m_nServerTag = 0;
-    {
-        // Named to the appliance as the server list would.
-        CComm comm;
-        comm.SetDestinations({"127.255.255.255"});
-        comm.Open();
-        const auto select = BuildSelectRequest(3, 0);
-        comm.Broadcast(select.data(), select.size());
-        comm.EndExchange();
-    }
+    SelectDirectly(3);
     ShowFinish();
     const ProcessResources before = ProcessResources::Now();
     When([this] { return !Received("record").empty(); }, [this] { m_emulator->Kill(); });

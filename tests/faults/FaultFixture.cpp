@@ -13,6 +13,8 @@
 #include "app/CSetupApp.h"
 #include "platform/CWinApp.h"
 #include "platform/DialogIds.h"
+#include "protocol/CComm.h"
+#include "protocol/Messages.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -88,6 +90,16 @@ void FaultTest::TearDown()
 bool FaultTest::Start(const ApplianceSpec& spec)
 {
     return m_emulator->Start(FaultConfig(spec).dump());
+}
+
+void FaultTest::SelectDirectly(std::int32_t serverId)
+{
+    CComm comm;
+    comm.SetDestinations({"127.255.255.255"});
+    comm.Open();
+    const auto select = BuildSelectRequest(serverId, 0);
+    comm.Broadcast(select.data(), select.size());
+    comm.EndExchange();
 }
 
 void FaultTest::When(std::function<bool()> when, std::function<void()> act)

@@ -24,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-const QString kSuccess = QStringLiteral("          Complete !!!          ");
-
 // A plain socket on port 7789 of the namespace, as another program would hold it (no
 // SO_REUSEADDR). It also takes every answer meant for the wizard.
 class PortHolder {
@@ -98,12 +96,7 @@ TEST_F(PortAndFiles, ReplyPortHeldGivesBindErrorEveryWaitTimesOutAndNothingHangs
         EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
     }
     // The port free again: the same Finish goes through.
-    boxes.shown.clear();
-    sheet->PressFinish();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
-    StopEmulator();
-    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-2.bin"), package);
+    FinishAndExpectPackage(package, 2);
 }
 
 TEST_F(PortAndFiles, UnusablePackagesAreRefusedBeforeAnythingIsSent)
@@ -153,12 +146,7 @@ TEST_F(PortAndFiles, UnusablePackagesAreRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(Received("chunk").empty());
 
     const std::string package = WritePackage("setup.pkg", 1500);
-    boxes.shown.clear();
-    sheet->PressFinish();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
-    StopEmulator();
-    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
+    FinishAndExpectPackage(package, 1);
 }
 
 TEST_F(PortAndFiles, APackageThatShrinksStopsTheTransferOneRemovedIsSentWhole)
@@ -200,12 +188,7 @@ TEST_F(PortAndFiles, APackageThatShrinksStopsTheTransferOneRemovedIsSentWhole)
             EXPECT_TRUE(Received("settings-header").empty());
             // Whole again, the next Finish sends it.
             WritePackage("setup.pkg", size);
-            boxes.shown.clear();
-            sheet->PressFinish();
-            ASSERT_EQ(boxes.shown.size(), 1u);
-            EXPECT_EQ(boxes.shown[0].text, kSuccess);
-            StopEmulator();
-            EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-2.bin"), package);
+            FinishAndExpectPackage(package, 2);
         }
         CloseWizard();
         fs::remove_all(m_emulator->StateDir());

@@ -152,12 +152,10 @@ TEST_F(Secrets, NoPasswordInAnyMessageOutputTraceOrDecodedState)
 
     // A login block whose password has no NUL: a violation the emulator reports.
     {
+        SelectDirectly(3);
         CComm comm;
         comm.SetDestinations({"127.255.255.255"});
         comm.Open();
-        const auto select = BuildSelectRequest(3, 0);
-        comm.Broadcast(select.data(), select.size());
-        comm.EndExchange();
         std::array<char, kLoginBlockSize> block{};
         std::memcpy(block.data(), "admin", 5);
         std::memcpy(block.data() + 50, kRaw, 22);

@@ -65,13 +65,7 @@ void ApplianceTest::StopEmulator()
 
 void ApplianceTest::OpenWizard(bool service)
 {
-    theApp.ResetSharedState();
-    CViewHostPage::PretendServerForTest(std::nullopt);
-    AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
-                              : QStringLiteral("kx20-setup"));
-    theApp.m_broadcastAddresses = {"127.255.255.255"};
-    sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
-    sheet->ShowSheet();
+    OpenSheet(service, "127.255.255.255");
     sheet->PressNext();
     ASSERT_EQ(sheet->GetActiveIndex(), 1);
 }
@@ -111,6 +105,18 @@ void ApplianceTest::WalkSetupToFinish()
     }
     ASSERT_EQ(sheet->GetActivePage(), &Page());
     ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+}
+
+void ApplianceTest::FinishAndExpectPackage(const std::string& package, int number)
+{
+    boxes.shown.clear();
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    StopEmulator();
+    EXPECT_TRUE(ReadBytes(m_emulator->StateDir() / ("pkg-3-" + std::to_string(number) + ".bin")) ==
+                package)
+        << "package " << number << " differs";
 }
 
 std::vector<nlohmann::json> ApplianceTest::Received(const std::string& kind)

@@ -35,6 +35,9 @@ protected:
     // From the host page of a new appliance to the finish page of a setup: a host name and an
     // administrator password typed, everything else as the appliance reported it.
     void WalkSetupToFinish();
+    // Presses Finish and expects the success message alone; then stops the emulator and
+    // expects `package` as package `number` of appliance 3.
+    void FinishAndExpectPackage(const std::string& package, int number);
     // The trace lines of the datagrams the emulator received of this kind.
     std::vector<nlohmann::json> Received(const std::string& kind);
 

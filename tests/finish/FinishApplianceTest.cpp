@@ -25,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-const QString kSuccess = QStringLiteral("          Complete !!!          ");
-
 // A 592-byte base image in which neighbouring bytes differ, so a record that is not passed
 // on byte for byte shows.
 std::string Hex(std::size_t size, int seed)

@@ -175,16 +175,24 @@ std::string FinishTest::WritePackage(const fs::path& path, std::size_t size, cha
     return bytes;
 }
 
-void FinishTest::OpenPretended(bool service)
+void FinishTest::OpenSheet(bool service, const std::string& broadcast,
+                           std::optional<CViewHostPage::PretendedServer> pretended)
 {
     theApp.ResetSharedState();
-    theSettings.Clear();
-    CViewHostPage::PretendServerForTest(CViewHostPage::PretendedServer{});
+    CViewHostPage::PretendServerForTest(pretended);
     AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
                               : QStringLiteral("kx20-setup"));
-    theApp.m_broadcastAddresses = {"127.255.255.255"};
+    theApp.m_broadcastAddresses.clear();
+    if (!broadcast.empty())
+        theApp.m_broadcastAddresses = {broadcast};
     sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
     sheet->ShowSheet();
+}
+
+void FinishTest::OpenPretended(bool service)
+{
+    theSettings.Clear();
+    OpenSheet(service, "127.255.255.255", CViewHostPage::PretendedServer{});
     sheet->PressNext();
     sheet->PressNext();
     ASSERT_EQ(sheet->GetActiveIndex(), 2);

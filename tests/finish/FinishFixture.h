@@ -125,6 +125,10 @@ protected:
     // A wizard of the mode whose server list pretends a logged-in appliance 3 at 127.0.0.2
     // (unacknowledged transfer), moved onto the page after the list.
     void OpenPretended(bool service);
+    // A wizard of the mode on its welcome page, its requests sent to `broadcast` (the real
+    // default when empty); the server list discovers unless `pretended` is given.
+    void OpenSheet(bool service, const std::string& broadcast,
+                   std::optional<CViewHostPage::PretendedServer> pretended = std::nullopt);
     // Makes the finish page current at once.
     void ShowFinish();
     void CloseWizard();
@@ -138,6 +142,9 @@ protected:
     FakeUrl urls;
     std::unique_ptr<CAllControlsSheet> sheet;
 };
+
+// The message of a successful apply, with its blanks (string 110 of the English table).
+inline const QString kSuccess = QStringLiteral("          Complete !!!          ");
 
 std::string BytesOf(const ServerSettings& s);
 std::string ReadBytes(const std::filesystem::path& path);

@@ -24,8 +24,6 @@ QString Text(CFinishPage& page, int id)
     return page.GetDlgItemText(id);
 }
 
-const QString kSuccess = QStringLiteral("          Complete !!!          ");
-
 std::string Result(int code)
 {
     return "Daze_Zovaza_002:" + std::to_string(code);

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-const std::string kSuccess = "          Complete !!!          ";
+const std::string kSuccessText = kSuccess.toStdString();
 
 // A 592-byte base image in which neighbouring bytes differ, so any byte the wizard should
 // have left alone shows when it changed.
@@ -169,7 +169,7 @@ protected:
 TEST_F(ServiceAppliance, DiskMirrorAndRatiosWithThePackage)
 {
     const std::string package = WritePackage("setup.pkg", 2 * 1024 + 452);
-    Run({0, kOpDiskService, 0, kSuccess, "Information",
+    Run({0, kOpDiskService, 0, kSuccessText, "Information",
          [this](bool again) {
              if (!again) {
                  // The appliance's clean-disk flag checked its box; the mirror replaces it.
@@ -262,7 +262,7 @@ TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPa
     boxes.shown.clear();
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text.toStdString(), kSuccess);
+    EXPECT_EQ(boxes.shown[0].text, kSuccess);
     CloseWizard();
     StopEmulator();
     EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-5-1.bin"), patch);

@@ -52,7 +52,9 @@ TEST_F(BadDatagrams, DiscoveryListsWhatFitsAReplyAndNothingLarger)
     EXPECT_GT(list.m_serverIds.size(), 1u);
     for (std::size_t row = 0; row < list.m_serverIds.size(); ++row) {
         EXPECT_TRUE(possible.count(list.m_serverIds[row])) << list.m_serverIds[row];
-        EXPECT_LE(list.m_list.GetItemText(static_cast<int>(row), 0).toUtf8().size(), 19 * 3);
+        // A host name or description without its NUL ends at its field's width.
+        EXPECT_LE(list.m_list.GetItemText(static_cast<int>(row), 0).size(), 20);
+        EXPECT_LE(list.m_list.GetItemText(static_cast<int>(row), 1).size(), 80);
     }
     EXPECT_EQ(sprayer.Sent(), sprayer.All().size());
 }

@@ -61,12 +61,12 @@ int ServerId(int i)
     return 100 + i;
 }
 
-class LossySetup : public FinishTest {
+class LossySetup : public ApplianceTest {
 protected:
     void SetUp() override
     {
         KX20_REQUIRE_LAN();
-        FinishTest::SetUp();
+        ApplianceTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(m_lan.Up(kAppliances)) << m_lan.LastError();
@@ -104,7 +104,7 @@ protected:
         for (const LanProcess& p : m_appliances)
             m_lan.Stop(p);
         m_lan.Down();
-        FinishTest::TearDown();
+        ApplianceTest::TearDown();
     }
     // Sets the loss on the bridge. lan.sh must run from outside the LAN (it refuses to touch
     // the namespace it runs in), so the thread steps out of the PC for the call; the wizard's
@@ -122,11 +122,7 @@ protected:
     // user would after a lost datagram; ends on the host page. Records the serverIds listed.
     void ChooseApplianceOne(std::set<int>& listed)
     {
-        theApp.ResetSharedState();
-        CViewHostPage::PretendServerForTest(std::nullopt);
-        AfxSetCommandLine(QStringLiteral("kx20-setup"));
-        sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
-        sheet->ShowSheet();
+        OpenSheet(false, {}); // to 255.255.255.255, as on a real LAN
         CViewHostPage& page = sheet->m_viewHostPage;
         for (int attempt = 0; attempt < 40 && sheet->GetActiveIndex() != 2; ++attempt) {
             boxes.shown.clear();
@@ -153,20 +149,6 @@ protected:
             sheet->PressNext(); // "No data receive" when the login or its answer was lost
         }
         ASSERT_EQ(sheet->GetActiveIndex(), 2);
-    }
-    void WalkToFinish()
-    {
-        QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "nas");
-        for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
-            if (sheet->GetActivePage() == &sheet->m_passwordPage) {
-                for (int id : {1024, 1025})
-                    QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
-            }
-            boxes.shown.clear();
-            sheet->PressNext();
-        }
-        ASSERT_EQ(sheet->GetActivePage(), &Page());
-        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
     }
     // Presses Finish until the wizard closes (at most `tries` times); counts the presses in
     // *presses. True when it closed with the success message; false when it closed after
@@ -206,7 +188,7 @@ TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtTenPercent
     for (int round = 0; round < 6 && !done; ++round) {
         ChooseApplianceOne(listed);
         EXPECT_EQ(theApp.m_bAckedTransfer, 1);
-        WalkToFinish();
+        WalkSetupToFinish();
         record = BytesOf(theSettings);
         done = FinishUntilClosed(6, &presses);
         CloseWizard();
@@ -241,7 +223,7 @@ TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishS
     const std::string package = WritePackage("setup.pkg", kPackageSize / 4);
     std::set<int> listed;
     ChooseApplianceOne(listed);
-    WalkToFinish();
+    WalkSetupToFinish();
 
     // The waits keep timers running: the LAN goes silent once a tenth of the package is sent
     // (the transfer stands still while the rule is set: this is its thread).

@@ -109,64 +109,50 @@ TEST_P(SetupApplianceWalk, TheApplianceKeepsTheReceivedRecordWithTheTypedFields)
     EXPECT_EQ(theApp.m_nStep, 3);
     ServerSettings expected = theSettings;
     std::vector<int> steps;
+    // Types into a box and notes what its field must then hold.
+    const auto enter = [&](int id, const char* text, auto& field) {
+        Type(id, text);
+        StoreText(field, text);
+    };
 
-    Type(1015, "nas-office");
-    Type(1016, "office.example");
-    Type(1017, "OFFICE");
-    Type(1018, "Files of the office");
+    enter(1015, "nas-office", expected.hostName);
+    enter(1016, "office.example", expected.domainName);
+    enter(1017, "OFFICE", expected.workgroup);
+    enter(1018, "Files of the office", expected.description);
     Next(steps);
-    StoreText(expected.hostName, "nas-office");
-    StoreText(expected.domainName, "office.example");
-    StoreText(expected.workgroup, "OFFICE");
-    StoreText(expected.description, "Files of the office");
     expected.operation = kOpSetup;
 
-    Type(1012, "127.0.0.9");
-    Type(1018, "255.255.255.0");
-    Type(1019, "127.0.0.1");
+    enter(1012, "127.0.0.9", expected.localIp);
+    enter(1018, "255.255.255.0", expected.subnetMask);
+    enter(1019, "127.0.0.1", expected.gateway);
     Tick(1033, true);
-    Type(1013, "127.0.0.100");
-    Type(1014, "127.0.0.199");
-    Type(1015, "7200");
-    Next(steps);
-    StoreText(expected.localIp, "127.0.0.9");
-    StoreText(expected.subnetMask, "255.255.255.0");
-    StoreText(expected.gateway, "127.0.0.1");
     StoreFlag(expected.dhcpFlag, true);
-    StoreText(expected.dhcpStart, "127.0.0.100");
-    StoreText(expected.dhcpEnd, "127.0.0.199");
-    StoreText(expected.dhcpLease, "7200");
+    enter(1013, "127.0.0.100", expected.dhcpStart);
+    enter(1014, "127.0.0.199", expected.dhcpEnd);
+    enter(1015, "7200", expected.dhcpLease);
+    Next(steps);
 
     Tick(1034, true);
-    Type(1014, "office@isp");
-    Type(1013, " dial pw");
-    Type(1011, "0800 555 01");
-    Next(steps);
     StoreFlag(expected.dialUpFlag, true);
-    StoreText(expected.ispUser, "office@isp");
-    StoreText(expected.ispPassword, " dial pw");
-    StoreText(expected.ispPhone, "0800 555 01");
+    enter(1014, "office@isp", expected.ispUser);
+    enter(1013, " dial pw", expected.ispPassword);
+    enter(1011, "0800 555 01", expected.ispPhone);
+    Next(steps);
 
     Tick(1029, false);
-    Type(1030, "192.0.2.10");
-    Type(1031, "255.255.255.248");
-    Type(1032, "192.0.2.9");
-    Type(1017, "192.0.2.53");
-    Type(1015, "192.0.2.54");
-    Next(steps);
     StoreFlag(expected.fixedIpFlag, true);
-    StoreText(expected.internetIp, "192.0.2.10");
-    StoreText(expected.internetMask, "255.255.255.248");
-    StoreText(expected.ispGateway, "192.0.2.9");
-    StoreText(expected.primaryDns, "192.0.2.53");
-    StoreText(expected.secondaryDns, "192.0.2.54");
+    enter(1030, "192.0.2.10", expected.internetIp);
+    enter(1031, "255.255.255.248", expected.internetMask);
+    enter(1032, "192.0.2.9", expected.ispGateway);
+    enter(1017, "192.0.2.53", expected.primaryDns);
+    enter(1015, "192.0.2.54", expected.secondaryDns);
+    Next(steps);
 
     if (!configured) {
         ASSERT_EQ(sheet->GetActivePage(), &sheet->m_passwordPage);
-        Type(1024, "Admin pass 1");
+        enter(1024, "Admin pass 1", expected.adminPassword);
         Type(1025, "Admin pass 1");
         Next(steps);
-        StoreText(expected.adminPassword, "Admin pass 1");
     } else {
         // Passed over both ways: Back from the language page leads to the Internet page.
         ASSERT_EQ(sheet->GetActivePage(), &sheet->m_languagePage);
