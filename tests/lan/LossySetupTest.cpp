@@ -84,6 +84,8 @@ protected:
                 {"appliances", json::array({{{"serverId", ServerId(i)},
                                              {"address", SimulatedLan::ApplianceAddress(i)},
                                              {"versionText", "SetupVersion-1"},
+                                             {"user", "admin"},
+                                             {"password", "kx20demo"},
                                              {"record", record}}})}};
             const fs::path file = state / "config.json";
             std::ofstream(file) << config.dump();
@@ -185,10 +187,13 @@ TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtTenPercent
     std::string record;
     int presses = 0;
     bool done = false;
-    for (int round = 0; round < 6 && !done; ++round) {
+    int round = 0;
+    for (; round < 6 && !done; ++round) {
         ChooseApplianceOne(listed);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(theApp.m_bAckedTransfer, 1);
         WalkSetupToFinish();
+        ASSERT_FALSE(HasFatalFailure());
         record = BytesOf(theSettings);
         done = FinishUntilClosed(6, &presses);
         CloseWizard();
@@ -200,6 +205,7 @@ TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtTenPercent
     ASSERT_TRUE(Loss(0)) << m_lan.LastError();
     EXPECT_EQ(m_lan.Stop(m_appliances[0]), 0);
     RecordProperty("finishPresses", presses);
+    RecordProperty("rounds", round);
     // The newest complete package is the one that went through; earlier attempts were cut
     // off (".part") or their settings lost. A header lost on the way is not counted by the
     // appliance, so the number need not equal the presses.
@@ -223,7 +229,9 @@ TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishS
     const std::string package = WritePackage("setup.pkg", kPackageSize / 4);
     std::set<int> listed;
     ChooseApplianceOne(listed);
+    ASSERT_FALSE(HasFatalFailure());
     WalkSetupToFinish();
+    ASSERT_FALSE(HasFatalFailure());
 
     // The waits keep timers running: the LAN goes silent once a tenth of the package is sent
     // (the transfer stands still while the rule is set: this is its thread).
