@@ -314,7 +314,8 @@ int CFinishPage::Apply()
     m_progress.OffsetPos(m_nProgressFull);
     ShowResult(operation, *code);
     m_comm.EndExchange();
-    if (operation == kOpSetup && m_bOpenAdminPage && !App().m_bServiceMode) {
+    // The administration page opens only after a successful setup.
+    if (operation == kOpSetup && *code == 0 && m_bOpenAdminPage && !App().m_bServiceMode) {
         const QUrl url = AdminUrl(theSettings);
         if (url.isValid())
             Services::Url().Open(url);
@@ -324,9 +325,8 @@ int CFinishPage::Apply()
 
 void CFinishPage::ShowResult(std::int32_t operation, std::int32_t code)
 {
-    const std::optional<ResultMessage> message =
+    const ResultMessage message =
         ResultMessageFor(operation, App().m_nServiceItem, code, LoadString(110).toStdString());
-    if (message)
-        MessageBox(QString::fromStdString(message->text), QString::fromStdString(message->caption),
-                   IconType(message->icon));
+    MessageBox(QString::fromStdString(message.text), QString::fromStdString(message.caption),
+               IconType(message.icon));
 }

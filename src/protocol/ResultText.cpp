@@ -1,5 +1,6 @@
 #include "protocol/ResultText.h"
 
+#include <string>
 #include <utility>
 
 #include "protocol/ServerSettings.h"
@@ -60,7 +61,7 @@ std::optional<ResultMessage> FirmwareResult(std::int32_t code, std::string_view 
         return Error(kTexts[code - 1]);
     if (code >= 6)
         return Success(successText);
-    return std::nullopt; // negative
+    return std::nullopt; // negative: no text of its own
 }
 
 std::optional<ResultMessage> FlashResetResult(std::int32_t code)
@@ -94,16 +95,25 @@ std::string ComposeBackupError(std::int32_t code)
     return text;
 }
 
-std::optional<ResultMessage> ResultMessageFor(std::int32_t operation, int serviceItem,
-                                              std::int32_t code, std::string_view successText)
+ResultMessage ResultMessageFor(std::int32_t operation, int serviceItem, std::int32_t code,
+                               std::string_view successText)
 {
     if (code == 0)
         return Success(successText);
     if (operation == kOpBackup || operation == kOpRestore)
         return BackupRestoreResult(code);
+    std::optional<ResultMessage> message;
     if (operation == kOpFirmwareUpdate)
-        return FirmwareResult(code, successText);
-    if (serviceItem == kFlashResetItem)
-        return FlashResetResult(code);
-    return std::nullopt; // setup and disk service report no error text
+        message = FirmwareResult(code, successText);
+    else if (serviceItem == kFlashResetItem)
+        message = FlashResetResult(code);
+    // A failure without a text of its own (every code of a setup or disk service) is still
+    // reported, so that it never passes for success.
+    return message ? *message : Error(UnknownErrorText(code));
+}
+
+std::string UnknownErrorText(std::int32_t code)
+{
+    return "The appliance reported error " + std::to_string(code) +
+           ". The operation may not have been carried out.";
 }

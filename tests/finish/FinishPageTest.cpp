@@ -11,6 +11,7 @@
 #include "finish/FinishFixture.h"
 #include "platform/DialogIds.h"
 #include "protocol/PackageSender.h"
+#include "protocol/ResultText.h"
 #include "protocol/TimeScale.h"
 
 namespace {
@@ -177,7 +178,7 @@ struct ResultCase {
     std::int32_t operation;
     int serviceItem;
     int code;
-    const char* text; // nullptr: no message
+    const char* text; // nullptr: the error of a code without a text of its own
     const char* caption;
     unsigned type;
 };
@@ -192,9 +193,9 @@ TEST_F(Finish, ResultMessagesOfEveryOperation)
     const char* ok = success.c_str();
     const std::vector<ResultCase> cases = {
         {0, 0, 0, ok, info, i},
-        {0, 0, 3, nullptr, nullptr, 0},
+        {0, 0, 3, nullptr, err, stop},
         {1, 0, 0, ok, info, i},
-        {1, 0, 255, nullptr, nullptr, 0},
+        {1, 0, 255, nullptr, err, stop},
         {2, 1, 1, "Cannot backup/restore to specified machine !", err, stop},
         {3, 2, 2, "Incorrect IP !", err, stop},
         {2, 1, 3, "Cannot find the backup/restore shared folder !", err, stop},
@@ -215,14 +216,14 @@ TEST_F(Finish, ResultMessagesOfEveryOperation)
         {4, 3, 5, "tar extract failure !", err, stop},
         {4, 3, 6, ok, info, i},
         {4, 3, 7, ok, info, i},
-        {4, 3, -1, nullptr, nullptr, 0},
+        {4, 3, -1, nullptr, err, stop},
         {5, 4, 1, "DOC reset password failure !", err, stop},
         {5, 4, 2, "DOC reset shadow password failure", err, stop},
         {5, 4, 3, "DOC reset samba password failure !", err, stop},
         {5, 4, 4, "DOC reset dataBase failure !", err, stop},
         {5, 4, 5, "DOC update failure !", err, stop},
         {5, 4, 255, "DOC update failure with unknown reason !", err, stop},
-        {5, 4, 6, nullptr, nullptr, 0},
+        {5, 4, 6, nullptr, err, stop},
         {5, 4, 0, ok, info, i},
     };
     WritePackage("setup.pkg", 100);
@@ -244,22 +245,18 @@ TEST_F(Finish, ResultMessagesOfEveryOperation)
         ShowFinish();
         boxes.shown.clear();
         sheet->PressFinish();
-        if (c.text == nullptr) {
-            EXPECT_TRUE(boxes.shown.empty());
-        } else {
-            ASSERT_EQ(boxes.shown.size(), 1u);
-            EXPECT_EQ(boxes.shown[0].text.toStdString(), c.text);
-            EXPECT_EQ(boxes.shown[0].caption.toStdString(), c.caption);
-            EXPECT_EQ(boxes.shown[0].type, c.type);
-        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text.toStdString(),
+                  c.text != nullptr ? c.text : UnknownErrorText(c.code));
+        EXPECT_EQ(boxes.shown[0].caption.toStdString(), c.caption);
+        EXPECT_EQ(boxes.shown[0].type, c.type);
         // The wizard closes whatever the code, with a full bar.
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_EQ(Page().m_progress.GetPos(), Page().m_progress.GetUpper());
         CloseWizard();
     }
-    // Only a setup opens the administration page, also for a non-zero code.
-    EXPECT_EQ(urls.opened,
-              (std::vector<QString>{"http://127.0.0.2/admin/", "http://127.0.0.2/admin/"}));
+    // Only a successful setup opens the administration page.
+    EXPECT_EQ(urls.opened, (std::vector<QString>{"http://127.0.0.2/admin/"}));
 }
 
 TEST_F(Finish, StrayDatagramsCountAsWaitsTowardsTheLimits)

@@ -18,7 +18,12 @@ std::optional<ResultMessage> Err(const std::string& text)
 
 const std::optional<ResultMessage> kSuccess =
     ResultMessage{kComplete, "Information", ResultIcon::Information};
-const std::optional<ResultMessage> kNone;
+// A failure without a text of its own.
+std::optional<ResultMessage> Unknown(std::int32_t code)
+{
+    return Err("The appliance reported error " + std::to_string(code) +
+               ". The operation may not have been carried out.");
+}
 
 const std::string kMount1 = " The backed up directory (/home1) mount error!\n";
 const std::string kArchive1 =
@@ -36,12 +41,12 @@ TEST(ResultText, MessageByOperationItemAndCode)
         std::optional<ResultMessage> message;
     };
     const Case cases[] = {
-        // Setup and disk service: success, otherwise silence.
+        // Setup and disk service: success, otherwise the code.
         {kOpSetup, 0, 0, kSuccess},
-        {kOpSetup, 0, 1, kNone},
-        {kOpSetup, 0, -1, kNone},
+        {kOpSetup, 0, 1, Unknown(1)},
+        {kOpSetup, 0, -1, Unknown(-1)},
         {kOpDiskService, 0, 0, kSuccess},
-        {kOpDiskService, 0, 3, kNone},
+        {kOpDiskService, 0, 3, Unknown(3)},
         // Backup and restore.
         {kOpBackup, 1, 0, kSuccess},
         {kOpBackup, 1, 1, Err("Cannot backup/restore to specified machine !")},
@@ -60,7 +65,7 @@ TEST(ResultText, MessageByOperationItemAndCode)
         {kOpBackup, 1, 0x108, Err("")}, // only the low byte names the parts
         {kOpBackup, 1, -1, Err(kAllBits)},
         {kOpBackup, 1, 256, Err("Unknown error during backup/restore !")},
-        // Firmware update: 6 and above is success too, negative is silence.
+        // Firmware update: 6 and above is success too, negative has no text of its own.
         {kOpFirmwareUpdate, 3, 0, kSuccess},
         {kOpFirmwareUpdate, 3, 1, Err("Can not find configuration file (setup.conf) !")},
         {kOpFirmwareUpdate, 3, 2, Err("Can not open config file !")},
@@ -69,7 +74,7 @@ TEST(ResultText, MessageByOperationItemAndCode)
         {kOpFirmwareUpdate, 3, 5, Err("tar extract failure !")},
         {kOpFirmwareUpdate, 3, 6, kSuccess},
         {kOpFirmwareUpdate, 3, 7, kSuccess},
-        {kOpFirmwareUpdate, 3, -1, kNone},
+        {kOpFirmwareUpdate, 3, -1, Unknown(-1)},
         // Flash-card reset: by the service item, not the code in the record.
         {kOpFlashReset, 4, 0, kSuccess},
         {kOpFlashReset, 4, 1, Err("DOC reset password failure !")},
@@ -78,10 +83,10 @@ TEST(ResultText, MessageByOperationItemAndCode)
         {kOpFlashReset, 4, 4, Err("DOC reset dataBase failure !")},
         {kOpFlashReset, 4, 5, Err("DOC update failure !")},
         {kOpFlashReset, 4, 255, Err("DOC update failure with unknown reason !")},
-        {kOpFlashReset, 4, 6, kNone},
-        {kOpFlashReset, 4, -1, kNone},
+        {kOpFlashReset, 4, 6, Unknown(6)},
+        {kOpFlashReset, 4, -1, Unknown(-1)},
         {kOpDiskService, 4, 1, Err("DOC reset password failure !")},
-        {kOpFlashReset, 0, 1, kNone},
+        {kOpFlashReset, 0, 1, Unknown(1)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResultMessageFor(c.operation, c.item, c.code, kComplete), c.message)
