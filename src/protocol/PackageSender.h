@@ -49,8 +49,11 @@ inline constexpr const char* kShortReadText =
 inline constexpr const char* kPackageTooLargeText =
     "The package file is larger than 2 GiB, which the appliance cannot receive.";
 
-// How often one chunk is sent before the transfer gives up, and the wait for each answer.
-inline constexpr int kChunkTries = 10;
+// How often one chunk is sent before the transfer gives up, and the wait for each answer: 20 s
+// of silence. With 30 % of the datagrams lost each way a try fails about half the time, and
+// 20 tries in a row fail about once in 700000 chunks (10 tries: once in 800, so nearly every
+// 2 MiB transfer would end in the warning).
+inline constexpr int kChunkTries = 20;
 inline constexpr int kAckWaitMs = 1000;
 
 // True when the package was sent; false when the wizard is to stay on its page (a file was

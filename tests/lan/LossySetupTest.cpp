@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -170,58 +171,94 @@ protected:
         return false;
     }
 
+    // Discovers until every appliance was listed at least once (at most 20 discoveries); each
+    // list holds only appliances that exist. Returns the serverIds listed.
+    std::set<int> DiscoverAll()
+    {
+        OpenSheet(false, {});
+        std::set<int> listed;
+        for (int attempt = 0; attempt < 20 && listed.size() < kAppliances; ++attempt) {
+            if (sheet->GetActiveIndex() == 1)
+                sheet->PressBack();
+            sheet->PressNext();
+            for (int id : sheet->m_viewHostPage.m_serverIds) {
+                EXPECT_TRUE(id >= ServerId(1) && id <= ServerId(kAppliances)) << id;
+                listed.insert(id);
+            }
+        }
+        CloseWizard();
+        return listed;
+    }
+
+    // A whole setup of appliance 1 with a 2 MiB package at `percent` loss, as a user does it:
+    // Next again after a lost discovery or login, Finish again after the transfer's warning,
+    // and the wizard started again (at most 40 times, while `budget` lasts) when it gave up
+    // because the settings or their result were lost. Then checks what the appliance holds.
+    void SetupCompletesAt(int percent, std::chrono::seconds budget)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + budget;
+        const std::string package = WritePackage("setup.pkg", kPackageSize);
+        ASSERT_TRUE(Loss(percent)) << m_lan.LastError();
+        std::set<int> listed;
+        std::string record;
+        int presses = 0;
+        bool done = false;
+        int round = 0;
+        for (; round < 40 && !done && std::chrono::steady_clock::now() < deadline; ++round) {
+            ChooseApplianceOne(listed);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(theApp.m_bAckedTransfer, 1);
+            WalkSetupToFinish();
+            ASSERT_FALSE(HasFatalFailure());
+            record = BytesOf(theSettings);
+            done = FinishUntilClosed(6, &presses);
+            CloseWizard();
+        }
+        RecordProperty("finishPresses", presses);
+        RecordProperty("rounds", round);
+        ASSERT_TRUE(done)
+            << (boxes.shown.empty() ? QString() : boxes.shown.back().text).toStdString();
+        // Every appliance shows up in the list once an answer of it gets through.
+        EXPECT_EQ(DiscoverAll().size(), static_cast<std::size_t>(kAppliances));
+        for (int id : listed)
+            EXPECT_TRUE(id >= ServerId(1) && id <= ServerId(kAppliances)) << id;
+        ASSERT_TRUE(Loss(0)) << m_lan.LastError();
+        EXPECT_EQ(m_lan.Stop(m_appliances[0]), 0);
+        // The newest complete package is the one that went through; earlier attempts were cut
+        // off (".part") or their settings lost. A header lost on the way is not counted by the
+        // appliance, so the number need not equal the presses.
+        std::string names;
+        int newest = 0;
+        for (const auto& entry : fs::directory_iterator(State(1))) {
+            const std::string name = entry.path().filename().string();
+            names += name + " ";
+            int n = 0;
+            if (std::sscanf(name.c_str(), "pkg-101-%d.bin", &n) == 1 && name.ends_with(".bin"))
+                newest = std::max(newest, n);
+        }
+        const std::string received =
+            ReadBytes(State(1) / ("pkg-101-" + std::to_string(newest) + ".bin"));
+        EXPECT_TRUE(received == package) << received.size() << " bytes; state: " << names;
+        EXPECT_TRUE(ReadBytes(State(1) / "record-101.bin") == record) << names;
+    }
+
     SimulatedLan m_lan;
     std::vector<LanProcess> m_appliances;
     std::optional<NetworkNamespaceScope> m_pc;
 };
 
-constexpr int kLossPercent = 10;
-
+// A round fails when the settings header, the record or the result is lost: at 10 % about
+// one round in four, at 30 % about two in three. Each round is a whole transfer: about 25 s
+// at 30 % with the waits scaled by 0.01, so 600 s leave room for 20 rounds (needed about once
+// in 4000 runs).
 TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtTenPercentLoss)
 {
-    const std::string package = WritePackage("setup.pkg", kPackageSize);
-    ASSERT_TRUE(Loss(kLossPercent)) << m_lan.LastError();
+    SetupCompletesAt(10, std::chrono::seconds(300));
+}
 
-    // A user starts again when the wizard gave up: a lost settings message or result ends it.
-    std::set<int> listed;
-    std::string record;
-    int presses = 0;
-    bool done = false;
-    int round = 0;
-    for (; round < 6 && !done; ++round) {
-        ChooseApplianceOne(listed);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(theApp.m_bAckedTransfer, 1);
-        WalkSetupToFinish();
-        ASSERT_FALSE(HasFatalFailure());
-        record = BytesOf(theSettings);
-        done = FinishUntilClosed(6, &presses);
-        CloseWizard();
-    }
-    ASSERT_TRUE(done) << (boxes.shown.empty() ? QString() : boxes.shown.back().text).toStdString();
-    // Only appliances that exist are ever listed.
-    for (int id : listed)
-        EXPECT_TRUE(id >= ServerId(1) && id <= ServerId(kAppliances)) << id;
-    ASSERT_TRUE(Loss(0)) << m_lan.LastError();
-    EXPECT_EQ(m_lan.Stop(m_appliances[0]), 0);
-    RecordProperty("finishPresses", presses);
-    RecordProperty("rounds", round);
-    // The newest complete package is the one that went through; earlier attempts were cut
-    // off (".part") or their settings lost. A header lost on the way is not counted by the
-    // appliance, so the number need not equal the presses.
-    std::string names;
-    int newest = 0;
-    for (const auto& entry : fs::directory_iterator(State(1))) {
-        const std::string name = entry.path().filename().string();
-        names += name + " ";
-        int n = 0;
-        if (std::sscanf(name.c_str(), "pkg-101-%d.bin", &n) == 1 && name.ends_with(".bin"))
-            newest = std::max(newest, n);
-    }
-    const std::string received =
-        ReadBytes(State(1) / ("pkg-101-" + std::to_string(newest) + ".bin"));
-    EXPECT_TRUE(received == package) << received.size() << " bytes; state: " << names;
-    EXPECT_TRUE(ReadBytes(State(1) / "record-101.bin") == record) << names;
+TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtThirtyPercentLoss)
+{
+    SetupCompletesAt(30, std::chrono::seconds(600));
 }
 
 TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishSucceeds)
