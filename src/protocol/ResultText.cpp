@@ -1,5 +1,6 @@
 #include "protocol/ResultText.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 

@@ -3,7 +3,6 @@
 // The message box that reports the appliance's answer to the settings message.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -192,7 +192,7 @@ protected:
 
     // A whole setup of appliance 1 with a 2 MiB package at `percent` loss, as a user does it:
     // Next again after a lost discovery or login, Finish again after the transfer's warning,
-    // and the wizard started again (at most 40 times, while `budget` lasts) when it gave up
+    // and the wizard started again (at most 60 times, while `budget` lasts) when it gave up
     // because the settings or their result were lost. Then checks what the appliance holds.
     void SetupCompletesAt(int percent, std::chrono::seconds budget)
     {
@@ -204,7 +204,7 @@ protected:
         int presses = 0;
         bool done = false;
         int round = 0;
-        for (; round < 40 && !done && std::chrono::steady_clock::now() < deadline; ++round) {
+        for (; round < 60 && !done && std::chrono::steady_clock::now() < deadline; ++round) {
             ChooseApplianceOne(listed);
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_EQ(theApp.m_bAckedTransfer, 1);
@@ -248,9 +248,9 @@ protected:
 };
 
 // A round fails when the settings header, the record or the result is lost: at 10 % about
-// one round in four, at 30 % about two in three. Each round is a whole transfer: about 25 s
-// at 30 % with the waits scaled by 0.01, so 600 s leave room for 20 rounds (needed about once
-// in 4000 runs).
+// one round in four, at 30 % about two in three. Each round is a whole transfer: about 25 s at
+// 30 % with the waits scaled by 0.01, so 900 s leave room for about 30 rounds (more are needed
+// less than once in 20000 runs).
 TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtTenPercentLoss)
 {
     SetupCompletesAt(10, std::chrono::seconds(300));
@@ -258,7 +258,7 @@ TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtTenPercent
 
 TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtThirtyPercentLoss)
 {
-    SetupCompletesAt(30, std::chrono::seconds(600));
+    SetupCompletesAt(30, std::chrono::seconds(900));
 }
 
 TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishSucceeds)
