@@ -422,10 +422,7 @@ TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
     EXPECT_GE(clock.elapsed(), ScaledTimeoutMs(5000) - 5);
     EXPECT_EQ(depthDuringWait, 1);
     EXPECT_EQ(cursor.depth, 0);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("No detected server.\n"));
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Warning"));
-    EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(boxes.OnlyWarning(QStringLiteral("No detected server.\n")));
     EXPECT_FALSE(NextEnabled());
     sheet->PressNext();
     EXPECT_EQ(sheet->GetActiveIndex(), 1);

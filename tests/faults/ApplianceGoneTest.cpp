@@ -78,9 +78,7 @@ TEST_F(ApplianceGone, DuringTheTransferTheBoundedResendsEndInTheirWarning)
     clock.start();
     sheet->PressFinish();
     EXPECT_TRUE(Fired());
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text.toStdString(), kNoAcknowledgementText);
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(boxes.OnlyWarning(kNoAcknowledgementText));
     // The page stays usable, the file is closed, nothing else is left open.
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->GetActivePage(), &Page());

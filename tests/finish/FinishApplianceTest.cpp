@@ -214,9 +214,7 @@ TEST_F(FinishAppliance, AChunkNeverAcknowledgedEndsTheTransferWithAWarning)
     LogIn(false);
     ShowFinish();
     sheet->PressFinish();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text.toStdString(), kNoAcknowledgementText);
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Warning"));
+    EXPECT_TRUE(boxes.OnlyWarning(kNoAcknowledgementText));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
     CloseWizard();

@@ -290,9 +290,7 @@ TEST_F(Finish, StrayDatagramsCountAsWaitsTowardsTheLimits)
         sheet->PressFinish();
         ASSERT_EQ(boxes.shown.size(), 1u);
         if (c.givesUp) {
-            EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The package transmission fail !"));
-            EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Warning"));
-            EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+            EXPECT_TRUE(boxes.OnlyWarning(QStringLiteral("The package transmission fail !")));
         } else {
             EXPECT_EQ(boxes.shown[0].text, kSuccess);
         }

@@ -286,8 +286,7 @@ TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishS
     sheet->PressFinish();
     trigger.stop();
     ASSERT_TRUE(silenced);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text.toStdString(), kNoAcknowledgementText);
+    EXPECT_TRUE(boxes.OnlyWarning(kNoAcknowledgementText));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->GetActivePage(), &Page());
 

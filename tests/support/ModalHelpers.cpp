@@ -18,6 +18,20 @@ int FakeMessageBox::Show(QWidget* /*owner*/, const QString& text, const QString&
     return answer;
 }
 
+::testing::AssertionResult FakeMessageBox::OnlyWarning(const QString& text) const
+{
+    if (shown.size() == 1 && shown[0].text == text &&
+        shown[0].caption == QStringLiteral("Warning") && shown[0].type == MB_ICONEXCLAMATION)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    result << "expected only the warning \"" << text.toStdString() << "\"; shown " << shown.size()
+           << ":";
+    for (const ShownMessage& box : shown)
+        result << " [" << box.caption.toStdString() << ", type " << box.type << "] \""
+               << box.text.toStdString() << "\"";
+    return result;
+}
+
 ScopedStringVariant::ScopedStringVariant(int variant)
 {
     Services::SelectStringVariant(variant);

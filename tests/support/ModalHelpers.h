@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "platform/Services.h"
@@ -25,6 +26,10 @@ public:
     FakeMessageBox& operator=(const FakeMessageBox&) = delete;
 
     int Show(QWidget* owner, const QString& text, const QString& caption, unsigned type) override;
+
+    // Success when exactly one box was shown and it is the warning `text` (caption "Warning",
+    // exclamation icon); otherwise says what was shown.
+    ::testing::AssertionResult OnlyWarning(const QString& text) const;
 
     std::vector<ShownMessage> shown;
     std::vector<int> answers; // consumed front first

@@ -64,10 +64,7 @@ TEST_P(DiskRatios, NextStoresTheRatioTextsThenChecksTheirSum)
         EXPECT_EQ(theApp.m_nStep, step + 1);
         return;
     }
-    ASSERT_EQ(w.boxes.shown.size(), 1u);
-    EXPECT_EQ(w.boxes.shown[0].text.toStdString(), c.message);
-    EXPECT_EQ(w.boxes.shown[0].caption, QStringLiteral("Warning"));
-    EXPECT_EQ(w.boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(w.boxes.OnlyWarning(QString::fromUtf8(c.message)));
     EXPECT_EQ(w.Template(), 111);
     EXPECT_EQ(theApp.m_nStep, step);
     // The boxes keep what was typed.

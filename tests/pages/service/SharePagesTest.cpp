@@ -58,10 +58,7 @@ TEST_P(ShareInput, NextStoresTheFiveTextsThenChecksThem)
             EXPECT_EQ(theApp.m_nStep, step + 1);
             continue;
         }
-        ASSERT_EQ(w.boxes.shown.size(), 1u);
-        EXPECT_EQ(w.boxes.shown[0].text.toStdString(), c.message);
-        EXPECT_EQ(w.boxes.shown[0].caption, QStringLiteral("Warning"));
-        EXPECT_EQ(w.boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+        EXPECT_TRUE(w.boxes.OnlyWarning(QString::fromUtf8(c.message)));
         EXPECT_EQ(w.Template(), page.templateId);
         EXPECT_EQ(theApp.m_nStep, step);
         for (int i = 0; i < 5; ++i)

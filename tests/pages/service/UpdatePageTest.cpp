@@ -55,10 +55,7 @@ TEST(UpdatePage, NextWithoutAFileWarnsAndStaysWithTheOperationSet)
         theSettings.operation = kOpSetup;
         w.Type(1024, typed);
         w.sheet->PressNext();
-        ASSERT_EQ(w.boxes.shown.size(), 1u);
-        EXPECT_EQ(w.boxes.shown[0].text, kNoPatch);
-        EXPECT_EQ(w.boxes.shown[0].caption, QStringLiteral("Warning"));
-        EXPECT_EQ(w.boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+        EXPECT_TRUE(w.boxes.OnlyWarning(kNoPatch));
         EXPECT_EQ(w.Template(), 147);
         EXPECT_EQ(theApp.m_nStep, step);
         EXPECT_EQ(static_cast<int>(theSettings.operation), kOpFirmwareUpdate);
@@ -171,9 +168,7 @@ TEST(UpdatePage, ANameTheRecordCannotHoldIsRefusedByName)
         w.files.answers = {c.path};
         w.Browse();
         w.sheet->PressNext();
-        ASSERT_EQ(w.boxes.shown.size(), 1u);
-        EXPECT_EQ(w.boxes.shown[0].text, c.message);
-        EXPECT_EQ(w.boxes.shown[0].caption, QStringLiteral("Warning"));
+        EXPECT_TRUE(w.boxes.OnlyWarning(c.message));
         EXPECT_EQ(w.Template(), 147);
         EXPECT_EQ(Field(theSettings.domainName), "kx20.lan");
         EXPECT_EQ(static_cast<int>(theSettings.operation), kOpFirmwareUpdate);
