@@ -52,11 +52,11 @@ std::ostream& operator<<(std::ostream& out, const ProcessResources& r)
                << " threads";
 }
 
-json FaultConfig(const ApplianceSpec& spec)
+json FaultConfig(const FaultyAppliance& appliance)
 {
     // Without a host name the appliance is a new server; the texts are ones the setup pages
     // accept as they stand.
-    json record = {{"hostName", spec.user.empty() ? "" : "fileserver"},
+    json record = {{"hostName", appliance.user.empty() ? "" : "fileserver"},
                    {"localIp", "127.0.0.2"},
                    {"subnetMask", "255.0.0.0"},
                    {"gateway", "127.0.0.1"},
@@ -64,12 +64,13 @@ json FaultConfig(const ApplianceSpec& spec)
                    {"domainName", "kx20.lan"},
                    {"adminPath", "admin"},
                    {"operation", 0}};
-    record.update(spec.record);
-    json a = {{"serverId", 3},    {"address", "127.0.0.2"},  {"versionText", spec.versionText},
-              {"record", record}, {"results", spec.results}, {"faults", spec.faults}};
-    if (!spec.user.empty()) {
-        a["user"] = spec.user;
-        a["password"] = spec.password;
+    record.update(appliance.record);
+    json a = {
+        {"serverId", 3},    {"address", "127.0.0.2"},       {"versionText", appliance.versionText},
+        {"record", record}, {"results", appliance.results}, {"faults", appliance.faults}};
+    if (!appliance.user.empty()) {
+        a["user"] = appliance.user;
+        a["password"] = appliance.password;
     }
     return {{"appliances", json::array({a})}};
 }
@@ -87,9 +88,9 @@ void FaultTest::TearDown()
     ApplianceTest::TearDown();
 }
 
-bool FaultTest::Start(const ApplianceSpec& spec)
+bool FaultTest::Start(const FaultyAppliance& appliance)
 {
-    return m_emulator->Start(FaultConfig(spec).dump());
+    return m_emulator->Start(FaultConfig(appliance).dump());
 }
 
 void FaultTest::SelectDirectly(std::int32_t serverId)

@@ -26,7 +26,8 @@ struct ProcessResources {
 };
 std::ostream& operator<<(std::ostream& out, const ProcessResources& r);
 
-struct ApplianceSpec {
+// The emulated appliance of a fault test: what it announces, answers and does wrong.
+struct FaultyAppliance {
     nlohmann::json versionText = "SetupVersion-1";
     nlohmann::json results = nlohmann::json::object(); // per operation: code, delayMs
     nlohmann::json faults = nlohmann::json::object();
@@ -41,7 +42,7 @@ protected:
     void TearDown() override;
 
     // The emulator on this appliance; true once it listens.
-    bool Start(const ApplianceSpec& spec);
+    bool Start(const FaultyAppliance& appliance);
 
     // Sends the select request for appliance `serverId` as the server list's Next does, for
     // tests that reach the finish page without a login.
@@ -57,4 +58,4 @@ protected:
 };
 
 // The emulator's configuration of one appliance (id 3 at 127.0.0.2).
-nlohmann::json FaultConfig(const ApplianceSpec& spec);
+nlohmann::json FaultConfig(const FaultyAppliance& appliance);
