@@ -31,6 +31,19 @@ void AnswerLoginDialog(const std::string& user, const std::string& password, int
         timeoutMs);
 }
 
+std::string DistinctRecordHex(int seed)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < kServerSettingsSize; ++i) {
+        const auto b =
+            static_cast<unsigned char>(1 + (i * 7 + static_cast<std::size_t>(seed)) % 250);
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
 void ApplianceTest::SetUp()
 {
     FinishTest::SetUp();

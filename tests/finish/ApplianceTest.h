@@ -16,6 +16,10 @@
 // it open). Returns at once.
 void AnswerLoginDialog(const std::string& user, const std::string& password, int timeoutMs = 3000);
 
+// The emulator's "rawHex" of a whole record image in which neighbouring bytes differ (and
+// none is zero), so a byte that is not passed on unchanged shows. `seed` varies the image.
+std::string DistinctRecordHex(int seed);
+
 class ApplianceTest : public FinishTest {
 protected:
     void SetUp() override;

@@ -25,26 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-// A 592-byte base image in which neighbouring bytes differ, so a record that is not passed
-// on byte for byte shows.
-std::string Hex(std::size_t size, int seed)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(1 + (i * 7 + static_cast<size_t>(seed)) % 250);
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
 // One new appliance, id 3 at 127.0.0.2, whose record names its LAN address and admin path.
 json Appliance(json results, json versionText = "SetupVersion-1", json faults = json::object())
 {
     // Without a host name the appliance is a new server; the other texts the setup pages
     // store are ones they accept as they stand.
-    json record = {{"rawHex", Hex(kServerSettingsSize, 3)},
+    json record = {{"rawHex", DistinctRecordHex(3)},
                    {"hostName", ""},
                    {"localIp", "127.0.0.2"},
                    {"subnetMask", "255.0.0.0"},

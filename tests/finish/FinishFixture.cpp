@@ -117,20 +117,6 @@ void FakePeer::OnDatagram(const std::uint8_t*, std::size_t size, const sockaddr_
         send(*m_answer.result);
 }
 
-std::optional<QString> FakeFileDialog::GetOpenFileName(QWidget*, const QString& filter,
-                                                       const QString& defaultExt)
-{
-    calls.push_back({filter, defaultExt});
-    if (answers.empty())
-        return std::nullopt;
-    const bool cancelled = !answers.front().has_value();
-    const QString path = answers.front().value_or(QString());
-    answers.erase(answers.begin());
-    if (cancelled)
-        return std::nullopt;
-    return path;
-}
-
 std::string BytesOf(const ServerSettings& s)
 {
     const auto b = s.Bytes();

@@ -22,26 +22,6 @@
 #include "platform/Services.h"
 #include "support/ModalHelpers.h"
 
-struct FileDialogCall {
-    QString filter;
-    QString defaultExt;
-};
-
-// Records every open-file dialog and answers with the next queued path (cancel when none).
-class FakeFileDialog : public IFileDialogService {
-public:
-    FakeFileDialog() { Services::SetFileDialog(this); }
-    ~FakeFileDialog() override { Services::SetFileDialog(nullptr); }
-    FakeFileDialog(const FakeFileDialog&) = delete;
-    FakeFileDialog& operator=(const FakeFileDialog&) = delete;
-
-    std::optional<QString> GetOpenFileName(QWidget*, const QString& filter,
-                                           const QString& defaultExt) override;
-
-    std::vector<FileDialogCall> calls;
-    std::vector<std::optional<QString>> answers;
-};
-
 // Records the URLs the wizard opens.
 class FakeUrl : public IUrlService {
 public:

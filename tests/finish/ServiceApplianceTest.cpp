@@ -22,24 +22,10 @@ using json = nlohmann::json;
 
 const std::string kSuccessText = kSuccess.toStdString();
 
-// A 592-byte base image in which neighbouring bytes differ, so any byte the wizard should
-// have left alone shows when it changed.
-std::string Hex(std::size_t size, int seed)
-{
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(1 + (i * 11 + static_cast<size_t>(seed)) % 250);
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
 // A configured appliance, id 5 at 127.0.0.2, that answers `operation` with `code`.
 json Appliance(std::int32_t operation, int code)
 {
-    json record = {{"rawHex", Hex(kServerSettingsSize, 5)},
+    json record = {{"rawHex", DistinctRecordHex(5)},
                    {"hostName", "fileserver"},
                    {"localIp", "127.0.0.2"},
                    {"subnetMask", "255.0.0.0"},

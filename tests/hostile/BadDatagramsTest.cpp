@@ -97,13 +97,13 @@ TEST_F(BadDatagrams, NoChunkCountsAsAcknowledgedByAnythingButItsAcknowledgement)
     WalkSetupToFinish();
     ASSERT_FALSE(HasFatalFailure());
 
-    // Each Finish sends chunk 1 ten times, each try answered by one datagram of the burst.
+    // Each Finish sends chunk 1 kChunkTries times, each try answered by one datagram of the
+    // burst.
     const std::size_t presses = (sprayer.Answers() + kChunkTries - 1) / kChunkTries;
     for (std::size_t i = 0; i < presses && !HasFailure(); ++i) {
         boxes.shown.clear();
         sheet->PressFinish();
-        ASSERT_EQ(boxes.shown.size(), 1u) << "press " << i;
-        EXPECT_EQ(boxes.shown[0].text.toStdString(), kNoAcknowledgementText) << "press " << i;
+        ASSERT_TRUE(boxes.OnlyWarning(kNoAcknowledgementText)) << "press " << i;
         ASSERT_EQ(sheet->GetActivePage(), &Page());
     }
     EXPECT_EQ(sprayer.Sent(), sprayer.All().size());

@@ -32,6 +32,17 @@ int FakeMessageBox::Show(QWidget* /*owner*/, const QString& text, const QString&
     return result;
 }
 
+std::optional<QString> FakeFileDialog::GetOpenFileName(QWidget*, const QString& filter,
+                                                       const QString& defaultExt)
+{
+    calls.push_back({filter, defaultExt});
+    if (answers.empty())
+        return std::nullopt;
+    const std::optional<QString> answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
 ScopedStringVariant::ScopedStringVariant(int variant)
 {
     Services::SelectStringVariant(variant);

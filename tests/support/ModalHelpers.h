@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 #include "platform/Services.h"
@@ -33,6 +34,26 @@ public:
 
     std::vector<ShownMessage> shown;
     std::vector<int> answers; // consumed front first
+};
+
+struct FileDialogCall {
+    QString filter;
+    QString defaultExt;
+};
+
+// Records every open-file dialog and answers with the next queued path (cancel when none).
+class FakeFileDialog : public IFileDialogService {
+public:
+    FakeFileDialog() { Services::SetFileDialog(this); }
+    ~FakeFileDialog() override { Services::SetFileDialog(nullptr); }
+    FakeFileDialog(const FakeFileDialog&) = delete;
+    FakeFileDialog& operator=(const FakeFileDialog&) = delete;
+
+    std::optional<QString> GetOpenFileName(QWidget*, const QString& filter,
+                                           const QString& defaultExt) override;
+
+    std::vector<FileDialogCall> calls;
+    std::vector<std::optional<QString>> answers;
 };
 
 // Uses a chosen string table variant for as long as it lives.

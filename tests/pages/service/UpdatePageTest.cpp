@@ -2,7 +2,6 @@
 // record, the full path handed to the finish page, and the warnings that keep the page.
 #include <QFile>
 #include <gtest/gtest.h>
-#include <optional>
 #include <vector>
 
 #include "ServiceWizard.h"
@@ -11,36 +10,10 @@ namespace {
 
 const QString kNoPatch = QStringLiteral("Please input the patch file.\n");
 
-// Answers the open-file dialog with the queued paths (cancel when none are left).
-class AnsweringFileDialog : public IFileDialogService {
-public:
-    AnsweringFileDialog() { Services::SetFileDialog(this); }
-    ~AnsweringFileDialog() override { Services::SetFileDialog(nullptr); }
-    AnsweringFileDialog(const AnsweringFileDialog&) = delete;
-    AnsweringFileDialog& operator=(const AnsweringFileDialog&) = delete;
-
-    std::optional<QString> GetOpenFileName(QWidget*, const QString& f, const QString& ext) override
-    {
-        filter = f;
-        defaultExt = ext;
-        ++calls;
-        if (answers.empty())
-            return std::nullopt;
-        const QString answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    }
-
-    std::vector<QString> answers;
-    QString filter;
-    QString defaultExt;
-    int calls = 0;
-};
-
 struct UpdateWizard : ServiceWizard {
     UpdateWizard() { Choose(3); }
     void Browse() { Click(1053); }
-    AnsweringFileDialog files;
+    FakeFileDialog files;
 };
 
 TEST(UpdatePage, NextWithoutAFileWarnsAndStaysWithTheOperationSet)
@@ -67,16 +40,17 @@ TEST(UpdatePage, BrowseOffersThePatchFilesAndACancelKeepsTheChoice)
     UpdateWizard w;
     w.files.answers = {QStringLiteral("/srv/patches/KX20-4.2-5.pch")};
     w.Browse();
-    EXPECT_EQ(w.files.filter,
+    ASSERT_FALSE(w.files.calls.empty());
+    EXPECT_EQ(w.files.calls.back().filter,
               QStringLiteral("Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||"));
-    EXPECT_EQ(ConvertFileFilter(w.files.filter),
+    EXPECT_EQ(ConvertFileFilter(w.files.calls.back().filter),
               QStringLiteral("Patch Files (*.tgz *.pch);;All Files (*.*)"));
-    EXPECT_EQ(w.files.defaultExt, QStringLiteral("hie"));
+    EXPECT_EQ(w.files.calls.back().defaultExt, QStringLiteral("hie"));
     EXPECT_EQ(w.Text(1024), QStringLiteral("/srv/patches/KX20-4.2-5.pch"));
 
     // Cancelled: the box shows the choice again.
     w.Browse();
-    EXPECT_EQ(w.files.calls, 2);
+    EXPECT_EQ(w.files.calls.size(), 2u);
     EXPECT_EQ(w.Text(1024), QStringLiteral("/srv/patches/KX20-4.2-5.pch"));
     EXPECT_EQ(w.sheet->m_updatePage.m_strPatchFile, QStringLiteral("/srv/patches/KX20-4.2-5.pch"));
     // A typed path counts like a chosen one, so a cancelled dialog keeps it too.
@@ -190,7 +164,7 @@ TEST(UpdatePage, NextAgainAfterBackFromTheFinishPageStoresThePathAgain)
     ASSERT_EQ(w.Template(), 113);
     EXPECT_EQ(Field(theSettings.description), "/srv/KX20-4.2-5.pch");
     EXPECT_EQ(Field(theSettings.domainName), "KX20-4.2-5.pch");
-    EXPECT_EQ(w.files.calls, 1);
+    EXPECT_EQ(w.files.calls.size(), 1u);
 }
 
 } // namespace
