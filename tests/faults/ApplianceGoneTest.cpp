@@ -53,7 +53,7 @@ TEST_F(ApplianceGone, DuringTheLoginWaitNoDataReceiveAndTheWizardFindsItAgain)
     ChooseAndNext();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text, QStringLiteral("No data receive"));
-    EXPECT_EQ(ProcessResources::Now(), before);
+    EXPECT_TRUE(ProcessResources::SettleAt(before));
 
     // Back again: Back and Next discover it anew, and the login goes through.
     ASSERT_TRUE(Start({}));
@@ -83,7 +83,7 @@ TEST_F(ApplianceGone, DuringTheTransferTheBoundedResendsEndInTheirWarning)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->GetActivePage(), &Page());
     EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
-    EXPECT_EQ(ProcessResources::Now(), before);
+    EXPECT_TRUE(ProcessResources::SettleAt(before));
     const std::vector<json> chunks = Received("chunk");
     ASSERT_FALSE(chunks.empty());
     EXPECT_LT(chunks.size(), 300u);
@@ -131,7 +131,7 @@ TEST_F(ApplianceGone, DuringAnUnboundedResultWaitCancelEndsItCleanly)
     ProcessResources expected = before;
     expected.descriptors -= 1;
     expected.sockets -= 1;
-    EXPECT_EQ(ProcessResources::Now(), expected);
+    EXPECT_TRUE(ProcessResources::SettleAt(expected));
 }
 
 } // namespace
@@ -161,5 +161,5 @@ TEST_F(ApplianceGoneTimed, DuringTheResultWaitOfASetupTheLimitEndsInItsWarning)
     ProcessResources expected = before;
     expected.descriptors -= 1;
     expected.sockets -= 1;
-    EXPECT_EQ(ProcessResources::Now(), expected);
+    EXPECT_TRUE(ProcessResources::SettleAt(expected));
 }

@@ -46,6 +46,27 @@ ProcessResources ProcessResources::Now()
     return r;
 }
 
+::testing::AssertionResult ProcessResources::SettleAt(const ProcessResources& expected)
+{
+    ProcessResources now = Now();
+    for (int i = 0; i < 100 && !(now == expected); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        now = Now();
+    }
+    if (now == expected)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    result << now << " where " << expected << " were expected; threads:";
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/task", ec)) {
+        std::string name = EmulatorProcess::ReadFile(e.path() / "comm");
+        if (!name.empty() && name.back() == '\n')
+            name.pop_back();
+        result << " \"" << name << "\"";
+    }
+    return result;
+}
+
 std::ostream& operator<<(std::ostream& out, const ProcessResources& r)
 {
     return out << r.descriptors << " descriptors (" << r.sockets << " sockets), " << r.threads

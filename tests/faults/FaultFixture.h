@@ -22,6 +22,10 @@ struct ProcessResources {
     int threads = 0;
 
     static ProcessResources Now();
+    // Success once Now() equals `expected`, looked at for up to 2 s: a thread of Qt's or of
+    // the runtime may still be ending, whereas what the wizard left open stays. On failure
+    // names the threads still there.
+    static ::testing::AssertionResult SettleAt(const ProcessResources& expected);
     bool operator==(const ProcessResources&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const ProcessResources& r);

@@ -183,7 +183,7 @@ TEST_F(PortAndFiles, APackageThatShrinksStopsTheTransferOneRemovedIsSentWhole)
             EXPECT_EQ(sheet->GetWizardButtons(),
                       static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
             // The file is closed; nothing after the short read went out.
-            EXPECT_EQ(ProcessResources::Now(), before);
+            EXPECT_TRUE(ProcessResources::SettleAt(before));
             EXPECT_LT(Received("chunk").size(), size / 1024);
             EXPECT_TRUE(Received("settings-header").empty());
             // Whole again, the next Finish sends it.
