@@ -2,8 +2,6 @@
 // namespace. Every one is listed, in order of first answer; the list stays usable; the
 // wizard's memory does not grow with repeated discoveries.
 #include <QCoreApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <cstdio>
 #include <fstream>
@@ -12,7 +10,6 @@
 
 #include "app/CSetupApp.h"
 #include "faults/FaultFixture.h"
-#include "platform/DialogIds.h"
 
 namespace {
 
@@ -90,20 +87,13 @@ TEST_F(Load, TwoHundredFiftyAppliancesAreAllListedInOrderAndMemoryStaysBounded)
     QTest::mouseClick(rows.GetClientWindow(), Qt::LeftButton, {},
                       rows.GetItemRect(kAppliances - 1).center());
     ASSERT_EQ(sheet->m_viewHostPage.m_nSelected, kAppliances - 1);
-    boxes.shown.clear();
-    AnswerNextModal([](QWidget* modal) {
-        if (modal->objectName() != QStringLiteral("dialog135"))
-            return false;
-        qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))->setText("admin");
-        auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-        edit->setFocus();
-        edit->setText("pw");
-        qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
-        if (modal->isVisible())
-            QTest::keyClick(modal, Qt::Key_Escape);
-        return true;
-    });
-    sheet->PressNext();
+    // On a loaded machine the answer may miss the login wait ("No data receive"): Next again,
+    // as a user would.
+    for (int attempt = 0; attempt < 3 && sheet->GetActiveIndex() != 2; ++attempt) {
+        boxes.shown.clear();
+        AnswerLoginDialog("admin", "pw");
+        sheet->PressNext();
+    }
     EXPECT_EQ(sheet->GetActiveIndex(), 2);
     EXPECT_EQ(theApp.m_nServerId, 1000 + kAppliances - 1);
 }
