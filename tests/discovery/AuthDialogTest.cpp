@@ -28,8 +28,7 @@ int RunDialog(LoginBlock& login, const std::function<void(QWidget*)>& drive)
         if (modal->objectName() != QStringLiteral("dialog135"))
             return false;
         driven = true;
-        // Focus events reach a window only once it is active.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(modal, 2000));
+        EXPECT_TRUE(ActivateModal(modal));
         drive(modal);
         if (modal->isVisible())
             QTest::keyClick(modal, Qt::Key_Escape);

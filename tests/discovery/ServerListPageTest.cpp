@@ -224,7 +224,7 @@ protected:
         AnswerNextModal([=](QWidget* modal) {
             if (modal->objectName() != QStringLiteral("dialog135"))
                 return false;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(modal, 2000));
+            EXPECT_TRUE(ActivateModal(modal));
             auto* u = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024));
             auto* p = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
             if (seen != nullptr)

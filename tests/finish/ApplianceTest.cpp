@@ -18,10 +18,12 @@ void AnswerLoginDialog(const std::string& user, const std::string& password, int
         [user, password](QWidget* modal) {
             if (modal->objectName() != QStringLiteral("dialog135"))
                 return false;
+            // OK counts only once the password box had the focus.
+            EXPECT_TRUE(ActivateModal(modal));
             qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))
                 ->setText(QString::fromStdString(user));
             auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-            edit->setFocus(); // OK counts once the password box had the focus
+            edit->setFocus();
             edit->setText(QString::fromStdString(password));
             qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
             if (modal->isVisible()) // refused by the dialog: never leave it open
@@ -102,7 +104,9 @@ void ApplianceTest::LogIn(bool service, const char* user, const char* password)
         return;
     boxes.shown.clear();
     ChooseAndNext(user, password);
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), 2)
+        << (boxes.shown.empty() ? std::string("no message, the login dialog was not confirmed")
+                                : boxes.shown[0].text.toStdString());
     ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
 }
 

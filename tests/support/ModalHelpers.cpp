@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 #include <memory>
 
@@ -66,4 +67,15 @@ void AnswerNextModal(const std::function<bool(QWidget*)>& answer, int timeoutMs)
         }
     });
     timer->start();
+}
+
+bool ActivateModal(QWidget* modal, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [modal] {
+            if (!modal->isActiveWindow())
+                modal->activateWindow();
+            return modal->isActiveWindow();
+        },
+        timeoutMs);
 }

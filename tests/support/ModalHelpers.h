@@ -68,3 +68,8 @@ public:
 // Polls every 10 ms for a modal widget of type T and hands it to `answer`; gives up after
 // `timeoutMs`. Returns at once; the answer runs from the event loop of the modal box.
 void AnswerNextModal(const std::function<bool(QWidget*)>& answer, int timeoutMs = 3000);
+
+// Makes `modal` the active window, as the user's click into it does, and waits up to
+// `timeoutMs` for it: focus events reach only the active window, and under load the window
+// system can report its owner's activation after the modal's.
+bool ActivateModal(QWidget* modal, int timeoutMs = 2000);
