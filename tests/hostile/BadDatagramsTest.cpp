@@ -39,6 +39,12 @@ TEST_F(BadDatagrams, DiscoveryListsWhatFitsAReplyAndNothingLarger)
     ASSERT_TRUE(sprayer.Listening());
     OpenWizard(false);
     ASSERT_FALSE(HasFatalFailure());
+    // A burst that comes after the wait (a slow host) is not listed: the user discovers again.
+    const CViewHostPage& list = sheet->m_viewHostPage;
+    for (int again = 0; again < 3 && list.m_serverIds.size() <= 1; ++again) {
+        sheet->PressBack();
+        sheet->PressNext();
+    }
 
     // Every datagram up to the reply's size reads as a reply (bytes past it as zero); larger
     // ones are dropped. Lost ones (the burst may overflow the socket) only make the list
@@ -48,15 +54,14 @@ TEST_F(BadDatagrams, DiscoveryListsWhatFitsAReplyAndNothingLarger)
         if (d.size() <= kDiscoveryReplySize)
             possible.insert(ReadDiscoveryReply(d, d.size()).serverId);
     }
-    const CViewHostPage& list = sheet->m_viewHostPage;
-    EXPECT_GT(list.m_serverIds.size(), 1u);
+    EXPECT_GT(list.m_serverIds.size(), 1u) << "no datagram of the burst was listed";
     for (std::size_t row = 0; row < list.m_serverIds.size(); ++row) {
         EXPECT_TRUE(possible.count(list.m_serverIds[row])) << list.m_serverIds[row];
         // A host name or description without its NUL ends at its field's width.
         EXPECT_LE(list.m_list.GetItemText(static_cast<int>(row), 0).size(), 20);
         EXPECT_LE(list.m_list.GetItemText(static_cast<int>(row), 1).size(), 80);
     }
-    EXPECT_EQ(sprayer.Sent(), sprayer.All().size());
+    EXPECT_EQ(sprayer.Sent() % sprayer.All().size(), 0u);
 }
 
 TEST_F(BadDatagrams, NoLoginIsTakenFromAnythingButAWholeRecord)

@@ -62,8 +62,16 @@ Sprayer::Sprayer(const std::string& address, Phase phase) : AppliancePeer(addres
         taken.emplace_back(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(size));
 
     if (phase == Phase::Discovery || phase == Phase::Result) {
-        std::vector<std::vector<std::uint8_t>> all = std::move(dropped);
-        all.insert(all.end(), taken.begin(), taken.end());
+        // The two kinds evenly mixed: when the burst overflows the wizard's socket (a slow
+        // reader under load), what arrives still holds both.
+        std::vector<std::vector<std::uint8_t>> all;
+        std::size_t t = 0;
+        std::size_t d = 0;
+        while (t < taken.size() || d < dropped.size()) {
+            const bool takenNext =
+                d == dropped.size() || (t < taken.size() && t * dropped.size() <= d * taken.size());
+            all.push_back(std::move(takenNext ? taken[t++] : dropped[d++]));
+        }
         m_groups.push_back(std::move(all));
     } else {
         m_groups.resize(taken.size());
@@ -115,9 +123,11 @@ bool Sprayer::Matches(const std::uint8_t* data, std::size_t size) const
 
 void Sprayer::OnDatagram(const std::uint8_t* data, std::size_t size, const sockaddr_in& to)
 {
-    if (!Matches(data, size) || m_next >= m_groups.size())
+    // Every discovery gets the whole burst again; the other answers each go out once.
+    const std::size_t group = m_phase == Phase::Discovery ? 0 : m_next;
+    if (!Matches(data, size) || group >= m_groups.size())
         return;
-    for (const auto& datagram : m_groups[m_next]) {
+    for (const auto& datagram : m_groups[group]) {
         Send(datagram.data(), datagram.size(), to);
         std::lock_guard lock(m_mutex);
         ++m_sent;

@@ -4,7 +4,7 @@
 // so that they pass the wizard's sender check: every size from 0 to 1500 bytes of random
 // content, and every prefix shorter than the valid answer. Sizes the wizard's buffer for that
 // answer cannot take are spread over the answers; each answer carries one datagram the wait
-// takes (for a discovery or a result, all of them go out at once).
+// takes (for a discovery or a result, all of them go out at once; every discovery gets them).
 
 #include <cstdint>
 #include <mutex>
