@@ -217,32 +217,6 @@ protected:
         return lines;
     }
 
-    // Answers the next login dialog with these texts (OK after the password had the focus),
-    // or with Cancel when `user` is null; `seen` gets what its fields held when it appeared.
-    void AnswerLogin(const char* user, const char* password, QStringList* seen = nullptr)
-    {
-        AnswerNextModal([=](QWidget* modal) {
-            if (modal->objectName() != QStringLiteral("dialog135"))
-                return false;
-            EXPECT_TRUE(ActivateModal(modal));
-            auto* u = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024));
-            auto* p = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-            if (seen != nullptr)
-                *seen = {u->text(), p->text()};
-            if (user == nullptr) {
-                QTest::keyClick(modal, Qt::Key_Escape);
-                return true;
-            }
-            u->setText(QString::fromUtf8(user));
-            p->setFocus();
-            p->setText(QString::fromUtf8(password));
-            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
-            if (modal->isVisible())
-                QTest::keyClick(modal, Qt::Key_Escape);
-            return true;
-        });
-    }
-
     fs::path m_dir;
     std::optional<EmulatorProcess> m_emulator;
     FakeMessageBox boxes;
@@ -322,7 +296,7 @@ TEST_F(ServerList, ConfiguredApplianceRefusedCancelledThenAccepted)
     ClickRow(1);
 
     // Refused: string 4, and the record, id and tag stay.
-    AnswerLogin("admin", "wrong");
+    AnswerLoginDialog("admin", "wrong");
     sheet->PressNext();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(4));
@@ -337,13 +311,13 @@ TEST_F(ServerList, ConfiguredApplianceRefusedCancelledThenAccepted)
 
     // A fresh, empty dialog; cancelling it sends nothing and says nothing.
     QStringList seen;
-    AnswerLogin(nullptr, nullptr, &seen);
+    AnswerLoginDialog(std::nullopt, {}, &seen);
     sheet->PressNext();
     EXPECT_EQ(seen, (QStringList{QString(), QString()}));
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
 
-    AnswerLogin("admin", "kx20demo");
+    AnswerLoginDialog("admin", "kx20demo");
     sheet->PressNext();
     ASSERT_EQ(sheet->GetActiveIndex(), 2);
     EXPECT_EQ(boxes.shown.size(), 1u);
@@ -563,7 +537,7 @@ TEST_F(ServerList, VersionChecksOfBothModes)
             // A version that passes reaches the login dialog, which is cancelled.
             QStringList seen;
             if (message == nullptr)
-                AnswerLogin(nullptr, nullptr, &seen);
+                AnswerLoginDialog(std::nullopt, {}, &seen);
             sheet->PressNext();
             EXPECT_EQ(sheet->GetActiveIndex(), 1);
             EXPECT_EQ(theApp.m_bAckedTransfer, c.ackedTransfer);
@@ -606,7 +580,7 @@ TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
     // The last row logs in like any other.
     ClickRow(59);
     ASSERT_EQ(Page().m_nSelected, 59);
-    AnswerLogin("admin", "pw");
+    AnswerLoginDialog("admin", "pw");
     sheet->PressNext();
     EXPECT_EQ(sheet->GetActiveIndex(), 2);
     EXPECT_EQ(theApp.m_nServerId, 159);

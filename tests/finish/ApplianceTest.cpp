@@ -12,27 +12,6 @@
 
 namespace fs = std::filesystem;
 
-void AnswerLoginDialog(const std::string& user, const std::string& password, int timeoutMs)
-{
-    AnswerNextModal(
-        [user, password](QWidget* modal) {
-            if (modal->objectName() != QStringLiteral("dialog135"))
-                return false;
-            // OK counts only once the password box had the focus.
-            EXPECT_TRUE(ActivateModal(modal));
-            qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024))
-                ->setText(QString::fromStdString(user));
-            auto* edit = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
-            edit->setFocus();
-            edit->setText(QString::fromStdString(password));
-            qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
-            if (modal->isVisible()) // refused by the dialog: never leave it open
-                QTest::keyClick(modal, Qt::Key_Escape);
-            return true;
-        },
-        timeoutMs);
-}
-
 std::string DistinctRecordHex(int seed)
 {
     static const char* digits = "0123456789abcdef";

@@ -12,10 +12,6 @@
 #include "finish/FinishFixture.h"
 #include "support/EmulatorProcess.h"
 
-// Answers the next login dialog that opens within `timeoutMs` with these texts (never leaving
-// it open). Returns at once.
-void AnswerLoginDialog(const std::string& user, const std::string& password, int timeoutMs = 3000);
-
 // The emulator's "rawHex" of a whole record image in which neighbouring bytes differ (and
 // none is zero), so a byte that is not passed on unchanged shows. `seed` varies the image.
 std::string DistinctRecordHex(int seed);

@@ -148,7 +148,7 @@ protected:
                               list.GetItemRect(row).center());
             // An earlier round may have configured it (only its result was lost): then the
             // login dialog opens.
-            AnswerLoginDialog("admin", "kx20demo", 1000);
+            AnswerLoginDialog("admin", "kx20demo", nullptr, 1000);
             sheet->PressNext(); // "No data receive" when the login or its answer was lost
         }
         ASSERT_EQ(sheet->GetActiveIndex(), 2);

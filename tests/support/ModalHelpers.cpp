@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -76,6 +78,31 @@ bool ActivateModal(QWidget* modal, int timeoutMs)
             if (!modal->isActiveWindow())
                 modal->activateWindow();
             return modal->isActiveWindow();
+        },
+        timeoutMs);
+}
+
+void AnswerLoginDialog(std::optional<std::string> user, std::string password, QStringList* seen,
+                       int timeoutMs)
+{
+    AnswerNextModal(
+        [user = std::move(user), password = std::move(password), seen](QWidget* modal) {
+            if (modal->objectName() != QStringLiteral("dialog135"))
+                return false;
+            EXPECT_TRUE(ActivateModal(modal));
+            auto* userBox = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024));
+            auto* passwordBox = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
+            if (seen != nullptr)
+                *seen = {userBox->text(), passwordBox->text()};
+            if (user) {
+                userBox->setText(QString::fromStdString(*user));
+                passwordBox->setFocus();
+                passwordBox->setText(QString::fromStdString(password));
+                qobject_cast<QPushButton*>(FindDlgItem(modal, IDOK))->click();
+            }
+            if (modal->isVisible()) // cancelled, or refused by the dialog
+                QTest::keyClick(modal, Qt::Key_Escape);
+            return true;
         },
         timeoutMs);
 }

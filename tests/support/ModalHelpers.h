@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Services.h"
@@ -73,3 +74,10 @@ void AnswerNextModal(const std::function<bool(QWidget*)>& answer, int timeoutMs 
 // `timeoutMs` for it: focus events reach only the active window, and under load the window
 // system can report its owner's activation after the modal's.
 bool ActivateModal(QWidget* modal, int timeoutMs = 2000);
+
+// Answers the next login dialog that opens within `timeoutMs`: with these texts and OK (once
+// the password box had the focus, as the dialog requires), or with Cancel when `user` is
+// none; `seen` gets what its fields held when it appeared. It is never left open. Returns at
+// once.
+void AnswerLoginDialog(std::optional<std::string> user, std::string password = {},
+                       QStringList* seen = nullptr, int timeoutMs = 3000);
