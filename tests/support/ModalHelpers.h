@@ -66,8 +66,9 @@ public:
     ScopedStringVariant& operator=(const ScopedStringVariant&) = delete;
 };
 
-// Polls every 10 ms for a modal widget of type T and hands it to `answer`; gives up after
-// `timeoutMs`. Returns at once; the answer runs from the event loop of the modal box.
+// Polls every 10 ms for the active modal widget and hands it to `answer` until that returns
+// true (it was the box wanted); gives up after `timeoutMs`. Returns at once; the answer runs
+// from the event loop of the modal box.
 void AnswerNextModal(const std::function<bool(QWidget*)>& answer, int timeoutMs = 3000);
 
 // Makes `modal` the active window, as the user's click into it does, and waits up to
