@@ -9,12 +9,12 @@
 bool CAuthDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetWindowText(LoadString(75));
-    SetDlgItemText(1106, LoadString(76));
-    SetDlgItemText(1107, LoadString(77));
-    SetDlgItemText(IDOK, LoadString(78));
-    SetDlgItemText(IDCANCEL, LoadString(79));
-    OnSetFocus(1025, [this] { OnSetfocusPassword(); });
+    SetWindowText(LoadString(IDS_LOGIN_CAPTION));
+    SetDlgItemText(IDC_LOGIN_USER_LABEL, LoadString(IDS_LOGIN_USER_LABEL));
+    SetDlgItemText(IDC_LOGIN_PASSWORD_LABEL, LoadString(IDS_PASSWORD_LABEL));
+    SetDlgItemText(IDOK, LoadString(IDS_LOGIN_OK));
+    SetDlgItemText(IDCANCEL, LoadString(IDS_LOGIN_CANCEL));
+    OnSetFocus(IDC_LOGIN_PASSWORD, [this] { OnSetfocusPassword(); });
     return true;
 }
 
@@ -25,7 +25,7 @@ void CAuthDialog::OnShowWindow(bool show)
     CDialog::OnShowWindow(show);
     m_bPasswordFocused = 0;
     if (show)
-        GotoDlgCtrl(1024);
+        GotoDlgCtrl(IDC_LOGIN_USER);
 }
 
 void CAuthDialog::OnSetfocusPassword()
@@ -35,9 +35,10 @@ void CAuthDialog::OnSetfocusPassword()
 
 bool CAuthDialog::Convert(int id, const char* field, int maxBytes, std::string& bytes)
 {
-    FieldBytes converted = ConvertForField(
-        GetDlgItemText(id), QString::fromLatin1(field), static_cast<std::size_t>(maxBytes),
-        CodePageForVariant(Services::Strings().Variant()), id == 1025 ? Echo::Secret : Echo::Shown);
+    FieldBytes converted = ConvertForField(GetDlgItemText(id), QString::fromLatin1(field),
+                                           static_cast<std::size_t>(maxBytes),
+                                           CodePageForVariant(Services::Strings().Variant()),
+                                           id == IDC_LOGIN_PASSWORD ? Echo::Secret : Echo::Shown);
     if (!converted.problem.isEmpty()) {
         MessageBox(converted.problem, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
         GotoDlgCtrl(id);
@@ -50,16 +51,16 @@ bool CAuthDialog::Convert(int id, const char* field, int maxBytes, std::string& 
 void CAuthDialog::OnOK()
 {
     if (m_bPasswordFocused == 0) {
-        GotoDlgCtrl(1025);
+        GotoDlgCtrl(IDC_LOGIN_PASSWORD);
         return;
     }
     std::string user;
     std::string password;
-    if (!Convert(1024, "user name", kMaxUserBytes, user) ||
-        !Convert(1025, "password", kMaxPasswordBytes, password))
+    if (!Convert(IDC_LOGIN_USER, "user name", kMaxUserBytes, user) ||
+        !Convert(IDC_LOGIN_PASSWORD, "password", kMaxPasswordBytes, password))
         return;
-    m_strUser = GetDlgItemText(1024);
-    m_strPassword = GetDlgItemText(1025);
+    m_strUser = GetDlgItemText(IDC_LOGIN_USER);
+    m_strPassword = GetDlgItemText(IDC_LOGIN_PASSWORD);
     // Both fit (checked above): each text and its NUL, the bytes after it keep their values.
     StoreText(m_login.userName, user);
     StoreText(m_login.password, password);

@@ -4,6 +4,7 @@
 
 #include "platform/CDialog.h"
 #include "protocol/LoginBlock.h"
+#include "resources/ResourceIds.h"
 
 // The login dialog of a configured appliance. The first OK (or Enter) before the password
 // field has had the focus only moves the focus there. On a confirmed OK the two texts are
@@ -15,7 +16,7 @@ public:
     static constexpr int kMaxUserBytes = sizeof(LoginBlock::userName) - 1;     // 49
     static constexpr int kMaxPasswordBytes = sizeof(LoginBlock::password) - 1; // 21
 
-    explicit CAuthDialog(LoginBlock& login) : CDialog(135), m_login(login) {}
+    explicit CAuthDialog(LoginBlock& login) : CDialog(IDD_LOGIN), m_login(login) {}
 
     QString m_strUser;
     QString m_strPassword;

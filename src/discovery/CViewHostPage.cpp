@@ -31,7 +31,7 @@ void CViewHostPage::PretendServerForTest(std::optional<PretendedServer> server)
 void CViewHostPage::DoDataExchange(CDataExchange* pDX)
 {
     CWizardPage::DoDataExchange(pDX);
-    DDX_Control(pDX, 1004, m_list);
+    DDX_Control(pDX, IDC_LIST_SERVERS, m_list);
 }
 
 bool CViewHostPage::OnInitDialog()
@@ -45,8 +45,8 @@ bool CViewHostPage::OnInitDialog()
 void CViewHostPage::SetupColumns()
 {
     const int w = m_list.GetWindowRect().width() / 3;
-    m_list.InsertColumn(0, LoadString(1).left(49), w);
-    m_list.InsertColumn(1, LoadString(2).left(49), 2 * w);
+    m_list.InsertColumn(0, LoadString(IDS_COLUMN_HOST_NAME).left(49), w);
+    m_list.InsertColumn(1, LoadString(IDS_COLUMN_DESCRIPTION).left(49), 2 * w);
 }
 
 void CViewHostPage::AddServerRow(const QString& text0, const QString& text1)
@@ -78,8 +78,8 @@ void CViewHostPage::OpenTransport()
 bool CViewHostPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK);
-    SetTexts({{1054, 18}, {1055, 19}});
-    SetStepLabel(1098, 63);
+    SetTexts({{IDC_LIST_INTRO, IDS_LIST_INTRO}, {IDC_LIST_NEXT_HINT, IDS_LIST_NEXT_HINT}});
+    SetStepLabel(IDC_LIST_STEP, IDS_STEP_SERVER_LIST);
     theSettings.Clear();
     m_list.DeleteAllItems();
     // No row of an earlier discovery stays chosen.
@@ -246,7 +246,7 @@ bool CViewHostPage::Login(int i)
     if (m_newFlags[row] == 0)
         theSettings.adminPassword[0] = '\0';
     if (*result == 0) {
-        Message(LoadString(4), MB_OK);
+        Message(LoadString(IDS_LOGIN_FAILED), MB_OK);
         return false;
     }
     return true;

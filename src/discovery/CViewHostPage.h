@@ -17,7 +17,7 @@
 // receives its settings record.
 class CViewHostPage : public CWizardPage {
 public:
-    CViewHostPage() : CWizardPage(108) {}
+    CViewHostPage() : CWizardPage(IDD_SERVER_LIST) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

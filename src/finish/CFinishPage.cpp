@@ -36,7 +36,7 @@ unsigned IconType(ResultIcon icon)
 void CFinishPage::DoDataExchange(CDataExchange* pDX)
 {
     CWizardPage::DoDataExchange(pDX);
-    DDX_Control(pDX, 1026, m_progress);
+    DDX_Control(pDX, IDC_FINISH_PROGRESS, m_progress);
 }
 
 bool CFinishPage::OnInitDialog()
@@ -45,7 +45,7 @@ bool CFinishPage::OnInitDialog()
     m_bOpenAdminPage = true;
     m_bPackageChosen = false;
     SetProgressScale();
-    OnClicked(1021, [this] { OnOpenAdminClicked(); });
+    OnClicked(IDC_FINISH_OPEN_ADMIN, [this] { OnOpenAdminClicked(); });
     return true;
 }
 
@@ -67,7 +67,7 @@ void CFinishPage::SetProgressScale()
 
 QString CFinishPage::AdminText()
 {
-    QString text = LoadString(69);
+    QString text = LoadString(IDS_FINISH_ADDRESSES);
     const qsizetype at = text.indexOf(QStringLiteral("http://"));
     text = at >= 0 ? text.left(at) : QString();
     const QString lan = RecordText(FieldText(theSettings.localIp));
@@ -91,18 +91,22 @@ bool CFinishPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
     if (App().m_bServiceMode) {
-        for (int id : {1045, 1046, 1047})
+        for (int id :
+             {IDC_FINISH_ADDRESSES, IDC_FINISH_OPEN_ADMIN_TEXT, IDC_FINISH_OPEN_ADMIN_LABEL})
             SetDlgItemText(id, QString());
-        ShowDlgItem(1021, false);
+        ShowDlgItem(IDC_FINISH_OPEN_ADMIN, false);
     } else {
-        SetDlgItemText(1045, AdminText());
-        SetTexts({{1046, 70}, {1047, 71}});
+        SetDlgItemText(IDC_FINISH_ADDRESSES, AdminText());
+        SetTexts({{IDC_FINISH_OPEN_ADMIN_TEXT, IDS_FINISH_OPEN_ADMIN_TEXT},
+                  {IDC_FINISH_OPEN_ADMIN_LABEL, IDS_FINISH_OPEN_ADMIN}});
     }
-    SetTexts({{1103, 72}, {1104, 73}, {1105, 74}});
+    SetTexts({{IDC_FINISH_CONGRATULATIONS, IDS_FINISH_CONGRATULATIONS},
+              {IDC_FINISH_MORE_SETTINGS, IDS_FINISH_MORE_SETTINGS},
+              {IDC_FINISH_CLOSE_HINT, IDS_FINISH_CLOSE_HINT}});
     if (App().m_nServiceItem == kFlashResetItem)
         theSettings.operation = kOpFlashReset;
-    SetStepLabel(1035, 68);
-    CheckDlgButton(1021, 1);
+    SetStepLabel(IDC_FINISH_STEP, IDS_STEP_FINISH);
+    CheckDlgButton(IDC_FINISH_OPEN_ADMIN, BST_CHECKED);
     m_bOpenAdminPage = true;
     m_settings = theSettings;
     m_nServerId = App().m_nServerId;
@@ -325,8 +329,8 @@ int CFinishPage::Apply()
 
 void CFinishPage::ShowResult(std::int32_t operation, std::int32_t code)
 {
-    const ResultMessage message =
-        ResultMessageFor(operation, App().m_nServiceItem, code, LoadString(110).toStdString());
+    const ResultMessage message = ResultMessageFor(operation, App().m_nServiceItem, code,
+                                                   LoadString(IDS_COMPLETE).toStdString());
     MessageBox(QString::fromStdString(message.text), QString::fromStdString(message.caption),
                IconType(message.icon));
 }

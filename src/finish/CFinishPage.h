@@ -15,7 +15,7 @@
 // message and the administration page).
 class CFinishPage : public CWizardPage {
 public:
-    CFinishPage() : CWizardPage(113) {}
+    CFinishPage() : CWizardPage(IDD_FINISH) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;
@@ -24,8 +24,8 @@ public:
     int OnWizardFinish() override;
     bool OnQueryCancel() override;
 
-    // The administration text: string 69 before its first "http://", then the two addresses
-    // of the administration pages from theSettings.
+    // The administration text: IDS_FINISH_ADDRESSES before its first "http://", then the two
+    // addresses of the administration pages from theSettings.
     static QString AdminText();
     // The administration page of a setup: the LAN address up to its first white space and
     // the administration path, or an invalid URL when they make none.

@@ -217,7 +217,7 @@ void CDialog::CheckDlgButton(int id, int check)
 int CDialog::IsDlgButtonChecked(int id) const
 {
     auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
-    return b != nullptr && b->isChecked() ? 1 : 0;
+    return b != nullptr && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
 void CDialog::GotoDlgCtrl(int id)

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/CDataExchange.h"
+#include "platform/DialogIds.h"
 #include "platform/DialogTemplate.h"
 
 class CDialog {

@@ -6,12 +6,11 @@
 
 #include <QWidget>
 
+#include "platform/DialogConstants.h"
+
 inline constexpr const char* kControlIdProperty = "kx20.ctlid";
 
 // The child (at any depth) of `parent` with control id `id`, or nullptr.
 QWidget* FindDlgItem(const QWidget* parent, int id);
 // The control id of `widget`, or 0 when it has none.
 int GetDlgCtrlID(const QWidget* widget);
-
-// Standard button ids of dialogs and message boxes.
-enum : int { IDOK = 1, IDCANCEL = 2 };

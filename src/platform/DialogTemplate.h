@@ -38,8 +38,11 @@ enum CtlStyle : std::uint32_t {
     CS_BOLD = 1u << 10,     // static text in the bold dialog font (step labels, headings)
 };
 
+// The id of a label that no code addresses.
+inline constexpr int IDC_STATIC = -1;
+
 struct DlgControl {
-    int id; // control id; -1 for labels the code never addresses
+    int id; // control id; IDC_STATIC for labels the code never addresses
     CtlKind kind;
     int x, y, cx, cy; // rectangle in dialog units
     std::uint32_t style;

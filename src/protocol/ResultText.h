@@ -20,7 +20,7 @@ struct ResultMessage {
 inline constexpr int kFlashResetItem = 4;
 
 // The message for a result code of an operation. Code 0 is success for every operation and
-// shows successText (the wizard's string 110) as information; other codes are read by the
+// shows successText (the wizard's IDS_COMPLETE) as information; other codes are read by the
 // operation's table: backup and restore (2, 3), firmware update (4), and for any other
 // operation the flash-card reset table when serviceItem is 4. A code without a text of its
 // own is an error shown with UnknownErrorText.

@@ -25,7 +25,7 @@ int RunDialog(LoginBlock& login, const std::function<void(QWidget*)>& drive)
 {
     bool driven = false;
     AnswerNextModal([&](QWidget* modal) {
-        if (modal->objectName() != QStringLiteral("dialog135"))
+        if (modal->objectName() != QStringLiteral("dialog%1").arg(IDD_LOGIN))
             return false;
         driven = true;
         EXPECT_TRUE(ActivateModal(modal));
@@ -56,13 +56,13 @@ TEST(AuthDialog, FirstEnterInTheUserNameOnlyMovesToThePasswordThenEnterConfirms)
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Authentication"));
         EXPECT_EQ(qobject_cast<QPushButton*>(FindDlgItem(dialog, IDOK))->text(),
                   QStringLiteral("OK"));
-        EXPECT_EQ(QApplication::focusWidget(), Edit(dialog, 1024));
-        QTest::keyClicks(Edit(dialog, 1024), "admin");
-        QTest::keyClick(Edit(dialog, 1024), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), Edit(dialog, IDC_LOGIN_USER));
+        QTest::keyClicks(Edit(dialog, IDC_LOGIN_USER), "admin");
+        QTest::keyClick(Edit(dialog, IDC_LOGIN_USER), Qt::Key_Return);
         ASSERT_TRUE(dialog->isVisible()) << "the first Enter closed the dialog";
-        EXPECT_EQ(QApplication::focusWidget(), Edit(dialog, 1025));
-        QTest::keyClicks(Edit(dialog, 1025), "kx20demo");
-        QTest::keyClick(Edit(dialog, 1025), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), Edit(dialog, IDC_LOGIN_PASSWORD));
+        QTest::keyClicks(Edit(dialog, IDC_LOGIN_PASSWORD), "kx20demo");
+        QTest::keyClick(Edit(dialog, IDC_LOGIN_PASSWORD), Qt::Key_Return);
         EXPECT_FALSE(dialog->isVisible());
     });
     EXPECT_EQ(result, IDOK);
@@ -79,9 +79,9 @@ TEST(AuthDialog, CancelCopiesNothingEvenAfterThePasswordHadTheFocus)
     LoginBlock login = Filled('Z');
     const LoginBlock before = login;
     const int result = RunDialog(login, [](QWidget* dialog) {
-        QTest::keyClicks(Edit(dialog, 1024), "admin");
-        Edit(dialog, 1025)->setFocus();
-        QTest::keyClicks(Edit(dialog, 1025), "secret");
+        QTest::keyClicks(Edit(dialog, IDC_LOGIN_USER), "admin");
+        Edit(dialog, IDC_LOGIN_PASSWORD)->setFocus();
+        QTest::keyClicks(Edit(dialog, IDC_LOGIN_PASSWORD), "secret");
         qobject_cast<QPushButton*>(FindDlgItem(dialog, IDCANCEL))->click();
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -125,9 +125,9 @@ TEST(AuthDialog, InputLongerThanItsFieldInTheCodePageIsRefusedNeverCut)
         const LoginBlock before = login;
         bool openAfterOk = false;
         const int result = RunDialog(login, [&](QWidget* dialog) {
-            Edit(dialog, 1024)->setText(c.user);
-            Edit(dialog, 1025)->setFocus();
-            Edit(dialog, 1025)->setText(c.password);
+            Edit(dialog, IDC_LOGIN_USER)->setText(c.user);
+            Edit(dialog, IDC_LOGIN_PASSWORD)->setFocus();
+            Edit(dialog, IDC_LOGIN_PASSWORD)->setText(c.password);
             qobject_cast<QPushButton*>(FindDlgItem(dialog, IDOK))->click();
             openAfterOk = dialog->isVisible();
         });

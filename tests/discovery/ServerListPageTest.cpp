@@ -295,11 +295,11 @@ TEST_F(ServerList, ConfiguredApplianceRefusedCancelledThenAccepted)
     ASSERT_EQ(Page().m_list.GetItemCount(), 2);
     ClickRow(1);
 
-    // Refused: string 4, and the record, id and tag stay.
+    // Refused: IDS_LOGIN_FAILED, and the record, id and tag stay.
     AnswerLoginDialog("admin", "wrong");
     sheet->PressNext();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(4));
+    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(IDS_LOGIN_FAILED));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
     EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_OK));
     EXPECT_EQ(sheet->GetActiveIndex(), 1);

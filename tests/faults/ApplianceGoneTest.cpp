@@ -125,7 +125,8 @@ TEST_F(ApplianceGone, DuringAnUnboundedResultWaitCancelEndsItCleanly)
     EXPECT_TRUE(Fired());
     EXPECT_LT(clock.elapsed(), 4 * ScaledTimeoutMs(5000) + 2000);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(3)); // the cancel confirmation
+    EXPECT_EQ(boxes.shown[0].text,
+              CDialog::LoadString(IDS_CONFIRM_CANCEL)); // the cancel confirmation
     EXPECT_FALSE(sheet->isVisible());
     // The transport is closed: only its socket is gone.
     ProcessResources expected = before;

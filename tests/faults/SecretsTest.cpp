@@ -113,7 +113,7 @@ TEST_F(Secrets, NoPasswordInAnyMessageOutputTraceOrDecodedState)
     OpenWizard(false);
     ChooseAndNext("admin", kWrongLogin);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(4));
+    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(IDS_LOGIN_FAILED));
     keep();
     ChooseAndNext("admin", "\xE5\xAF\x86-Secret"); // a CJK character, not in CP1252
     ASSERT_EQ(boxes.shown.size(), 1u);

@@ -91,10 +91,10 @@ void ApplianceTest::LogIn(bool service, const char* user, const char* password)
 
 void ApplianceTest::WalkSetupToFinish()
 {
-    QTest::keyClicks(sheet->m_networkPage.GetDlgItem(1015), "nas");
+    QTest::keyClicks(sheet->m_networkPage.GetDlgItem(IDC_HOST_COMPUTER_NAME), "nas");
     for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
         if (sheet->GetActivePage() == &sheet->m_passwordPage) {
-            for (int id : {1024, 1025})
+            for (int id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM})
                 QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
         }
         sheet->PressNext();

@@ -179,7 +179,7 @@ TEST_F(FinishAppliance, CancelDuringALongWaitEndsCleanlyAndASecondFinishDoesNoth
     EXPECT_LT(clock.elapsed(), 500 + ScaledTimeoutMs(5000));
     EXPECT_TRUE(buttonsDisabled);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(3));
+    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(IDS_CONFIRM_CANCEL));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->GetActivePage(), &Page());

@@ -123,7 +123,7 @@ protected:
     std::unique_ptr<CAllControlsSheet> sheet;
 };
 
-// The message of a successful apply, with its blanks (string 110 of the English table).
+// The message of a successful apply, with its blanks (IDS_COMPLETE of the English table).
 inline const QString kSuccess = QStringLiteral("          Complete !!!          ");
 
 std::string BytesOf(const ServerSettings& s);

@@ -47,28 +47,33 @@ TEST_F(Finish, ActivationTextsCopyAndScaleFollowModeAndOperation)
     theApp.m_nServerTag = 9;
     ShowFinish();
 
-    const QString head = CDialog::LoadString(69).left(CDialog::LoadString(69).indexOf("http://"));
+    const QString head = CDialog::LoadString(IDS_FINISH_ADDRESSES)
+                             .left(CDialog::LoadString(IDS_FINISH_ADDRESSES).indexOf("http://"));
     ASSERT_FALSE(head.isEmpty());
-    EXPECT_EQ(Text(Page(), 1045), head + "http://192.168.1.1/admin/\nhttp://kx20.lan/admin/");
-    EXPECT_EQ(Text(Page(), 1046), CDialog::LoadString(70));
-    EXPECT_EQ(Text(Page(), 1047), CDialog::LoadString(71));
-    EXPECT_EQ(Text(Page(), 1104), CDialog::LoadString(73));
+    EXPECT_EQ(Text(Page(), IDC_FINISH_ADDRESSES),
+              head + "http://192.168.1.1/admin/\nhttp://kx20.lan/admin/");
+    EXPECT_EQ(Text(Page(), IDC_FINISH_OPEN_ADMIN_TEXT),
+              CDialog::LoadString(IDS_FINISH_OPEN_ADMIN_TEXT));
+    EXPECT_EQ(Text(Page(), IDC_FINISH_OPEN_ADMIN_LABEL),
+              CDialog::LoadString(IDS_FINISH_OPEN_ADMIN));
+    EXPECT_EQ(Text(Page(), IDC_FINISH_MORE_SETTINGS),
+              CDialog::LoadString(IDS_FINISH_MORE_SETTINGS));
     EXPECT_EQ(BytesOf(Page().m_settings), BytesOf(theSettings));
     EXPECT_EQ(Page().m_nServerId, 3);
     EXPECT_EQ(Page().m_nServerTag, 9);
     EXPECT_EQ(Page().m_progress.GetUpper(), 390);
     EXPECT_EQ(Page().m_progress.GetStep(), 2);
-    EXPECT_TRUE(Page().IsDlgButtonChecked(1021));
+    EXPECT_TRUE(Page().IsDlgButtonChecked(IDC_FINISH_OPEN_ADMIN));
 
     // Unticked, then Back and again: ticked and meant again; the scale follows the operation.
-    qobject_cast<QCheckBox*>(Page().GetDlgItem(1021))->click();
+    qobject_cast<QCheckBox*>(Page().GetDlgItem(IDC_FINISH_OPEN_ADMIN))->click();
     EXPECT_FALSE(Page().m_bOpenAdminPage);
     sheet->PressBack();
     ASSERT_NE(sheet->GetActivePage(), &Page());
     theSettings.operation = kOpFirmwareUpdate;
     sheet->PressNext();
     ASSERT_EQ(sheet->GetActivePage(), &Page());
-    EXPECT_TRUE(Page().IsDlgButtonChecked(1021));
+    EXPECT_TRUE(Page().IsDlgButtonChecked(IDC_FINISH_OPEN_ADMIN));
     EXPECT_TRUE(Page().m_bOpenAdminPage);
     EXPECT_EQ(Page().m_progress.GetUpper(), 100);
     EXPECT_EQ(Page().m_progress.GetStep(), 1);
@@ -80,9 +85,9 @@ TEST_F(Finish, ServiceModeEmptiesTheAdministrationAndTheFlashResetSendsOperation
     theApp.m_nServiceItem = 4;
     theSettings.operation = kOpBackup;
     ShowFinish();
-    for (int id : {1045, 1046, 1047})
+    for (int id : {IDC_FINISH_ADDRESSES, IDC_FINISH_OPEN_ADMIN_TEXT, IDC_FINISH_OPEN_ADMIN_LABEL})
         EXPECT_TRUE(Text(Page(), id).isEmpty()) << id;
-    EXPECT_FALSE(Page().GetDlgItem(1021)->isVisible());
+    EXPECT_FALSE(Page().GetDlgItem(IDC_FINISH_OPEN_ADMIN)->isVisible());
     EXPECT_EQ(static_cast<int>(Page().m_settings.operation), kOpFlashReset);
     EXPECT_EQ(Page().m_progress.GetUpper(), 1690);
 

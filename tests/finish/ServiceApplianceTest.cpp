@@ -88,7 +88,7 @@ protected:
         const ServerSettings loggedIn = theSettings;
         const int itemPage = op.item == 4 ? 2 : op.item + 3;
 
-        Click(op.item == 4 ? 1153 : 1039 + op.item);
+        Click(op.item == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + op.item);
         sheet->PressNext();
         if (op.item != 4) {
             ASSERT_EQ(sheet->GetActiveIndex(), itemPage);
@@ -97,8 +97,9 @@ protected:
         }
         ASSERT_EQ(sheet->GetActivePage(), &Page()) << boxes.shown.size();
         const int finishStep = op.item == 4 ? 4 : 5;
-        EXPECT_TRUE(
-            Page().GetDlgItemText(1035).startsWith(QStringLiteral("Step%1 :").arg(finishStep)));
+        EXPECT_TRUE(Page()
+                        .GetDlgItemText(IDC_FINISH_STEP)
+                        .startsWith(QStringLiteral("Step%1 :").arg(finishStep)));
 
         // Back returns to the item's page (the selection after the flash-card reset).
         sheet->PressBack();
@@ -133,14 +134,14 @@ protected:
     {
         if (again) {
             // The entries are still there.
-            EXPECT_EQ(Current()->GetDlgItemText(1042), QStringLiteral("backups"));
+            EXPECT_EQ(Current()->GetDlgItemText(IDC_SHARE_FOLDER), QStringLiteral("backups"));
             return;
         }
-        Type(1040, QStringLiteral("  winpc"));
-        Type(1041, QStringLiteral("127.0.0.9 "));
-        Type(1042, QStringLiteral("backups"));
-        Type(1043, QStringLiteral("kim"));
-        Type(1044, QStringLiteral(" pass word"));
+        Type(IDC_SHARE_COMPUTER, QStringLiteral("  winpc"));
+        Type(IDC_SHARE_ADDRESS, QStringLiteral("127.0.0.9 "));
+        Type(IDC_SHARE_FOLDER, QStringLiteral("backups"));
+        Type(IDC_SHARE_USER, QStringLiteral("kim"));
+        Type(IDC_SHARE_PASSWORD, QStringLiteral(" pass word"));
     }
     static void ShareFields(ServerSettings& s)
     {
@@ -159,19 +160,19 @@ TEST_F(ServiceAppliance, DiskMirrorAndRatiosWithThePackage)
          [this](bool again) {
              if (!again) {
                  // The appliance's clean-disk flag checked its box; the mirror replaces it.
-                 EXPECT_TRUE(Current()->IsDlgButtonChecked(1028));
-                 Click(1028);
-                 Click(1027);
+                 EXPECT_TRUE(Current()->IsDlgButtonChecked(IDC_DISK_CLEAN));
+                 Click(IDC_DISK_CLEAN);
+                 Click(IDC_DISK_MIRROR);
              } else {
                  // The mirror flag the first Next stored checks its box again.
-                 EXPECT_TRUE(Current()->IsDlgButtonChecked(1027));
-                 EXPECT_FALSE(Current()->GetDlgItem(1028)->isEnabled());
+                 EXPECT_TRUE(Current()->IsDlgButtonChecked(IDC_DISK_MIRROR));
+                 EXPECT_FALSE(Current()->GetDlgItem(IDC_DISK_CLEAN)->isEnabled());
              }
              // The ratios are back at their defaults on every visit.
-             EXPECT_EQ(Current()->GetDlgItemText(1024), QStringLiteral("60"));
-             Type(1024, QStringLiteral("70"));
-             Type(1025, QStringLiteral("10"));
-             Type(1026, QStringLiteral("20"));
+             EXPECT_EQ(Current()->GetDlgItemText(IDC_DISK_USERS), QStringLiteral("60"));
+             Type(IDC_DISK_USERS, QStringLiteral("70"));
+             Type(IDC_DISK_MAIL, QStringLiteral("10"));
+             Type(IDC_DISK_WEB, QStringLiteral("20"));
          },
          [](ServerSettings& s) {
              StoreText(s.hostName, "0.70");
@@ -208,7 +209,7 @@ TEST_F(ServiceAppliance, FirmwareUpdateSendsAPatchWhosePathIsTooLongForTheRecord
          [this](bool again) {
              // Chosen once; Next after Back takes the same file again.
              if (!again)
-                 Click(1053);
+                 Click(IDC_UPDATE_BROWSE);
          },
          [](ServerSettings& s) {
              StoreText(s.description, "");
@@ -240,9 +241,9 @@ TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPa
     sheet->PressBack();
     sheet->PressBack();
     ASSERT_EQ(sheet->GetActiveIndex(), 2);
-    Click(1042);
+    Click(IDC_SELECT_UPDATE);
     sheet->PressNext();
-    Click(1053);
+    Click(IDC_UPDATE_BROWSE);
     sheet->PressNext();
     ASSERT_EQ(sheet->GetActivePage(), &Page());
     boxes.shown.clear();

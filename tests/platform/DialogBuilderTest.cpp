@@ -13,22 +13,39 @@
 
 namespace {
 
+// The sample template's own ids.
+enum : int {
+    IDD_SAMPLE = 900,
+    IDC_USER_LABEL = 10,
+    IDC_USER = 11,
+    IDC_SECRET = 12,
+    IDC_AUTOMATIC = 13,
+    IDC_FIRST = 20, // the first radio group: IDC_FIRST and IDC_SECOND
+    IDC_FIRST_LABEL = 21,
+    IDC_SECOND = 22,
+    IDC_OTHER_GROUP = 23,
+    IDC_PICTURE = 30,
+    IDC_DISABLED_EDIT = 31,
+    IDC_ABSENT = 99,
+};
+
 const DlgTemplate kSample = {
-    900,
+    IDD_SAMPLE,
     "Sample",
     200,
     100,
     {
-        {10, CtlKind::Static, 5, 5, 50, 10, CS_NONE, "User &name :", 11},
-        {11, CtlKind::Edit, 60, 5, 100, 13, CS_NONE, ""},
-        {12, CtlKind::Edit, 60, 20, 100, 13, CS_PASSWORD, ""},
-        {13, CtlKind::CheckBox, 5, 40, 150, 12, CS_NONE, "Obtain an address automatically"},
-        {20, CtlKind::RadioButton, 5, 55, 12, 12, CS_GROUP, ""},
-        {21, CtlKind::Static, 20, 55, 100, 10, CS_NONE, "First item", 20},
-        {22, CtlKind::RadioButton, 5, 68, 12, 12, CS_NONE, ""},
-        {23, CtlKind::RadioButton, 5, 81, 12, 12, CS_GROUP, ""},
-        {30, CtlKind::OwnerDraw, 150, 40, 40, 50, CS_DISABLED | CS_NOTABSTOP, ""},
-        {31, CtlKind::Edit, 60, 81, 60, 13, CS_DISABLED, ""},
+        {IDC_USER_LABEL, CtlKind::Static, 5, 5, 50, 10, CS_NONE, "User &name :", IDC_USER},
+        {IDC_USER, CtlKind::Edit, 60, 5, 100, 13, CS_NONE, ""},
+        {IDC_SECRET, CtlKind::Edit, 60, 20, 100, 13, CS_PASSWORD, ""},
+        {IDC_AUTOMATIC, CtlKind::CheckBox, 5, 40, 150, 12, CS_NONE,
+         "Obtain an address automatically"},
+        {IDC_FIRST, CtlKind::RadioButton, 5, 55, 12, 12, CS_GROUP, ""},
+        {IDC_FIRST_LABEL, CtlKind::Static, 20, 55, 100, 10, CS_NONE, "First item", IDC_FIRST},
+        {IDC_SECOND, CtlKind::RadioButton, 5, 68, 12, 12, CS_NONE, ""},
+        {IDC_OTHER_GROUP, CtlKind::RadioButton, 5, 81, 12, 12, CS_GROUP, ""},
+        {IDC_PICTURE, CtlKind::OwnerDraw, 150, 40, 40, 50, CS_DISABLED | CS_NOTABSTOP, ""},
+        {IDC_DISABLED_EDIT, CtlKind::Edit, 60, 81, 60, 13, CS_DISABLED, ""},
     },
 };
 
@@ -54,10 +71,11 @@ TEST(DialogBuilder, ControlsCarryTheirIdsKindsAndStyles)
         EXPECT_EQ(GetDlgCtrlID(w), c.id);
         EXPECT_EQ(w->geometry(), CDialogBuilder::MapDialogRect(QRect(c.x, c.y, c.cx, c.cy), base));
     }
-    EXPECT_EQ(qobject_cast<QLineEdit*>(FindDlgItem(&dialog, 12))->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(FindDlgItem(&dialog, 30)->isEnabled());
-    EXPECT_EQ(FindDlgItem(&dialog, 30)->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(FindDlgItem(&dialog, 99), nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(FindDlgItem(&dialog, IDC_SECRET))->echoMode(),
+              QLineEdit::Password);
+    EXPECT_FALSE(FindDlgItem(&dialog, IDC_PICTURE)->isEnabled());
+    EXPECT_EQ(FindDlgItem(&dialog, IDC_PICTURE)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(FindDlgItem(&dialog, IDC_ABSENT), nullptr);
 }
 
 TEST(DialogBuilder, LabelsNameTheirControlsForScreenReaders)
@@ -68,30 +86,31 @@ TEST(DialogBuilder, LabelsNameTheirControlsForScreenReaders)
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(FindDlgItem(&dialog, id));
         return a != nullptr ? a->text(QAccessible::Name) : QString();
     };
-    EXPECT_EQ(qobject_cast<QLabel*>(FindDlgItem(&dialog, 10))->buddy(), FindDlgItem(&dialog, 11));
-    EXPECT_EQ(name(11), QStringLiteral("User name :"));
-    EXPECT_EQ(name(13), QStringLiteral("Obtain an address automatically"));
-    EXPECT_EQ(name(20), QStringLiteral("First item"));
+    EXPECT_EQ(qobject_cast<QLabel*>(FindDlgItem(&dialog, IDC_USER_LABEL))->buddy(),
+              FindDlgItem(&dialog, IDC_USER));
+    EXPECT_EQ(name(IDC_USER), QStringLiteral("User name :"));
+    EXPECT_EQ(name(IDC_AUTOMATIC), QStringLiteral("Obtain an address automatically"));
+    EXPECT_EQ(name(IDC_FIRST), QStringLiteral("First item"));
     // A label's text set later renames its control.
-    qobject_cast<QLabel*>(FindDlgItem(&dialog, 10))->setText(QStringLiteral("Login :"));
-    EXPECT_EQ(name(11), QStringLiteral("Login :"));
+    qobject_cast<QLabel*>(FindDlgItem(&dialog, IDC_USER_LABEL))->setText(QStringLiteral("Login :"));
+    EXPECT_EQ(name(IDC_USER), QStringLiteral("Login :"));
 }
 
 TEST(DialogBuilder, RadioGroupsStartAtTheGroupStyleAndTabFollowsTemplateOrder)
 {
     QWidget dialog;
     CDialogBuilder::Build(kSample, &dialog);
-    auto* r20 = qobject_cast<QRadioButton*>(FindDlgItem(&dialog, 20));
-    auto* r22 = qobject_cast<QRadioButton*>(FindDlgItem(&dialog, 22));
-    auto* r23 = qobject_cast<QRadioButton*>(FindDlgItem(&dialog, 23));
-    ASSERT_NE(r20->group(), nullptr);
-    EXPECT_EQ(r20->group(), r22->group());
-    EXPECT_NE(r20->group(), r23->group());
-    r20->setChecked(true);
-    r23->setChecked(true);
-    EXPECT_TRUE(r20->isChecked()); // another group
-    r22->setChecked(true);
-    EXPECT_FALSE(r20->isChecked());
+    auto* rFirst = qobject_cast<QRadioButton*>(FindDlgItem(&dialog, IDC_FIRST));
+    auto* rSecond = qobject_cast<QRadioButton*>(FindDlgItem(&dialog, IDC_SECOND));
+    auto* rOther = qobject_cast<QRadioButton*>(FindDlgItem(&dialog, IDC_OTHER_GROUP));
+    ASSERT_NE(rFirst->group(), nullptr);
+    EXPECT_EQ(rFirst->group(), rSecond->group());
+    EXPECT_NE(rFirst->group(), rOther->group());
+    rFirst->setChecked(true);
+    rOther->setChecked(true);
+    EXPECT_TRUE(rFirst->isChecked()); // another group
+    rSecond->setChecked(true);
+    EXPECT_FALSE(rFirst->isChecked());
 
     // The focus chain visits the focusable controls in template order.
     std::vector<int> order;
@@ -99,7 +118,8 @@ TEST(DialogBuilder, RadioGroupsStartAtTheGroupStyleAndTabFollowsTemplateOrder)
         if (w->focusPolicy() & Qt::TabFocus)
             order.push_back(GetDlgCtrlID(w));
     }
-    EXPECT_EQ(order, (std::vector<int>{11, 12, 13, 20, 22, 23, 31}));
+    EXPECT_EQ(order, (std::vector<int>{IDC_USER, IDC_SECRET, IDC_AUTOMATIC, IDC_FIRST, IDC_SECOND,
+                                       IDC_OTHER_GROUP, IDC_DISABLED_EDIT}));
 }
 
 } // namespace

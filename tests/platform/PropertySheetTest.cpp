@@ -9,6 +9,7 @@
 #include "platform/CPropertyPage.h"
 #include "platform/CPropertySheet.h"
 #include "platform/DialogIds.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ protected:
     {
         g_log.clear();
         // Real templates give the pages their captions.
-        const int ids[] = {107, 108, 109, 112, 110};
+        const int ids[] = {IDD_WELCOME, IDD_SERVER_LIST, IDD_HOST, IDD_LAN, IDD_ISP};
         for (int i = 0; i < 5; ++i) {
             pages.push_back(std::make_unique<RecordingPage>(ids[i], std::to_string(i)));
             sheet.AddPage(pages.back().get());

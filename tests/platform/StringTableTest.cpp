@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/StringTable.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ TEST(StringTable, RefusesMalformedLines)
 
 TEST(StringTable, EveryShippedVariantHoldsExactlyTheProgramsIds)
 {
-    QSet<int> wanted;
-    for (int id = 1; id <= 128; ++id) {
-        if (id != 6 && id != 7 && id != 40 && id != 59 && id != 60)
-            wanted.insert(id);
-    }
+    const QSet<int> wanted(std::begin(kStringIds), std::end(kStringIds));
     const std::map<int, QString> language = {{1028, QStringLiteral("中文")},
                                              {1031, QStringLiteral("German")},
                                              {1040, QStringLiteral("Italian")},
@@ -62,11 +59,11 @@ TEST(StringTable, EveryShippedVariantHoldsExactlyTheProgramsIds)
         EXPECT_EQ(table->VariantId(), v.id);
         const QList<int> ids = table->Ids();
         EXPECT_EQ(QSet<int>(ids.begin(), ids.end()), wanted) << v.name;
-        EXPECT_EQ(table->Load(5), language.at(v.id));
-        // The English variants differ in string 5 only.
+        EXPECT_EQ(table->Load(IDS_LANGUAGE_NAME), language.at(v.id));
+        // The English variants differ in the language name only.
         if (v.id != 1041) {
             for (int id : wanted) {
-                if (id != 5) {
+                if (id != IDS_LANGUAGE_NAME) {
                     EXPECT_EQ(table->Load(id), english->Load(id)) << v.name << " " << id;
                 }
             }
@@ -76,7 +73,10 @@ TEST(StringTable, EveryShippedVariantHoldsExactlyTheProgramsIds)
 
 TEST(StringTable, StepTextsHoldTheirDigitWhereTheStepLabelLooksForIt)
 {
-    const int stepIds[] = {62, 63, 64, 65, 66, 67, 123, 127, 113, 114, 111, 112, 115, 68};
+    const int stepIds[] = {
+        IDS_STEP_WELCOME,  IDS_STEP_SERVER_LIST, IDS_STEP_HOST,     IDS_STEP_LAN,    IDS_STEP_ISP,
+        IDS_STEP_INTERNET, IDS_STEP_PASSWORD,    IDS_STEP_LANGUAGE, IDS_STEP_SELECT, IDS_STEP_DISK,
+        IDS_STEP_BACKUP,   IDS_STEP_RESTORE,     IDS_STEP_UPDATE,   IDS_STEP_FINISH};
     const auto english = CStringTable::LoadResource(QStringLiteral("english"));
     const auto japanese = CStringTable::LoadResource(QStringLiteral("1041"));
     ASSERT_TRUE(english && japanese);
@@ -92,8 +92,8 @@ TEST(StringTable, StepTextsHoldTheirDigitWhereTheStepLabelLooksForIt)
         ASSERT_GE(wide, 1) << id;
         EXPECT_TRUE(ja[wide - 1].isDigit()) << ja.toStdString();
     }
-    EXPECT_EQ(japanese->Load(110), QStringLiteral("正常終了!"));
-    EXPECT_EQ(english->Load(110), QStringLiteral("          Complete !!!          "));
+    EXPECT_EQ(japanese->Load(IDS_COMPLETE), QStringLiteral("正常終了!"));
+    EXPECT_EQ(english->Load(IDS_COMPLETE), QStringLiteral("          Complete !!!          "));
 }
 
 TEST(StringTable, TheLocaleChoosesTheVariant)

@@ -15,9 +15,10 @@ TEST(Accessibility, EveryControlOfEveryPageIsNamedAndReachedByTab)
     ForEachActivatedPage(false, [](CWizardPage* page) {
         for (QWidget* w : page->GetSafeHwnd()->findChildren<QWidget*>()) {
             const int id = GetDlgCtrlID(w);
-            const bool usable = qobject_cast<QLineEdit*>(w) != nullptr ||
-                                qobject_cast<QAbstractItemView*>(w) != nullptr ||
-                                (qobject_cast<QAbstractButton*>(w) != nullptr && id != 1005);
+            const bool usable =
+                qobject_cast<QLineEdit*>(w) != nullptr ||
+                qobject_cast<QAbstractItemView*>(w) != nullptr ||
+                (qobject_cast<QAbstractButton*>(w) != nullptr && id != IDC_SIDE_PICTURE);
             if (id <= 0 || !usable)
                 continue;
             EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus)

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "platform/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -18,10 +19,19 @@ constexpr int kContentRight = 324;
 constexpr int kContentTop = 6;
 constexpr int kContentBottom = 222;
 
+// No template has these ids.
+constexpr int kNoTemplate = 0;
+constexpr int kNoSuchTemplate = 1000;
+
 // Step label control of each wizard page, by dialog id.
 const std::map<int, int> kStepLabelOfPage = {
-    {107, 1097}, {108, 1098}, {109, 1099}, {112, 1100}, {110, 1101}, {136, 1102}, {149, 1159},
-    {148, 1167}, {137, 1146}, {111, 1147}, {138, 1150}, {139, 1149}, {147, 1148}, {113, 1035},
+    {IDD_WELCOME, IDC_WELCOME_STEP},   {IDD_SERVER_LIST, IDC_LIST_STEP},
+    {IDD_HOST, IDC_HOST_STEP},         {IDD_LAN, IDC_LAN_STEP},
+    {IDD_ISP, IDC_ISP_STEP},           {IDD_INTERNET, IDC_INET_STEP},
+    {IDD_PASSWORD, IDC_PASSWORD_STEP}, {IDD_LANGUAGE, IDC_LANGUAGE_STEP},
+    {IDD_SELECT, IDC_SELECT_STEP},     {IDD_DISK, IDC_DISK_STEP},
+    {IDD_BACKUP, IDC_BACKUP_STEP},     {IDD_RESTORE, IDC_RESTORE_STEP},
+    {IDD_UPDATE, IDC_UPDATE_STEP},     {IDD_FINISH, IDC_FINISH_STEP},
 };
 
 bool Overlap(const DlgControl& a, const DlgControl& b)
@@ -67,8 +77,8 @@ std::string Describe(const DlgControl& c)
 TEST(DialogTemplates, ControlsFitWithoutOverlapAndEveryFieldHasOneLabel)
 {
     ASSERT_EQ(AllDialogTemplates().size(), kStepLabelOfPage.size() + 1); // the pages and the login
-    EXPECT_EQ(FindDialogTemplate(0), nullptr);
-    EXPECT_EQ(FindDialogTemplate(1000), nullptr);
+    EXPECT_EQ(FindDialogTemplate(kNoTemplate), nullptr);
+    EXPECT_EQ(FindDialogTemplate(kNoSuchTemplate), nullptr);
 
     for (const DlgTemplate* tmpl : AllDialogTemplates()) {
         SCOPED_TRACE("dialog " + std::to_string(tmpl->id));
@@ -134,7 +144,7 @@ TEST(DialogTemplates, EveryPageHasItsStepLabelSidePictureAndContentColumn)
         bool picture = false;
         bool stepLabel = false;
         for (const DlgControl& c : tmpl->controls) {
-            if (c.id == 1005) {
+            if (c.id == IDC_SIDE_PICTURE) {
                 picture = true;
                 EXPECT_EQ(c.kind, CtlKind::OwnerDraw);
                 EXPECT_EQ(std::make_tuple(c.x, c.y, c.cx, c.cy), std::make_tuple(1, 50, 97, 171));
@@ -151,7 +161,7 @@ TEST(DialogTemplates, EveryPageHasItsStepLabelSidePictureAndContentColumn)
                     << Describe(c) << " leaves the content column";
             }
         }
-        EXPECT_TRUE(picture) << "no side picture 1005";
+        EXPECT_TRUE(picture) << "no side picture";
         EXPECT_TRUE(stepLabel) << "no step label " << stepLabelId;
     }
 }

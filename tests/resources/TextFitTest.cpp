@@ -61,11 +61,14 @@ TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
     }
 
     // The login dialog with its texts.
-    const DlgTemplate* login = FindDialogTemplate(135);
+    const DlgTemplate* login = FindDialogTemplate(IDD_LOGIN);
     ASSERT_NE(login, nullptr);
     QWidget dialog;
     CDialogBuilder::Build(*login, &dialog);
-    const std::pair<int, int> texts[] = {{1106, 76}, {1107, 77}, {IDOK, 78}, {IDCANCEL, 79}};
+    const std::pair<int, int> texts[] = {{IDC_LOGIN_USER_LABEL, IDS_LOGIN_USER_LABEL},
+                                         {IDC_LOGIN_PASSWORD_LABEL, IDS_PASSWORD_LABEL},
+                                         {IDOK, IDS_LOGIN_OK},
+                                         {IDCANCEL, IDS_LOGIN_CANCEL}};
     for (const auto& [control, string] : texts) {
         QWidget* w = FindDlgItem(&dialog, control);
         ASSERT_NE(w, nullptr) << control;

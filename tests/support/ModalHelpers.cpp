@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/DialogIds.h"
+#include "resources/ResourceIds.h"
 
 int FakeMessageBox::Show(QWidget* /*owner*/, const QString& text, const QString& caption,
                          unsigned type)
@@ -87,11 +88,11 @@ void AnswerLoginDialog(std::optional<std::string> user, std::string password, QS
 {
     AnswerNextModal(
         [user = std::move(user), password = std::move(password), seen](QWidget* modal) {
-            if (modal->objectName() != QStringLiteral("dialog135"))
+            if (modal->objectName() != QStringLiteral("dialog%1").arg(IDD_LOGIN))
                 return false;
             EXPECT_TRUE(ActivateModal(modal));
-            auto* userBox = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1024));
-            auto* passwordBox = qobject_cast<QLineEdit*>(FindDlgItem(modal, 1025));
+            auto* userBox = qobject_cast<QLineEdit*>(FindDlgItem(modal, IDC_LOGIN_USER));
+            auto* passwordBox = qobject_cast<QLineEdit*>(FindDlgItem(modal, IDC_LOGIN_PASSWORD));
             if (seen != nullptr)
                 *seen = {userBox->text(), passwordBox->text()};
             if (user) {

@@ -6,11 +6,12 @@
 bool CWelcomePage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_NEXT);
-    const int first = App().m_bServiceMode == 1 ? 8 : 13;
+    const int first =
+        App().m_bServiceMode == 1 ? IDS_WELCOME_SERVICE_TEXT1 : IDS_WELCOME_SETUP_TEXT1;
     for (int i = 0; i < 5; ++i)
-        SetDlgItemText(1048 + i, LoadString(first + i));
+        SetDlgItemText(IDC_WELCOME_TEXT1 + i, LoadString(first + i));
     // The first step keeps its text as it stands.
-    SetDlgItemText(1097, LoadString(62));
+    SetDlgItemText(IDC_WELCOME_STEP, LoadString(IDS_STEP_WELCOME));
     App().m_nStep = 1;
     return CWizardPage::OnSetActive();
 }

@@ -5,7 +5,7 @@
 // The first page of both sequences: the mode's welcome texts and the step count's start.
 class CWelcomePage : public CWizardPage {
 public:
-    CWelcomePage() : CWizardPage(107) {}
+    CWelcomePage() : CWizardPage(IDD_WELCOME) {}
 
     bool OnSetActive() override;
     int OnWizardNext() override;

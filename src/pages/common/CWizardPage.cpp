@@ -30,13 +30,13 @@ QString BuildStepLabel(const QString& text, int step)
 void CWizardPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, 1005, m_sideImage);
+    DDX_Control(pDX, IDC_SIDE_PICTURE, m_sideImage);
 }
 
 bool CWizardPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_sideImage.LoadBitmaps(129, 0);
+    m_sideImage.LoadBitmaps(IDB_SIDE_PICTURE, 0);
     return true;
 }
 
@@ -53,7 +53,8 @@ void CWizardPage::SetStepLabel(int controlId, int stringId)
 
 bool CWizardPage::ConfirmCancel(const char* caption)
 {
-    return MessageBox(LoadString(3), QString::fromUtf8(caption), MB_OKCANCEL) == IDOK;
+    return MessageBox(LoadString(IDS_CONFIRM_CANCEL), QString::fromUtf8(caption), MB_OKCANCEL) ==
+           IDOK;
 }
 
 void CWizardPage::SetWizardButtons(unsigned flags)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The pattern every wizard page follows: the side picture bound to control 1005,
+// The pattern every wizard page follows: the side picture bound to IDC_SIDE_PICTURE,
 // texts from the string table on every activation, the step label that follows the
 // user's path, and the confirmation before the wizard is abandoned.
 
@@ -16,6 +16,7 @@
 #include "platform/CPropertyPage.h"
 #include "protocol/IpText.h"
 #include "protocol/ServerSettings.h"
+#include "resources/ResourceIds.h"
 
 class CSetupApp;
 
@@ -34,14 +35,14 @@ public:
 protected:
     // Binds the side picture; pages with controls of their own extend it.
     void DoDataExchange(CDataExchange* pDX) override;
-    // The base initialisation, then the side picture loads bitmap 129 without a mask.
+    // The base initialisation, then the side picture loads IDB_SIDE_PICTURE without a mask.
     bool OnInitDialog() override;
 
     // Sets each control's text from its string id.
     void SetTexts(std::initializer_list<std::pair<int, int>> controlAndString);
     // Builds the step label from string `stringId` and the step counter into `controlId`.
     void SetStepLabel(int controlId, int stringId);
-    // String 3 in an OK/Cancel box without icon; true when the user pressed OK.
+    // IDS_CONFIRM_CANCEL in an OK/Cancel box without icon; true when the user pressed OK.
     bool ConfirmCancel(const char* caption);
     void SetWizardButtons(unsigned flags);
     // Makes `index` the page the ordinary move starts from.

@@ -5,17 +5,17 @@
 bool CBackupPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1108, 80},
-              {1111, 36},
-              {1110, 82},
-              {1112, 83},
-              {1109, 81},
-              {1113, 84},
-              {1114, 77},
-              {1151, 61},
-              {1152, 61},
-              {1115, 85}});
-    SetStepLabel(1150, 111);
+    SetTexts({{IDC_BACKUP_INTRO, IDS_BACKUP_INTRO},
+              {IDC_BACKUP_COMPUTER_LABEL, IDS_COMPUTER_NAME_LABEL},
+              {IDC_BACKUP_ADDRESS_LABEL, IDS_SHARE_ADDRESS_LABEL},
+              {IDC_BACKUP_FOLDER_LABEL, IDS_SHARE_FOLDER_LABEL},
+              {IDC_BACKUP_ACCOUNT_TEXT, IDS_BACKUP_ACCOUNT_TEXT},
+              {IDC_BACKUP_USER_LABEL, IDS_SHARE_USER_LABEL},
+              {IDC_BACKUP_PASSWORD_LABEL, IDS_PASSWORD_LABEL},
+              {IDC_BACKUP_COMPUTER_REQUIRED, IDS_REQUIRED},
+              {IDC_BACKUP_FOLDER_REQUIRED, IDS_REQUIRED},
+              {IDC_BACKUP_NEXT_HINT, IDS_BACKUP_NEXT_HINT}});
+    SetStepLabel(IDC_BACKUP_STEP, IDS_STEP_BACKUP);
     // The boxes keep what the user typed.
     return CWizardPage::OnSetActive();
 }

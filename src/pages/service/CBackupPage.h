@@ -5,7 +5,7 @@
 // Backup of the appliance's disks to a Windows shared folder (operation 2).
 class CBackupPage : public CSharePage {
 public:
-    CBackupPage() : CSharePage(138, kOpBackup) {}
+    CBackupPage() : CSharePage(IDD_BACKUP, kOpBackup) {}
 
     bool OnSetActive() override;
 };

@@ -5,7 +5,7 @@
 // Restore of the appliance's disks from a Windows shared folder (operation 3).
 class CRestorePage : public CSharePage {
 public:
-    CRestorePage() : CSharePage(139, kOpRestore) {}
+    CRestorePage() : CSharePage(IDD_RESTORE, kOpRestore) {}
 
     bool OnSetActive() override;
 };

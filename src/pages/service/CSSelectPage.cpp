@@ -6,21 +6,21 @@
 void CSSelectPage::DoDataExchange(CDataExchange* pDX)
 {
     CWizardPage::DoDataExchange(pDX);
-    DDX_Radio(pDX, 1039, m_nItem);
+    DDX_Radio(pDX, IDC_SELECT_DISK, m_nItem);
 }
 
 bool CSSelectPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1126, 89},
-              {1131, 94},
-              {1127, 90},
-              {1128, 91},
-              {1129, 92},
-              {1130, 93},
-              {1133, 117},
-              {1132, 95}});
-    SetStepLabel(1146, 113);
+    SetTexts({{IDC_SELECT_INTRO, IDS_SELECT_INTRO},
+              {IDC_SELECT_GROUP, IDS_SELECT_GROUP},
+              {IDC_SELECT_DISK_LABEL, IDS_SELECT_DISK},
+              {IDC_SELECT_BACKUP_LABEL, IDS_SELECT_BACKUP},
+              {IDC_SELECT_RESTORE_LABEL, IDS_SELECT_RESTORE},
+              {IDC_SELECT_UPDATE_LABEL, IDS_SELECT_UPDATE},
+              {IDC_SELECT_RESET_LABEL, IDS_SELECT_RESET},
+              {IDC_SELECT_NEXT_HINT, IDS_SELECT_NEXT_HINT}});
+    SetStepLabel(IDC_SELECT_STEP, IDS_STEP_SELECT);
     return CWizardPage::OnSetActive();
 }
 

@@ -5,7 +5,7 @@
 // The maintenance operation, one of five radio items; Next leads to its page.
 class CSSelectPage : public CWizardPage {
 public:
-    CSSelectPage() : CWizardPage(137) {}
+    CSSelectPage() : CWizardPage(IDD_SELECT) {}
 
     bool OnSetActive() override;
     int OnWizardNext() override;

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kMirrorBox = 1027;
-constexpr int kCleanBox = 1028;
-
 // The ratio boxes and the fields that carry their ratios under operation 1.
 struct RatioBox {
     int id;
@@ -22,46 +19,46 @@ struct RatioBox {
 bool CServicePage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    OnClicked(kMirrorBox, [this] { EnableDiskBoxes(); });
-    OnClicked(kCleanBox, [this] { EnableDiskBoxes(); });
+    OnClicked(IDC_DISK_MIRROR, [this] { EnableDiskBoxes(); });
+    OnClicked(IDC_DISK_CLEAN, [this] { EnableDiskBoxes(); });
     return true;
 }
 
 bool CServicePage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1133, 100},
-              {1137, 104},
-              {1135, 102},
-              {1136, 103},
-              {1134, 101},
-              {1141, 108},
-              {1138, 105},
-              {1139, 106},
-              {1140, 107},
-              {1142, 109}});
-    SetStepLabel(1147, 114);
+    SetTexts({{IDC_DISK_INTRO, IDS_DISK_INTRO},
+              {IDC_DISK_MIRROR_GROUP, IDS_DISK_MIRROR_GROUP},
+              {IDC_DISK_MIRROR_LABEL, IDS_DISK_MIRROR},
+              {IDC_DISK_CLEAN_LABEL, IDS_DISK_CLEAN},
+              {IDC_DISK_RATIO_TEXT, IDS_DISK_RATIO_TEXT},
+              {IDC_DISK_PARTITION_GROUP, IDS_DISK_PARTITION_GROUP},
+              {IDC_DISK_USERS_LABEL, IDS_DISK_USERS_LABEL},
+              {IDC_DISK_MAIL_LABEL, IDS_DISK_MAIL_LABEL},
+              {IDC_DISK_WEB_LABEL, IDS_DISK_WEB_LABEL},
+              {IDC_DISK_NEXT_HINT, IDS_DISK_NEXT_HINT}});
+    SetStepLabel(IDC_DISK_STEP, IDS_STEP_DISK);
     // A flag the appliance reported (or an earlier Next stored) checks its box; the other box
     // is cleared, so the two choices never both reach the appliance.
     if (IsFlagSet(theSettings.mirrorFlag)) {
-        CheckDlgButton(kMirrorBox, 1);
-        CheckDlgButton(kCleanBox, 0);
+        CheckDlgButton(IDC_DISK_MIRROR, BST_CHECKED);
+        CheckDlgButton(IDC_DISK_CLEAN, BST_UNCHECKED);
     } else if (IsFlagSet(theSettings.cleanDiskFlag)) {
-        CheckDlgButton(kCleanBox, 1);
-        CheckDlgButton(kMirrorBox, 0);
+        CheckDlgButton(IDC_DISK_CLEAN, BST_CHECKED);
+        CheckDlgButton(IDC_DISK_MIRROR, BST_UNCHECKED);
     }
     EnableDiskBoxes();
     // Ratios typed on an earlier visit give way to the defaults.
-    SetDlgItemText(1024, QStringLiteral("60"));
-    SetDlgItemText(1025, QStringLiteral("15"));
-    SetDlgItemText(1026, QStringLiteral("25"));
+    SetDlgItemText(IDC_DISK_USERS, QStringLiteral("60"));
+    SetDlgItemText(IDC_DISK_MAIL, QStringLiteral("15"));
+    SetDlgItemText(IDC_DISK_WEB, QStringLiteral("25"));
     return CWizardPage::OnSetActive();
 }
 
 void CServicePage::EnableDiskBoxes()
 {
-    EnableDlgItem(kCleanBox, IsDlgButtonChecked(kMirrorBox) == 0);
-    EnableDlgItem(kMirrorBox, IsDlgButtonChecked(kCleanBox) == 0);
+    EnableDlgItem(IDC_DISK_CLEAN, IsDlgButtonChecked(IDC_DISK_MIRROR) == BST_UNCHECKED);
+    EnableDlgItem(IDC_DISK_MIRROR, IsDlgButtonChecked(IDC_DISK_CLEAN) == BST_UNCHECKED);
 }
 
 std::optional<std::int32_t> CServicePage::ParseRatio(const QString& text)
@@ -99,11 +96,12 @@ std::string CServicePage::RatioText(std::int32_t percent)
 int CServicePage::OnWizardNext()
 {
     theSettings.operation = kOpDiskService;
-    StoreFlag(theSettings.mirrorFlag, IsDlgButtonChecked(kMirrorBox) != 0);
-    StoreFlag(theSettings.cleanDiskFlag, IsDlgButtonChecked(kCleanBox) != 0);
+    StoreFlag(theSettings.mirrorFlag, IsDlgButtonChecked(IDC_DISK_MIRROR) == BST_CHECKED);
+    StoreFlag(theSettings.cleanDiskFlag, IsDlgButtonChecked(IDC_DISK_CLEAN) == BST_CHECKED);
 
-    const RatioBox boxes[] = {
-        {1024, theSettings.hostName}, {1025, theSettings.localIp}, {1026, theSettings.subnetMask}};
+    const RatioBox boxes[] = {{IDC_DISK_USERS, theSettings.hostName},
+                              {IDC_DISK_MAIL, theSettings.localIp},
+                              {IDC_DISK_WEB, theSettings.subnetMask}};
     // Every non-empty box must hold a whole number before any ratio is stored.
     std::optional<std::int32_t> values[3];
     for (int i = 0; i < 3; ++i) {
@@ -126,7 +124,7 @@ int CServicePage::OnWizardNext()
         sum += values[i].value_or(0);
     }
     if (sum != 0 && sum != 100) {
-        Warning(QStringLiteral("The ratio of hard disk partition was incorrect! "), 1024);
+        Warning(QStringLiteral("The ratio of hard disk partition was incorrect! "), IDC_DISK_USERS);
         return -1;
     }
     App().m_nStep += 1;

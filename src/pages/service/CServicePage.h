@@ -9,7 +9,7 @@
 // The answers live in the controls until Next writes them into the record.
 class CServicePage : public CWizardPage {
 public:
-    CServicePage() : CWizardPage(111) {}
+    CServicePage() : CWizardPage(IDD_DISK) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

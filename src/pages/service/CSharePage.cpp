@@ -14,15 +14,18 @@ int CSharePage::OnWizardNext()
 {
     theSettings.operation = m_nOperation;
     // The password exactly as typed; the others without their leading white space.
-    if (!StoreFields({Input(1040, theSettings.hostName), Input(1041, theSettings.localIp),
-                      Input(1042, theSettings.workgroup), Input(1043, theSettings.ispUser),
-                      Input(1044, theSettings.ispPassword, Leading::Keep)}))
+    if (!StoreFields({Input(IDC_SHARE_COMPUTER, theSettings.hostName),
+                      Input(IDC_SHARE_ADDRESS, theSettings.localIp),
+                      Input(IDC_SHARE_FOLDER, theSettings.workgroup),
+                      Input(IDC_SHARE_USER, theSettings.ispUser),
+                      Input(IDC_SHARE_PASSWORD, theSettings.ispPassword, Leading::Keep)}))
         return -1;
     // The stored texts are tested: a name of blanks only was stored empty. An empty address
     // is refused by the address rule. Account and password may stay empty.
-    if (!PassesChecks({{!FieldText(theSettings.hostName).empty(), kNameAndFolderText, 1040},
-                       {!FieldText(theSettings.workgroup).empty(), kNameAndFolderText, 1042},
-                       {IsValidIpField(theSettings.localIp), kAddressText, 1041}}))
+    if (!PassesChecks(
+            {{!FieldText(theSettings.hostName).empty(), kNameAndFolderText, IDC_SHARE_COMPUTER},
+             {!FieldText(theSettings.workgroup).empty(), kNameAndFolderText, IDC_SHARE_FOLDER},
+             {IsValidIpField(theSettings.localIp), kAddressText, IDC_SHARE_ADDRESS}}))
         return -1;
     App().m_nStep += 1;
     // The finish page follows every maintenance page.

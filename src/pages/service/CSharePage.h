@@ -5,7 +5,7 @@
 #include "pages/common/CWizardPage.h"
 
 // What the backup and restore pages share: the Windows shared folder (its computer's name and
-// address, the folder's name) and the account for it, in edit boxes 1040 to 1044. The boxes
+// address, the folder's name) and the account for it, in the IDC_SHARE_ edit boxes. The boxes
 // start empty, are never filled from the record and keep what the user typed between visits;
 // Next stores them into the borrowed fields under the page's operation and checks them.
 class CSharePage : public CWizardPage {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kPathBox = 1024;
 constexpr const char* kPatchFilter =
     "Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||";
 constexpr const char* kPatchDefaultExt = "hie";
@@ -21,17 +20,21 @@ constexpr const char* kNoPatchText = "Please input the patch file.\n";
 bool CUpdatePage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    OnClicked(1053, [this] { OnBrowse(); });
+    OnClicked(IDC_UPDATE_BROWSE, [this] { OnBrowse(); });
     // A typed path counts like a chosen one.
-    OnEditChange(kPathBox, [this] { m_strPatchFile = GetDlgItemText(kPathBox); });
+    OnEditChange(IDC_UPDATE_FILE, [this] { m_strPatchFile = GetDlgItemText(IDC_UPDATE_FILE); });
     return true;
 }
 
 bool CUpdatePage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1143, 96}, {1144, 97}, {1145, 98}, {1053, 99}, {1154, 116}});
-    SetStepLabel(1148, 115);
+    SetTexts({{IDC_UPDATE_INTRO, IDS_UPDATE_INTRO},
+              {IDC_UPDATE_BROWSE_TEXT, IDS_UPDATE_BROWSE_TEXT},
+              {IDC_UPDATE_FILE_LABEL, IDS_UPDATE_FILE_LABEL},
+              {IDC_UPDATE_BROWSE, IDS_UPDATE_BROWSE},
+              {IDC_UPDATE_NEXT_HINT, IDS_UPDATE_NEXT_HINT}});
+    SetStepLabel(IDC_UPDATE_STEP, IDS_STEP_UPDATE);
     // The path box keeps its path.
     return CWizardPage::OnSetActive();
 }
@@ -43,7 +46,7 @@ void CUpdatePage::OnBrowse()
     if (chosen)
         m_strPatchFile = *chosen;
     // Also after a cancelled dialog: the box shows the path that counts.
-    SetDlgItemText(kPathBox, m_strPatchFile);
+    SetDlgItemText(IDC_UPDATE_FILE, m_strPatchFile);
 }
 
 QString CUpdatePage::PatchFileName(const QString& path)
@@ -59,7 +62,7 @@ int CUpdatePage::OnWizardNext()
     const QString name = PatchFileName(m_strPatchFile);
     // Blanks alone, or a path ending in a separator, name no file.
     if (m_strPatchFile.trimmed().isEmpty() || name.isEmpty()) {
-        Warning(QString::fromLatin1(kNoPatchText), kPathBox);
+        Warning(QString::fromLatin1(kNoPatchText), IDC_UPDATE_FILE);
         return -1;
     }
     // The appliance gets the file's name: it must fit.
@@ -67,7 +70,7 @@ int CUpdatePage::OnWizardNext()
         ConvertForField(name, QStringLiteral("patch file name"), sizeof theSettings.domainName - 1,
                         RecordCodePage());
     if (!nameBytes.problem.isEmpty()) {
-        Warning(nameBytes.problem, kPathBox);
+        Warning(nameBytes.problem, IDC_UPDATE_FILE);
         return -1;
     }
     // The finish page opens the file by its full path; the record carries the path only

@@ -7,7 +7,7 @@
 // its path and name into the record.
 class CUpdatePage : public CWizardPage {
 public:
-    CUpdatePage() : CWizardPage(147) {}
+    CUpdatePage() : CWizardPage(IDD_UPDATE) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

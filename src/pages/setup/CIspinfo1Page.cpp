@@ -6,79 +6,81 @@
 bool CIspinfo1Page::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    LimitToField(1030, theSettings.internetIp);
-    LimitToField(1031, theSettings.internetMask);
-    LimitToField(1032, theSettings.ispGateway);
-    LimitToField(1017, theSettings.primaryDns);
-    LimitToField(1015, theSettings.secondaryDns);
-    OnClicked(1029, [this] { OnAutomaticClicked(); });
+    LimitToField(IDC_INET_IP, theSettings.internetIp);
+    LimitToField(IDC_INET_MASK, theSettings.internetMask);
+    LimitToField(IDC_INET_GATEWAY, theSettings.ispGateway);
+    LimitToField(IDC_INET_PRIMARY_DNS, theSettings.primaryDns);
+    LimitToField(IDC_INET_SECONDARY_DNS, theSettings.secondaryDns);
+    OnClicked(IDC_INET_AUTOMATIC, [this] { OnAutomaticClicked(); });
     return true;
 }
 
 bool CIspinfo1Page::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1083, 49},
-              {1084, 50},
-              {1085, 51},
-              {1086, 52},
-              {1087, 53},
-              {1088, 54},
-              {1089, 55},
-              {1090, 56},
-              {1091, 57},
-              {1029, 58}});
-    SetStepLabel(1102, 67);
-    ShowField(1017, theSettings.primaryDns);
-    ShowField(1015, theSettings.secondaryDns);
-    ShowField(1030, theSettings.internetIp);
-    ShowField(1031, theSettings.internetMask);
-    ShowField(1032, theSettings.ispGateway);
+    SetTexts({{IDC_INET_INTRO, IDS_INET_INTRO},
+              {IDC_INET_ASK_ISP_TEXT, IDS_INET_ASK_ISP_TEXT},
+              {IDC_INET_DNS_TEXT, IDS_INET_DNS_TEXT},
+              {IDC_INET_NEXT_HINT, IDS_INET_NEXT_HINT},
+              {IDC_INET_IP_LABEL, IDS_INET_IP_LABEL},
+              {IDC_INET_MASK_LABEL, IDS_INET_MASK_LABEL},
+              {IDC_INET_GATEWAY_LABEL, IDS_INET_GATEWAY_LABEL},
+              {IDC_INET_PRIMARY_DNS_LABEL, IDS_INET_PRIMARY_DNS_LABEL},
+              {IDC_INET_SECONDARY_DNS_LABEL, IDS_INET_SECONDARY_DNS_LABEL},
+              {IDC_INET_AUTOMATIC, IDS_INET_AUTOMATIC}});
+    SetStepLabel(IDC_INET_STEP, IDS_STEP_INTERNET);
+    ShowField(IDC_INET_PRIMARY_DNS, theSettings.primaryDns);
+    ShowField(IDC_INET_SECONDARY_DNS, theSettings.secondaryDns);
+    ShowField(IDC_INET_IP, theSettings.internetIp);
+    ShowField(IDC_INET_MASK, theSettings.internetMask);
+    ShowField(IDC_INET_GATEWAY, theSettings.ispGateway);
     // Anything but "1" (a record never filled included) means the ISP assigns the address.
     const bool fixed = IsFlagSet(theSettings.fixedIpFlag);
-    CheckDlgButton(1029, fixed ? 0 : 1);
+    CheckDlgButton(IDC_INET_AUTOMATIC, fixed ? BST_UNCHECKED : BST_CHECKED);
     EnableAddressEntries(fixed);
     return CWizardPage::OnSetActive();
 }
 
 void CIspinfo1Page::OnAutomaticClicked()
 {
-    const bool fixed = IsDlgButtonChecked(1029) == 0;
+    const bool fixed = IsDlgButtonChecked(IDC_INET_AUTOMATIC) == BST_UNCHECKED;
     StoreFlag(theSettings.fixedIpFlag, fixed);
     EnableAddressEntries(fixed);
 }
 
 void CIspinfo1Page::EnableAddressEntries(bool enable)
 {
-    for (int id : {1030, 1031, 1032})
+    for (int id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
         EnableDlgItem(id, enable);
 }
 
 int CIspinfo1Page::OnWizardNext()
 {
     const bool fixed = IsFlagSet(theSettings.fixedIpFlag);
-    std::vector<FieldInput> inputs = {Input(1017, theSettings.primaryDns),
-                                      Input(1015, theSettings.secondaryDns)};
+    std::vector<FieldInput> inputs = {Input(IDC_INET_PRIMARY_DNS, theSettings.primaryDns),
+                                      Input(IDC_INET_SECONDARY_DNS, theSettings.secondaryDns)};
     // With the address from the ISP the three address fields keep what they held.
     if (fixed) {
-        inputs.push_back(Input(1030, theSettings.internetIp));
-        inputs.push_back(Input(1031, theSettings.internetMask));
-        inputs.push_back(Input(1032, theSettings.ispGateway));
+        inputs.push_back(Input(IDC_INET_IP, theSettings.internetIp));
+        inputs.push_back(Input(IDC_INET_MASK, theSettings.internetMask));
+        inputs.push_back(Input(IDC_INET_GATEWAY, theSettings.ispGateway));
     }
     if (!StoreFields(inputs))
         return -1;
 
     if (!PassesChecks({
             // The primary DNS is required in every case; an empty secondary one is accepted.
-            {IsValidIpField(theSettings.primaryDns), "Please check the Primary DNS.\n", 1017},
+            {IsValidIpField(theSettings.primaryDns), "Please check the Primary DNS.\n",
+             IDC_INET_PRIMARY_DNS},
             {FieldText(theSettings.secondaryDns).empty() ||
                  IsValidIpField(theSettings.secondaryDns),
-             "Please check the Secondary DNS.\n", 1015},
+             "Please check the Secondary DNS.\n", IDC_INET_SECONDARY_DNS},
             {!fixed || IsValidIpField(theSettings.internetIp),
-             "Please check the Internet IP address.\n", 1030},
+             "Please check the Internet IP address.\n", IDC_INET_IP},
             {!fixed || IsValidIpField(theSettings.internetMask), "Please check the Subnet Mask.\n",
-             1031},
-            {!fixed || IsValidIpField(theSettings.ispGateway), "Please check the Gateway.\n", 1032},
+             IDC_INET_MASK},
+            {!fixed || IsValidIpField(theSettings.ispGateway), "Please check the Gateway.\n",
+             IDC_INET_GATEWAY},
         }))
         return -1;
     App().m_nStep += 1;

@@ -5,7 +5,7 @@
 // The appliance on the Internet: address from the ISP or fixed, and the DNS servers.
 class CIspinfo1Page : public CWizardPage {
 public:
-    CIspinfo1Page() : CWizardPage(136) {}
+    CIspinfo1Page() : CWizardPage(IDD_INTERNET) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

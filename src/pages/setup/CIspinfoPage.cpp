@@ -6,52 +6,53 @@
 bool CIspinfoPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    LimitToField(1014, theSettings.ispUser);
-    LimitToField(1013, theSettings.ispPassword);
-    LimitToField(1011, theSettings.ispPhone);
-    OnClicked(1034, [this] { OnDialUpClicked(); });
+    LimitToField(IDC_ISP_USER, theSettings.ispUser);
+    LimitToField(IDC_ISP_PASSWORD, theSettings.ispPassword);
+    LimitToField(IDC_ISP_PHONE, theSettings.ispPhone);
+    OnClicked(IDC_ISP_DIAL_UP, [this] { OnDialUpClicked(); });
     return true;
 }
 
 bool CIspinfoPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1076, 41},
-              {1077, 42},
-              {1078, 43},
-              {1079, 44},
-              {1080, 45},
-              {1081, 46},
-              {1082, 47},
-              {1034, 48}});
-    SetStepLabel(1101, 66);
-    ShowField(1011, theSettings.ispPhone);
-    ShowField(1014, theSettings.ispUser);
-    ShowField(1013, theSettings.ispPassword);
+    SetTexts({{IDC_ISP_INTRO, IDS_ISP_INTRO},
+              {IDC_ISP_SKIP_TEXT, IDS_ISP_SKIP_TEXT},
+              {IDC_ISP_PHONE_TEXT, IDS_ISP_PHONE_TEXT},
+              {IDC_ISP_NEXT_HINT, IDS_ISP_NEXT_HINT},
+              {IDC_ISP_USER_LABEL, IDS_ISP_USER_LABEL},
+              {IDC_ISP_PASSWORD_LABEL, IDS_ISP_PASSWORD_LABEL},
+              {IDC_ISP_PHONE_LABEL, IDS_ISP_PHONE_LABEL},
+              {IDC_ISP_DIAL_UP, IDS_ISP_DIAL_UP}});
+    SetStepLabel(IDC_ISP_STEP, IDS_STEP_ISP);
+    ShowField(IDC_ISP_PHONE, theSettings.ispPhone);
+    ShowField(IDC_ISP_USER, theSettings.ispUser);
+    ShowField(IDC_ISP_PASSWORD, theSettings.ispPassword);
     const bool dialUp = IsFlagSet(theSettings.dialUpFlag);
-    CheckDlgButton(1034, dialUp ? 1 : 0);
+    CheckDlgButton(IDC_ISP_DIAL_UP, dialUp ? BST_CHECKED : BST_UNCHECKED);
     EnableAccountEntries(dialUp);
     return CWizardPage::OnSetActive();
 }
 
 void CIspinfoPage::OnDialUpClicked()
 {
-    const bool on = IsDlgButtonChecked(1034) != 0;
+    const bool on = IsDlgButtonChecked(IDC_ISP_DIAL_UP) == BST_CHECKED;
     StoreFlag(theSettings.dialUpFlag, on);
     EnableAccountEntries(on);
 }
 
 void CIspinfoPage::EnableAccountEntries(bool enable)
 {
-    for (int id : {1011, 1014, 1013})
+    for (int id : {IDC_ISP_PHONE, IDC_ISP_USER, IDC_ISP_PASSWORD})
         EnableDlgItem(id, enable);
 }
 
 int CIspinfoPage::OnWizardNext()
 {
     // Stored whatever the box says; the password exactly as typed.
-    if (!StoreFields({Input(1011, theSettings.ispPhone), Input(1014, theSettings.ispUser),
-                      Input(1013, theSettings.ispPassword, Leading::Keep)}))
+    if (!StoreFields({Input(IDC_ISP_PHONE, theSettings.ispPhone),
+                      Input(IDC_ISP_USER, theSettings.ispUser),
+                      Input(IDC_ISP_PASSWORD, theSettings.ispPassword, Leading::Keep)}))
         return -1;
     App().m_nStep += 1;
     return 0;

@@ -5,7 +5,7 @@
 // The modem dial-up account at the ISP: user name, password and telephone number.
 class CIspinfoPage : public CWizardPage {
 public:
-    CIspinfoPage() : CWizardPage(110) {}
+    CIspinfoPage() : CWizardPage(IDD_ISP) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

@@ -30,7 +30,7 @@ int CLanguagePage::DefaultPosition(const QString& tableLanguage)
 void CLanguagePage::DoDataExchange(CDataExchange* pDX)
 {
     CWizardPage::DoDataExchange(pDX);
-    DDX_Control(pDX, 1156, m_list);
+    DDX_Control(pDX, IDC_LANGUAGE_LIST, m_list);
 }
 
 bool CLanguagePage::OnInitDialog()
@@ -38,15 +38,17 @@ bool CLanguagePage::OnInitDialog()
     CWizardPage::OnInitDialog();
     for (const Language& language : kLanguages)
         m_list.AddString(QString::fromUtf8(language.name));
-    m_list.SetCurSel(DefaultPosition(LoadString(5)));
+    m_list.SetCurSel(DefaultPosition(LoadString(IDS_LANGUAGE_NAME)));
     return true;
 }
 
 bool CLanguagePage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1163, 124}, {1164, 125}, {1165, 126}});
-    SetStepLabel(1167, 127);
+    SetTexts({{IDC_LANGUAGE_INTRO, IDS_LANGUAGE_INTRO},
+              {IDC_LANGUAGE_LIST_LABEL, IDS_LANGUAGE_LIST_LABEL},
+              {IDC_LANGUAGE_NEXT_HINT, IDS_LANGUAGE_NEXT_HINT}});
+    SetStepLabel(IDC_LANGUAGE_STEP, IDS_STEP_LANGUAGE);
     return CWizardPage::OnSetActive();
 }
 

@@ -6,7 +6,7 @@
 // The appliance's system language, from a fixed list of six.
 class CLanguagePage : public CWizardPage {
 public:
-    CLanguagePage() : CWizardPage(148) {}
+    CLanguagePage() : CWizardPage(IDD_LANGUAGE) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

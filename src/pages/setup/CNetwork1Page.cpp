@@ -6,84 +6,84 @@
 bool CNetwork1Page::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    LimitToField(1012, theSettings.localIp);
-    LimitToField(1018, theSettings.subnetMask);
-    LimitToField(1019, theSettings.gateway);
-    LimitToField(1013, theSettings.dhcpStart);
-    LimitToField(1014, theSettings.dhcpEnd);
-    LimitToField(1015, theSettings.dhcpLease);
-    OnClicked(1033, [this] { OnDhcpClicked(); });
+    LimitToField(IDC_LAN_IP, theSettings.localIp);
+    LimitToField(IDC_LAN_MASK, theSettings.subnetMask);
+    LimitToField(IDC_LAN_GATEWAY, theSettings.gateway);
+    LimitToField(IDC_LAN_DHCP_START, theSettings.dhcpStart);
+    LimitToField(IDC_LAN_DHCP_END, theSettings.dhcpEnd);
+    LimitToField(IDC_LAN_LEASE, theSettings.dhcpLease);
+    OnClicked(IDC_LAN_DHCP, [this] { OnDhcpClicked(); });
     return true;
 }
 
 bool CNetwork1Page::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1056, 20},
-              {1057, 21},
-              {1058, 22},
-              {1059, 23},
-              {1060, 24},
-              {1061, 25},
-              {1062, 26},
-              {1063, 27},
-              {1064, 28},
-              {1065, 29},
-              {1033, 30},
-              {1092, 61},
-              {1093, 61},
-              {1094, 61},
-              {1168, 128}});
-    SetStepLabel(1100, 65);
-    ShowField(1012, theSettings.localIp);
-    ShowField(1018, theSettings.subnetMask);
-    ShowField(1019, theSettings.gateway);
+    SetTexts({{IDC_LAN_INTRO, IDS_LAN_INTRO},
+              {IDC_LAN_MASK_TEXT, IDS_LAN_MASK_TEXT},
+              {IDC_LAN_DHCP_TEXT, IDS_LAN_DHCP_TEXT},
+              {IDC_LAN_NEXT_HINT, IDS_LAN_NEXT_HINT},
+              {IDC_LAN_IP_LABEL, IDS_LAN_IP_LABEL},
+              {IDC_LAN_MASK_LABEL, IDS_LAN_MASK_LABEL},
+              {IDC_LAN_GATEWAY_LABEL, IDS_LAN_GATEWAY_LABEL},
+              {IDC_LAN_DHCP_START_LABEL, IDS_LAN_DHCP_START_LABEL},
+              {IDC_LAN_DHCP_END_LABEL, IDS_LAN_DHCP_END_LABEL},
+              {IDC_LAN_LEASE_LABEL, IDS_LAN_LEASE_LABEL},
+              {IDC_LAN_DHCP, IDS_LAN_DHCP},
+              {IDC_LAN_IP_REQUIRED, IDS_REQUIRED},
+              {IDC_LAN_MASK_REQUIRED, IDS_REQUIRED},
+              {IDC_LAN_GATEWAY_REQUIRED, IDS_REQUIRED},
+              {IDC_LAN_LEASE_UNIT, IDS_LAN_LEASE_UNIT}});
+    SetStepLabel(IDC_LAN_STEP, IDS_STEP_LAN);
+    ShowField(IDC_LAN_IP, theSettings.localIp);
+    ShowField(IDC_LAN_MASK, theSettings.subnetMask);
+    ShowField(IDC_LAN_GATEWAY, theSettings.gateway);
     // The DHCP texts are shown whether or not the DHCP server is on.
-    ShowField(1013, theSettings.dhcpStart);
-    ShowField(1014, theSettings.dhcpEnd);
-    ShowField(1015, theSettings.dhcpLease);
+    ShowField(IDC_LAN_DHCP_START, theSettings.dhcpStart);
+    ShowField(IDC_LAN_DHCP_END, theSettings.dhcpEnd);
+    ShowField(IDC_LAN_LEASE, theSettings.dhcpLease);
     const bool dhcp = IsFlagSet(theSettings.dhcpFlag);
-    CheckDlgButton(1033, dhcp ? 1 : 0);
+    CheckDlgButton(IDC_LAN_DHCP, dhcp ? BST_CHECKED : BST_UNCHECKED);
     EnableDhcpEntries(dhcp);
     return CWizardPage::OnSetActive();
 }
 
 void CNetwork1Page::OnDhcpClicked()
 {
-    const bool on = IsDlgButtonChecked(1033) != 0;
+    const bool on = IsDlgButtonChecked(IDC_LAN_DHCP) == BST_CHECKED;
     StoreFlag(theSettings.dhcpFlag, on);
     EnableDhcpEntries(on);
 }
 
 void CNetwork1Page::EnableDhcpEntries(bool enable)
 {
-    for (int id : {1013, 1014, 1015})
+    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EnableDlgItem(id, enable);
 }
 
 int CNetwork1Page::OnWizardNext()
 {
     const bool dhcp = IsFlagSet(theSettings.dhcpFlag);
-    std::vector<FieldInput> inputs = {Input(1012, theSettings.localIp),
-                                      Input(1018, theSettings.subnetMask),
-                                      Input(1019, theSettings.gateway)};
+    std::vector<FieldInput> inputs = {Input(IDC_LAN_IP, theSettings.localIp),
+                                      Input(IDC_LAN_MASK, theSettings.subnetMask),
+                                      Input(IDC_LAN_GATEWAY, theSettings.gateway)};
     // With the DHCP server off its fields keep what they held.
     if (dhcp) {
-        inputs.push_back(Input(1013, theSettings.dhcpStart));
-        inputs.push_back(Input(1014, theSettings.dhcpEnd));
-        inputs.push_back(Input(1015, theSettings.dhcpLease));
+        inputs.push_back(Input(IDC_LAN_DHCP_START, theSettings.dhcpStart));
+        inputs.push_back(Input(IDC_LAN_DHCP_END, theSettings.dhcpEnd));
+        inputs.push_back(Input(IDC_LAN_LEASE, theSettings.dhcpLease));
     }
     if (!StoreFields(inputs))
         return -1;
 
     if (!PassesChecks({
-            {IsValidIpField(theSettings.localIp), "Please check the IP address.\n", 1012},
-            {IsValidIpField(theSettings.subnetMask), "Please check the Netmask.\n", 1018},
-            {IsValidIpField(theSettings.gateway), "Please check the Gateway.\n", 1019},
+            {IsValidIpField(theSettings.localIp), "Please check the IP address.\n", IDC_LAN_IP},
+            {IsValidIpField(theSettings.subnetMask), "Please check the Netmask.\n", IDC_LAN_MASK},
+            {IsValidIpField(theSettings.gateway), "Please check the Gateway.\n", IDC_LAN_GATEWAY},
             {!dhcp || IsValidIpField(theSettings.dhcpStart),
-             "Please check the DHCP starting address.\n", 1013},
+             "Please check the DHCP starting address.\n", IDC_LAN_DHCP_START},
             {!dhcp || IsValidIpField(theSettings.dhcpEnd),
-             "Please check the DHCP ending address.\n", 1014},
+             "Please check the DHCP ending address.\n", IDC_LAN_DHCP_END},
         }))
         return -1;
     // The lease time is stored as typed and never tested.

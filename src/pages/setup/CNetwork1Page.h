@@ -5,7 +5,7 @@
 // The appliance on the local network: its address, mask and gateway, and its DHCP server.
 class CNetwork1Page : public CWizardPage {
 public:
-    CNetwork1Page() : CWizardPage(112) {}
+    CNetwork1Page() : CWizardPage(IDD_LAN) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

@@ -6,46 +6,48 @@
 bool CNetworkPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    LimitToField(1015, theSettings.hostName);
-    LimitToField(1016, theSettings.domainName);
-    LimitToField(1017, theSettings.workgroup);
-    LimitToField(1018, theSettings.description);
+    LimitToField(IDC_HOST_COMPUTER_NAME, theSettings.hostName);
+    LimitToField(IDC_HOST_DOMAIN, theSettings.domainName);
+    LimitToField(IDC_HOST_WORKGROUP, theSettings.workgroup);
+    LimitToField(IDC_HOST_DESCRIPTION, theSettings.description);
     return true;
 }
 
 bool CNetworkPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-    SetTexts({{1067, 31},
-              {1068, 32},
-              {1069, 33},
-              {1070, 34},
-              {1075, 35},
-              {1071, 36},
-              {1072, 37},
-              {1073, 38},
-              {1074, 39},
-              {1095, 61},
-              {1096, 61}});
-    SetStepLabel(1099, 64);
-    ShowField(1015, theSettings.hostName);
-    ShowField(1018, theSettings.description);
-    ShowField(1017, theSettings.workgroup);
-    ShowField(1016, theSettings.domainName);
+    SetTexts({{IDC_HOST_INTRO, IDS_HOST_INTRO},
+              {IDC_HOST_WORKGROUP_TEXT, IDS_HOST_WORKGROUP_TEXT},
+              {IDC_HOST_NAMES_TEXT, IDS_HOST_NAMES_TEXT},
+              {IDC_HOST_DOMAIN_TEXT, IDS_HOST_DOMAIN_TEXT},
+              {IDC_HOST_NEXT_HINT, IDS_HOST_NEXT_HINT},
+              {IDC_HOST_COMPUTER_NAME_LABEL, IDS_COMPUTER_NAME_LABEL},
+              {IDC_HOST_DOMAIN_LABEL, IDS_HOST_DOMAIN_LABEL},
+              {IDC_HOST_WORKGROUP_LABEL, IDS_HOST_WORKGROUP_LABEL},
+              {IDC_HOST_DESCRIPTION_LABEL, IDS_HOST_DESCRIPTION_LABEL},
+              {IDC_HOST_COMPUTER_NAME_REQUIRED, IDS_REQUIRED},
+              {IDC_HOST_DOMAIN_REQUIRED, IDS_REQUIRED}});
+    SetStepLabel(IDC_HOST_STEP, IDS_STEP_HOST);
+    ShowField(IDC_HOST_COMPUTER_NAME, theSettings.hostName);
+    ShowField(IDC_HOST_DESCRIPTION, theSettings.description);
+    ShowField(IDC_HOST_WORKGROUP, theSettings.workgroup);
+    ShowField(IDC_HOST_DOMAIN, theSettings.domainName);
     return CWizardPage::OnSetActive();
 }
 
 int CNetworkPage::OnWizardNext()
 {
     theSettings.operation = kOpSetup;
-    if (!StoreFields({Input(1015, theSettings.hostName), Input(1018, theSettings.description),
-                      Input(1017, theSettings.workgroup), Input(1016, theSettings.domainName)}))
+    if (!StoreFields({Input(IDC_HOST_COMPUTER_NAME, theSettings.hostName),
+                      Input(IDC_HOST_DESCRIPTION, theSettings.description),
+                      Input(IDC_HOST_WORKGROUP, theSettings.workgroup),
+                      Input(IDC_HOST_DOMAIN, theSettings.domainName)}))
         return -1;
     // The stored texts are tested: a name of blanks only was stored empty.
-    if (!PassesChecks(
-            {{!FieldText(theSettings.hostName).empty(), "Please input the Host Name.\n", 1015},
-             {!FieldText(theSettings.domainName).empty(), "Please input the Domain Name.\n",
-              1016}}))
+    if (!PassesChecks({{!FieldText(theSettings.hostName).empty(), "Please input the Host Name.\n",
+                        IDC_HOST_COMPUTER_NAME},
+                       {!FieldText(theSettings.domainName).empty(),
+                        "Please input the Domain Name.\n", IDC_HOST_DOMAIN}}))
         return -1;
     App().m_nStep += 1;
     return 0;

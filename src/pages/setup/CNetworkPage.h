@@ -5,7 +5,7 @@
 // The appliance's names: computer name, domain name, workgroup and description.
 class CNetworkPage : public CWizardPage {
 public:
-    CNetworkPage() : CWizardPage(109) {}
+    CNetworkPage() : CWizardPage(IDD_HOST) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

@@ -7,19 +7,24 @@
 bool CPasswordPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    LimitToField(1024, theSettings.adminPassword);
-    LimitToField(1025, theSettings.adminPassword);
-    OnEditChange(1025, [this] { OnChangeConfirm(); });
+    LimitToField(IDC_PASSWORD, theSettings.adminPassword);
+    LimitToField(IDC_PASSWORD_CONFIRM, theSettings.adminPassword);
+    OnEditChange(IDC_PASSWORD_CONFIRM, [this] { OnChangeConfirm(); });
     return true;
 }
 
 bool CPasswordPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK);
-    SetTexts({{1157, 118}, {1158, 119}, {1160, 120}, {1162, 77}, {1161, 121}, {1166, 122}});
-    SetStepLabel(1159, 123);
-    SetDlgItemText(1024, QString());
-    SetDlgItemText(1025, QString());
+    SetTexts({{IDC_PASSWORD_INTRO, IDS_PASSWORD_INTRO},
+              {IDC_PASSWORD_MATCH_TEXT, IDS_PASSWORD_MATCH_TEXT},
+              {IDC_PASSWORD_GROUP, IDS_PASSWORD_GROUP},
+              {IDC_PASSWORD_LABEL, IDS_PASSWORD_LABEL},
+              {IDC_PASSWORD_CONFIRM_LABEL, IDS_PASSWORD_CONFIRM_LABEL},
+              {IDC_PASSWORD_NEXT_HINT, IDS_PASSWORD_NEXT_HINT}});
+    SetStepLabel(IDC_PASSWORD_STEP, IDS_STEP_PASSWORD);
+    SetDlgItemText(IDC_PASSWORD, QString());
+    SetDlgItemText(IDC_PASSWORD_CONFIRM, QString());
     return CWizardPage::OnSetActive();
 }
 
@@ -33,18 +38,18 @@ std::size_t CPasswordPage::ByteLength(const QString& text)
 
 void CPasswordPage::OnChangeConfirm()
 {
-    const QString password = GetDlgItemText(1024);
-    const QString confirm = GetDlgItemText(1025);
+    const QString password = GetDlgItemText(IDC_PASSWORD);
+    const QString confirm = GetDlgItemText(IDC_PASSWORD_CONFIRM);
     if (ByteLength(password) > 5 && password == confirm)
         SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
 }
 
 int CPasswordPage::OnWizardNext()
 {
-    if (GetDlgItemText(1024) != GetDlgItemText(1025))
+    if (GetDlgItemText(IDC_PASSWORD) != GetDlgItemText(IDC_PASSWORD_CONFIRM))
         return -1;
     // Exactly as typed, blanks included; refused whole rather than cut.
-    if (!StoreFields({Input(1024, theSettings.adminPassword, Leading::Keep)}))
+    if (!StoreFields({Input(IDC_PASSWORD, theSettings.adminPassword, Leading::Keep)}))
         return -1;
     App().m_nStep += 1;
     return 0;

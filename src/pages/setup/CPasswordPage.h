@@ -5,7 +5,7 @@
 // The administrator password of a new appliance, typed twice.
 class CPasswordPage : public CWizardPage {
 public:
-    CPasswordPage() : CWizardPage(149) {}
+    CPasswordPage() : CWizardPage(IDD_PASSWORD) {}
 
     bool OnInitDialog() override;
     bool OnSetActive() override;

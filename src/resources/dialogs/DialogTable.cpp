@@ -1,29 +1,29 @@
 // The program's dialog templates, looked up by id.
 #include "platform/DialogTemplate.h"
 
-extern const DlgTemplate kDialog107;
-extern const DlgTemplate kDialog108;
-extern const DlgTemplate kDialog109;
-extern const DlgTemplate kDialog110;
-extern const DlgTemplate kDialog111;
-extern const DlgTemplate kDialog112;
-extern const DlgTemplate kDialog113;
-extern const DlgTemplate kDialog135;
-extern const DlgTemplate kDialog136;
-extern const DlgTemplate kDialog137;
-extern const DlgTemplate kDialog138;
-extern const DlgTemplate kDialog139;
-extern const DlgTemplate kDialog147;
-extern const DlgTemplate kDialog148;
-extern const DlgTemplate kDialog149;
+extern const DlgTemplate kWelcomeDialog;
+extern const DlgTemplate kServerListDialog;
+extern const DlgTemplate kHostDialog;
+extern const DlgTemplate kIspDialog;
+extern const DlgTemplate kDiskDialog;
+extern const DlgTemplate kLanDialog;
+extern const DlgTemplate kFinishDialog;
+extern const DlgTemplate kLoginDialog;
+extern const DlgTemplate kInternetDialog;
+extern const DlgTemplate kSelectDialog;
+extern const DlgTemplate kBackupDialog;
+extern const DlgTemplate kRestoreDialog;
+extern const DlgTemplate kUpdateDialog;
+extern const DlgTemplate kLanguageDialog;
+extern const DlgTemplate kPasswordDialog;
 
 const std::vector<const DlgTemplate*>& AllDialogTemplates()
 {
     // Built on first use, after every template has been constructed.
     static const std::vector<const DlgTemplate*> all = {
-        &kDialog107, &kDialog108, &kDialog109, &kDialog110, &kDialog111,
-        &kDialog112, &kDialog113, &kDialog135, &kDialog136, &kDialog137,
-        &kDialog138, &kDialog139, &kDialog147, &kDialog148, &kDialog149,
+        &kWelcomeDialog, &kServerListDialog, &kHostDialog,   &kIspDialog,      &kDiskDialog,
+        &kLanDialog,     &kFinishDialog,     &kLoginDialog,  &kInternetDialog, &kSelectDialog,
+        &kBackupDialog,  &kRestoreDialog,    &kUpdateDialog, &kLanguageDialog, &kPasswordDialog,
     };
     return all;
 }

@@ -19,12 +19,13 @@ void WalkTo(WizardFixture& w, int templateId, int serviceItem = 0)
 {
     theApp.m_bNewServer = 1;
     for (int guard = 0; guard < 10 && w.Template() != templateId; ++guard) {
-        if (w.Template() == 149) {
-            w.Page()->SetDlgItemText(1024, QStringLiteral("secret"));
-            w.Page()->SetDlgItemText(1025, QStringLiteral("secret"));
+        if (w.Template() == IDD_PASSWORD) {
+            w.Page()->SetDlgItemText(IDC_PASSWORD, QStringLiteral("secret"));
+            w.Page()->SetDlgItemText(IDC_PASSWORD_CONFIRM, QStringLiteral("secret"));
         }
-        if (w.Template() == 137)
-            w.Page()->CheckDlgButton(serviceItem == 4 ? 1153 : 1039 + serviceItem, 1);
+        if (w.Template() == IDD_SELECT)
+            w.Page()->CheckDlgButton(
+                serviceItem == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + serviceItem, BST_CHECKED);
         w.sheet->PressNext();
     }
     ASSERT_EQ(w.Template(), templateId);
@@ -58,24 +59,24 @@ TEST_P(CancelCaption, EveryPageAsksWithItsCaptionAndStaysOnCancel)
 
 INSTANTIATE_TEST_SUITE_P(
     AllPages, CancelCaption,
-    ::testing::Values(CaptionCase{"kx20-setup", 107, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup", 108, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup", 109, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup", 112, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup", 110, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup", 136, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup", 149, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup", 148, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup", 113, 0, "KX20 Setup"},
+    ::testing::Values(CaptionCase{"kx20-setup", IDD_WELCOME, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", IDD_SERVER_LIST, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", IDD_HOST, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", IDD_LAN, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", IDD_ISP, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", IDD_INTERNET, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", IDD_PASSWORD, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", IDD_LANGUAGE, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup", IDD_FINISH, 0, "KX20 Setup"},
                       // The welcome, server list and finish pages say Setup in service mode.
-                      CaptionCase{"kx20-setup service", 107, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup service", 108, 0, "KX20 Setup"},
-                      CaptionCase{"kx20-setup service", 137, 0, "KX20 Service"},
-                      CaptionCase{"kx20-setup service", 111, 0, "KX20 Service"},
-                      CaptionCase{"kx20-setup service", 138, 1, "KX20 Service"},
-                      CaptionCase{"kx20-setup service", 139, 2, "KX20 Service"},
-                      CaptionCase{"kx20-setup service", 147, 3, "KX20 Service"},
-                      CaptionCase{"kx20-setup service", 113, 4, "KX20 Setup"}),
+                      CaptionCase{"kx20-setup service", IDD_WELCOME, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup service", IDD_SERVER_LIST, 0, "KX20 Setup"},
+                      CaptionCase{"kx20-setup service", IDD_SELECT, 0, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", IDD_DISK, 0, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", IDD_BACKUP, 1, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", IDD_RESTORE, 2, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", IDD_UPDATE, 3, "KX20 Service"},
+                      CaptionCase{"kx20-setup service", IDD_FINISH, 4, "KX20 Setup"}),
     [](const auto& info) {
         const bool service =
             std::string(info.param.commandLine).find("service") != std::string::npos;
@@ -85,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CancelConfirm, CancelKeepsTheInputAndOkCloses)
 {
     WizardFixture w(QStringLiteral("kx20-setup"));
-    WalkTo(w, 109);
-    auto* edit = qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1015));
+    WalkTo(w, IDD_HOST);
+    auto* edit = qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(IDC_HOST_COMPUTER_NAME));
     ASSERT_NE(edit, nullptr);
     edit->clear();
     QTest::keyClicks(edit, "nas-office");
@@ -95,7 +96,7 @@ TEST(CancelConfirm, CancelKeepsTheInputAndOkCloses)
     w.sheet->PressCancel();
     EXPECT_TRUE(w.sheet->isVisible());
     EXPECT_EQ(edit->text(), QStringLiteral("nas-office"));
-    EXPECT_EQ(w.Template(), 109);
+    EXPECT_EQ(w.Template(), IDD_HOST);
 
     w.boxes.answers = {IDOK};
     w.sheet->PressCancel();

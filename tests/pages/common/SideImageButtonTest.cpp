@@ -10,13 +10,14 @@
 
 #include "pages/common/CSideImageButton.h"
 #include "platform/BitmapResource.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
-// The background the erased control shows; bitmap 129 holds no such colour.
+// The background the erased control shows; the side picture holds no such colour.
 constexpr QRgb kBackground = 0xFFFF00FF;
 
-constexpr int kPicture = 129;
+constexpr int kPicture = IDB_SIDE_PICTURE;
 constexpr int kFixture = 4001;
 constexpr int kMask = 4002;
 constexpr int kMissing = 4999;

@@ -21,23 +21,25 @@ struct Walk {
 void PrepareNext(WizardFixture& w, const Walk& walk)
 {
     switch (w.Template()) {
-    case 149: // the password typed twice
-        QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1024)), "secret");
-        QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(1025)), "secret");
+    case IDD_PASSWORD: // the password typed twice
+        QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(IDC_PASSWORD)), "secret");
+        QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(IDC_PASSWORD_CONFIRM)),
+                         "secret");
         break;
-    case 137: { // the service item
-        const int radio = walk.serviceItem == 4 ? 1153 : 1039 + walk.serviceItem;
+    case IDD_SELECT: { // the service item
+        const int radio =
+            walk.serviceItem == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + walk.serviceItem;
         QTest::mouseClick(w.Page()->GetDlgItem(radio), Qt::LeftButton);
         break;
     }
-    case 138: // the shared folder of a backup or restore
-    case 139:
-        w.Page()->SetDlgItemText(1040, QStringLiteral("pc1"));
-        w.Page()->SetDlgItemText(1041, QStringLiteral("127.0.0.9"));
-        w.Page()->SetDlgItemText(1042, QStringLiteral("share"));
+    case IDD_BACKUP: // the shared folder of a backup or restore
+    case IDD_RESTORE:
+        w.Page()->SetDlgItemText(IDC_SHARE_COMPUTER, QStringLiteral("pc1"));
+        w.Page()->SetDlgItemText(IDC_SHARE_ADDRESS, QStringLiteral("127.0.0.9"));
+        w.Page()->SetDlgItemText(IDC_SHARE_FOLDER, QStringLiteral("share"));
         break;
-    case 147: // a typed patch file path
-        w.Page()->SetDlgItemText(1024, QStringLiteral("/tmp/patch.pch"));
+    case IDD_UPDATE: // a typed patch file path
+        w.Page()->SetDlgItemText(IDC_UPDATE_FILE, QStringLiteral("/tmp/patch.pch"));
         break;
     default:
         break;
@@ -49,7 +51,7 @@ QString Expected(WizardFixture& w, int step)
     const StepLabel* s = StepLabelOf(w.Template());
     const QString text = CDialog::LoadString(s->string);
     // The welcome page shows its step text unchanged.
-    return s->templateId == 107 ? text : BuildStepLabel(text, step);
+    return s->templateId == IDD_WELCOME ? text : BuildStepLabel(text, step);
 }
 
 class WizardWalk : public ::testing::TestWithParam<Walk> {};
@@ -61,7 +63,7 @@ TEST_P(WizardWalk, NextAndBackFollowTheMoveTablesAndTheStepCounter)
     // The appliance the server list takes as chosen.
     CViewHostPage::PretendServerForTest(AcceptedServer(walk.newServer));
     ASSERT_EQ(w.sheet->GetActiveIndex(), 0);
-    ASSERT_EQ(w.Page()->GetTemplateId(), 107);
+    ASSERT_EQ(w.Page()->GetTemplateId(), IDD_WELCOME);
 
     for (size_t i = 1; i < walk.path.size(); ++i) {
         PrepareNext(w, walk);
@@ -100,7 +102,7 @@ TEST(WizardWalkJapanese, TheDigitBeforeTheFullWidthColonFollowsTheStep)
     theApp.m_bNewServer = 1;
     w.sheet->PressNext();
     w.sheet->PressNext();
-    ASSERT_EQ(w.Template(), 109);
+    ASSERT_EQ(w.Template(), IDD_HOST);
     const QString text = w.StepText();
     const qsizetype colon = text.indexOf(QChar(0xFF1A));
     ASSERT_GT(colon, 0) << text.toStdString();

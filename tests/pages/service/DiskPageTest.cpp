@@ -45,12 +45,12 @@ TEST_P(DiskRatios, NextStoresTheRatioTextsThenChecksTheirSum)
 {
     const RatioCase& c = GetParam();
     DiskWizard w;
-    ASSERT_EQ(w.Template(), 111);
+    ASSERT_EQ(w.Template(), IDD_DISK);
     const int step = theApp.m_nStep;
     if (c.users != nullptr) {
-        w.Type(1024, QString::fromUtf8(c.users));
-        w.Type(1025, QString::fromUtf8(c.mail));
-        w.Type(1026, QString::fromUtf8(c.web));
+        w.Type(IDC_DISK_USERS, QString::fromUtf8(c.users));
+        w.Type(IDC_DISK_MAIL, QString::fromUtf8(c.mail));
+        w.Type(IDC_DISK_WEB, QString::fromUtf8(c.web));
     }
     w.sheet->PressNext();
 
@@ -60,15 +60,15 @@ TEST_P(DiskRatios, NextStoresTheRatioTextsThenChecksTheirSum)
     EXPECT_EQ(Field(theSettings.subnetMask), c.subnetMask);
     if (c.message == nullptr) {
         EXPECT_TRUE(w.boxes.shown.empty()) << w.LastMessage().toStdString();
-        EXPECT_EQ(w.Template(), 113);
+        EXPECT_EQ(w.Template(), IDD_FINISH);
         EXPECT_EQ(theApp.m_nStep, step + 1);
         return;
     }
     EXPECT_TRUE(w.boxes.OnlyWarning(QString::fromUtf8(c.message)));
-    EXPECT_EQ(w.Template(), 111);
+    EXPECT_EQ(w.Template(), IDD_DISK);
     EXPECT_EQ(theApp.m_nStep, step);
     // The boxes keep what was typed.
-    EXPECT_EQ(w.Text(1024).toStdString(), c.users);
+    EXPECT_EQ(w.Text(IDC_DISK_USERS).toStdString(), c.users);
 }
 
 const std::string kRatio = kRatioMessage.toStdString();
@@ -115,13 +115,13 @@ TEST_P(DiskBoxes, TheRecordAndTheClicksDecideChecksAndEnabling)
     DiskWizard w(DiskRecord(c.mirror, c.clean));
     for (int id : c.clicks)
         w.Click(id);
-    EXPECT_EQ(w.Checked(1027), c.mirrorChecked);
-    EXPECT_EQ(w.Checked(1028), c.cleanChecked);
-    EXPECT_EQ(w.Enabled(1027), c.mirrorEnabled);
-    EXPECT_EQ(w.Enabled(1028), c.cleanEnabled);
+    EXPECT_EQ(w.Checked(IDC_DISK_MIRROR), c.mirrorChecked);
+    EXPECT_EQ(w.Checked(IDC_DISK_CLEAN), c.cleanChecked);
+    EXPECT_EQ(w.Enabled(IDC_DISK_MIRROR), c.mirrorEnabled);
+    EXPECT_EQ(w.Enabled(IDC_DISK_CLEAN), c.cleanEnabled);
     // Next writes what the boxes show.
     w.sheet->PressNext();
-    ASSERT_EQ(w.Template(), 113);
+    ASSERT_EQ(w.Template(), IDD_FINISH);
     EXPECT_EQ(IsFlagSet(theSettings.mirrorFlag), c.mirrorChecked);
     EXPECT_EQ(IsFlagSet(theSettings.cleanDiskFlag), c.cleanChecked);
     EXPECT_EQ(theSettings.mirrorFlag[1], '\0');
@@ -132,21 +132,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DiskBoxes,
     ::testing::Values(
         BoxCase{"MirrorReported", true, false, {}, true, false, true, false},
-        BoxCase{"MirrorReportedThenCleared", true, false, {1027}, false, false, true, true},
+        BoxCase{
+            "MirrorReportedThenCleared", true, false, {IDC_DISK_MIRROR}, false, false, true, true},
         BoxCase{"CleanReported", false, true, {}, false, true, false, true},
         BoxCase{"NothingReported", false, false, {}, false, false, true, true},
-        BoxCase{"MirrorClicked", false, false, {1027}, true, false, true, false},
-        BoxCase{"CleanClicked", false, false, {1028}, false, true, false, true},
+        BoxCase{"MirrorClicked", false, false, {IDC_DISK_MIRROR}, true, false, true, false},
+        BoxCase{"CleanClicked", false, false, {IDC_DISK_CLEAN}, false, true, false, true},
         // A disabled box does not take the click.
-        BoxCase{"ClickOnTheDisabledBox", false, false, {1028, 1027}, false, true, false, true},
+        BoxCase{"ClickOnTheDisabledBox",
+                false,
+                false,
+                {IDC_DISK_CLEAN, IDC_DISK_MIRROR},
+                false,
+                true,
+                false,
+                true},
         BoxCase{"BothReportedMirrorWins", true, true, {}, true, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DiskPage, ARecordFlagClearsTheOtherBoxCheckedOnAnEarlierVisit)
 {
     DiskWizard w;
-    w.Click(1028);
-    ASSERT_TRUE(w.Checked(1028));
+    w.Click(IDC_DISK_CLEAN);
+    ASSERT_TRUE(w.Checked(IDC_DISK_CLEAN));
     // Back to the server list and a login to an appliance that reports a mirror.
     w.sheet->PressBack();
     w.sheet->PressBack();
@@ -156,11 +164,11 @@ TEST(DiskPage, ARecordFlagClearsTheOtherBoxCheckedOnAnEarlierVisit)
     CViewHostPage::PretendServerForTest(server);
     w.sheet->PressNext();
     w.Choose(0);
-    ASSERT_EQ(w.Template(), 111);
-    EXPECT_TRUE(w.Checked(1027));
-    EXPECT_FALSE(w.Checked(1028));
-    EXPECT_TRUE(w.Enabled(1027));
-    EXPECT_FALSE(w.Enabled(1028));
+    ASSERT_EQ(w.Template(), IDD_DISK);
+    EXPECT_TRUE(w.Checked(IDC_DISK_MIRROR));
+    EXPECT_FALSE(w.Checked(IDC_DISK_CLEAN));
+    EXPECT_TRUE(w.Enabled(IDC_DISK_MIRROR));
+    EXPECT_FALSE(w.Enabled(IDC_DISK_CLEAN));
 }
 
 TEST(DiskPage, BackWritesNothingAndTheRatiosAreResetOnReturn)
@@ -169,22 +177,22 @@ TEST(DiskPage, BackWritesNothingAndTheRatiosAreResetOnReturn)
     const std::string before =
         std::string(reinterpret_cast<const char*>(&theSettings), sizeof theSettings);
     const int step = theApp.m_nStep;
-    w.Click(1027);
-    w.Type(1024, QStringLiteral("10"));
-    w.Type(1025, QStringLiteral("10"));
-    w.Type(1026, QStringLiteral("80"));
+    w.Click(IDC_DISK_MIRROR);
+    w.Type(IDC_DISK_USERS, QStringLiteral("10"));
+    w.Type(IDC_DISK_MAIL, QStringLiteral("10"));
+    w.Type(IDC_DISK_WEB, QStringLiteral("80"));
     w.sheet->PressBack();
-    EXPECT_EQ(w.Template(), 137);
+    EXPECT_EQ(w.Template(), IDD_SELECT);
     EXPECT_EQ(theApp.m_nStep, step - 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&theSettings), sizeof theSettings), before);
     w.sheet->PressNext();
-    ASSERT_EQ(w.Template(), 111);
-    EXPECT_EQ(w.Text(1024), QStringLiteral("60"));
-    EXPECT_EQ(w.Text(1025), QStringLiteral("15"));
-    EXPECT_EQ(w.Text(1026), QStringLiteral("25"));
+    ASSERT_EQ(w.Template(), IDD_DISK);
+    EXPECT_EQ(w.Text(IDC_DISK_USERS), QStringLiteral("60"));
+    EXPECT_EQ(w.Text(IDC_DISK_MAIL), QStringLiteral("15"));
+    EXPECT_EQ(w.Text(IDC_DISK_WEB), QStringLiteral("25"));
     // The check box keeps its state.
-    EXPECT_TRUE(w.Checked(1027));
-    EXPECT_FALSE(w.Enabled(1028));
+    EXPECT_TRUE(w.Checked(IDC_DISK_MIRROR));
+    EXPECT_FALSE(w.Enabled(IDC_DISK_CLEAN));
 }
 
 } // namespace

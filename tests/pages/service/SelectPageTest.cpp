@@ -9,28 +9,28 @@ namespace {
 TEST(SelectPage, TheCheckedItemSurvivesBackAndBecomesTheServiceItemOnNext)
 {
     ServiceWizard w;
-    ASSERT_EQ(w.Template(), 137);
-    EXPECT_TRUE(w.Checked(1039));
+    ASSERT_EQ(w.Template(), IDD_SELECT);
+    EXPECT_TRUE(w.Checked(IDC_SELECT_DISK));
 
-    w.Click(1041);
+    w.Click(IDC_SELECT_RESTORE);
     w.sheet->PressBack();
     ASSERT_EQ(w.sheet->GetActiveIndex(), 1);
     w.sheet->PressNext();
-    ASSERT_EQ(w.Template(), 137);
-    EXPECT_TRUE(w.Checked(1041));
-    EXPECT_FALSE(w.Checked(1039));
+    ASSERT_EQ(w.Template(), IDD_SELECT);
+    EXPECT_TRUE(w.Checked(IDC_SELECT_RESTORE));
+    EXPECT_FALSE(w.Checked(IDC_SELECT_DISK));
     // Only Next confirms the choice.
     EXPECT_EQ(theApp.m_nServiceItem, 0);
 
     w.sheet->PressNext();
-    EXPECT_EQ(w.Template(), 139);
+    EXPECT_EQ(w.Template(), IDD_RESTORE);
     EXPECT_EQ(theApp.m_nServiceItem, 2);
     w.sheet->PressBack();
-    EXPECT_TRUE(w.Checked(1041));
+    EXPECT_TRUE(w.Checked(IDC_SELECT_RESTORE));
 
     // The flash-card reset goes straight to the finish page; no message ever refuses Next.
     w.Choose(4);
-    EXPECT_EQ(w.Template(), 113);
+    EXPECT_EQ(w.Template(), IDD_FINISH);
     EXPECT_EQ(theApp.m_nServiceItem, 4);
     EXPECT_TRUE(w.boxes.shown.empty());
 }

@@ -26,7 +26,7 @@ public:
     // Clicks the radio button of service item `item` on the selection page and presses Next.
     void Choose(int item)
     {
-        Click(item == 4 ? 1153 : 1039 + item);
+        Click(item == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + item);
         sheet->PressNext();
     }
     void Click(int id) { QTest::mouseClick(Page()->GetDlgItem(id), Qt::LeftButton); }

@@ -15,11 +15,11 @@ struct SharePage {
     int templateId;
     std::int32_t operation;
 };
-const SharePage kSharePages[] = {{1, 138, kOpBackup}, {2, 139, kOpRestore}};
+const SharePage kSharePages[] = {{1, IDD_BACKUP, kOpBackup}, {2, IDD_RESTORE, kOpRestore}};
 
 struct ShareCase {
     const char* name;
-    // Typed into 1040 to 1044.
+    // Typed into the IDC_SHARE_ boxes, in order.
     const char* computer;
     const char* address;
     const char* folder;
@@ -43,7 +43,7 @@ TEST_P(ShareInput, NextStoresTheFiveTextsThenChecksThem)
         const int step = theApp.m_nStep;
         const char* typed[] = {c.computer, c.address, c.folder, c.user, c.password};
         for (int i = 0; i < 5; ++i)
-            w.Type(1040 + i, QString::fromUtf8(typed[i]));
+            w.Type(IDC_SHARE_COMPUTER + i, QString::fromUtf8(typed[i]));
         w.sheet->PressNext();
 
         EXPECT_EQ(static_cast<int>(theSettings.operation), page.operation);
@@ -54,7 +54,7 @@ TEST_P(ShareInput, NextStoresTheFiveTextsThenChecksThem)
         EXPECT_EQ(Field(theSettings.ispPassword), c.stored[4]);
         if (c.message == nullptr) {
             EXPECT_TRUE(w.boxes.shown.empty()) << w.LastMessage().toStdString();
-            EXPECT_EQ(w.Template(), 113);
+            EXPECT_EQ(w.Template(), IDD_FINISH);
             EXPECT_EQ(theApp.m_nStep, step + 1);
             continue;
         }
@@ -62,7 +62,7 @@ TEST_P(ShareInput, NextStoresTheFiveTextsThenChecksThem)
         EXPECT_EQ(w.Template(), page.templateId);
         EXPECT_EQ(theApp.m_nStep, step);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(w.Text(1040 + i).toStdString(), typed[i]);
+            EXPECT_EQ(w.Text(IDC_SHARE_COMPUTER + i).toStdString(), typed[i]);
     }
 }
 
@@ -169,52 +169,53 @@ TEST(SharePages, TheBoxesStartEmptyAndKeepTheirTextsAcrossBackAndTheFinishPage)
         w.Choose(page.item);
         ASSERT_EQ(w.Template(), page.templateId);
         // Never filled from the record, which names a host and an address.
-        for (int id = 1040; id <= 1044; ++id)
+        for (int id = IDC_SHARE_COMPUTER; id <= IDC_SHARE_PASSWORD; ++id)
             EXPECT_EQ(w.Text(id), QString()) << id;
         const QString typed[] = {QStringLiteral("pc1"), QStringLiteral("10.0.0.5"),
                                  QStringLiteral("share"), QStringLiteral("bob"),
                                  QStringLiteral(" secret")};
         for (int i = 0; i < 5; ++i)
-            w.Type(1040 + i, typed[i]);
+            w.Type(IDC_SHARE_COMPUTER + i, typed[i]);
 
         w.sheet->PressBack();
-        ASSERT_EQ(w.Template(), 137);
+        ASSERT_EQ(w.Template(), IDD_SELECT);
         w.sheet->PressNext();
         ASSERT_EQ(w.Template(), page.templateId);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(w.Text(1040 + i), typed[i]);
+            EXPECT_EQ(w.Text(IDC_SHARE_COMPUTER + i), typed[i]);
 
         w.sheet->PressNext();
-        ASSERT_EQ(w.Template(), 113);
+        ASSERT_EQ(w.Template(), IDD_FINISH);
         w.sheet->PressBack();
         ASSERT_EQ(w.Template(), page.templateId);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(w.Text(1040 + i), typed[i]);
+            EXPECT_EQ(w.Text(IDC_SHARE_COMPUTER + i), typed[i]);
         EXPECT_TRUE(w.boxes.shown.empty());
     }
 }
 
 TEST(SharePages, TheJapaneseCodePageCountsBytesAndNamesTheBoxInJapanese)
 {
-    ScopedStringVariant japanese(1041);
+    ScopedStringVariant japanese(IDC_SHARE_ADDRESS);
     ServiceWizard w;
     w.Choose(1);
-    ASSERT_EQ(w.Template(), 138);
+    ASSERT_EQ(w.Template(), IDD_BACKUP);
     // Ten two-byte characters are 20 bytes: one too many for the field.
-    w.Type(1040, QStringLiteral("パソコンパソコンパソ"));
-    w.Type(1041, QStringLiteral("10.0.0.5"));
-    w.Type(1042, QStringLiteral("共有"));
+    w.Type(IDC_SHARE_COMPUTER, QStringLiteral("パソコンパソコンパソ"));
+    w.Type(IDC_SHARE_ADDRESS, QStringLiteral("10.0.0.5"));
+    w.Type(IDC_SHARE_FOLDER, QStringLiteral("共有"));
     w.sheet->PressNext();
     ASSERT_EQ(w.boxes.shown.size(), 1u);
-    EXPECT_TRUE(w.boxes.shown[0].text.contains(FieldNameFromLabel(w.Text(1111))))
+    EXPECT_TRUE(
+        w.boxes.shown[0].text.contains(FieldNameFromLabel(w.Text(IDC_BACKUP_COMPUTER_LABEL))))
         << w.boxes.shown[0].text.toStdString();
-    EXPECT_EQ(w.Template(), 138);
+    EXPECT_EQ(w.Template(), IDD_BACKUP);
 
     w.boxes.shown.clear();
-    w.Type(1040, QStringLiteral("パソコン"));
+    w.Type(IDC_SHARE_COMPUTER, QStringLiteral("パソコン"));
     w.sheet->PressNext();
     EXPECT_TRUE(w.boxes.shown.empty());
-    EXPECT_EQ(w.Template(), 113);
+    EXPECT_EQ(w.Template(), IDD_FINISH);
     // CP932 bytes of the name.
     EXPECT_EQ(Field(theSettings.hostName), "\x83p\x83\\\x83R\x83\x93");
     EXPECT_EQ(Field(theSettings.workgroup), "\x8b\xa4\x97L");

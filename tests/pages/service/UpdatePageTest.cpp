@@ -12,24 +12,24 @@ const QString kNoPatch = QStringLiteral("Please input the patch file.\n");
 
 struct UpdateWizard : ServiceWizard {
     UpdateWizard() { Choose(3); }
-    void Browse() { Click(1053); }
+    void Browse() { Click(IDC_UPDATE_BROWSE); }
     FakeFileDialog files;
 };
 
 TEST(UpdatePage, NextWithoutAFileWarnsAndStaysWithTheOperationSet)
 {
     UpdateWizard w;
-    ASSERT_EQ(w.Template(), 147);
+    ASSERT_EQ(w.Template(), IDD_UPDATE);
     const int step = theApp.m_nStep;
     // Nothing chosen, blanks typed, a folder typed: no file named.
     for (const QString& typed : {QString(), QStringLiteral("   "), QStringLiteral("/tmp/")}) {
         SCOPED_TRACE(typed.toStdString());
         w.boxes.shown.clear();
         theSettings.operation = kOpSetup;
-        w.Type(1024, typed);
+        w.Type(IDC_UPDATE_FILE, typed);
         w.sheet->PressNext();
         EXPECT_TRUE(w.boxes.OnlyWarning(kNoPatch));
-        EXPECT_EQ(w.Template(), 147);
+        EXPECT_EQ(w.Template(), IDD_UPDATE);
         EXPECT_EQ(theApp.m_nStep, step);
         EXPECT_EQ(static_cast<int>(theSettings.operation), kOpFirmwareUpdate);
     }
@@ -46,26 +46,26 @@ TEST(UpdatePage, BrowseOffersThePatchFilesAndACancelKeepsTheChoice)
     EXPECT_EQ(ConvertFileFilter(w.files.calls.back().filter),
               QStringLiteral("Patch Files (*.tgz *.pch);;All Files (*.*)"));
     EXPECT_EQ(w.files.calls.back().defaultExt, QStringLiteral("hie"));
-    EXPECT_EQ(w.Text(1024), QStringLiteral("/srv/patches/KX20-4.2-5.pch"));
+    EXPECT_EQ(w.Text(IDC_UPDATE_FILE), QStringLiteral("/srv/patches/KX20-4.2-5.pch"));
 
     // Cancelled: the box shows the choice again.
     w.Browse();
     EXPECT_EQ(w.files.calls.size(), 2u);
-    EXPECT_EQ(w.Text(1024), QStringLiteral("/srv/patches/KX20-4.2-5.pch"));
+    EXPECT_EQ(w.Text(IDC_UPDATE_FILE), QStringLiteral("/srv/patches/KX20-4.2-5.pch"));
     EXPECT_EQ(w.sheet->m_updatePage.m_strPatchFile, QStringLiteral("/srv/patches/KX20-4.2-5.pch"));
     // A typed path counts like a chosen one, so a cancelled dialog keeps it too.
-    w.Type(1024, QStringLiteral("/srv/typed.pch"));
+    w.Type(IDC_UPDATE_FILE, QStringLiteral("/srv/typed.pch"));
     w.Browse();
-    EXPECT_EQ(w.Text(1024), QStringLiteral("/srv/typed.pch"));
+    EXPECT_EQ(w.Text(IDC_UPDATE_FILE), QStringLiteral("/srv/typed.pch"));
     EXPECT_EQ(w.sheet->m_updatePage.m_strPatchFile, QStringLiteral("/srv/typed.pch"));
 
     // Back leads to the selection page whatever was chosen, and the choice stays.
     const int step = theApp.m_nStep;
     w.sheet->PressBack();
-    EXPECT_EQ(w.Template(), 137);
+    EXPECT_EQ(w.Template(), IDD_SELECT);
     EXPECT_EQ(theApp.m_nStep, step - 1);
     w.Choose(3);
-    EXPECT_EQ(w.Text(1024).toStdString(), "/srv/typed.pch");
+    EXPECT_EQ(w.Text(IDC_UPDATE_FILE).toStdString(), "/srv/typed.pch");
 }
 
 struct PathCase {
@@ -83,14 +83,14 @@ TEST_P(UpdatePaths, NextStoresThePathAndTheNameAndHandsOnTheFullPath)
     const PathCase& c = GetParam();
     UpdateWizard w;
     if (c.typed) {
-        w.Type(1024, c.path);
+        w.Type(IDC_UPDATE_FILE, c.path);
     } else {
         w.files.answers = {c.path};
         w.Browse();
     }
     w.sheet->PressNext();
     EXPECT_TRUE(w.boxes.shown.empty()) << w.LastMessage().toStdString();
-    EXPECT_EQ(w.Template(), 113);
+    EXPECT_EQ(w.Template(), IDD_FINISH);
     EXPECT_EQ(static_cast<int>(theSettings.operation), kOpFirmwareUpdate);
     EXPECT_EQ(Field(theSettings.description), c.description);
     EXPECT_EQ(Field(theSettings.domainName), c.domainName);
@@ -143,7 +143,7 @@ TEST(UpdatePage, ANameTheRecordCannotHoldIsRefusedByName)
         w.Browse();
         w.sheet->PressNext();
         EXPECT_TRUE(w.boxes.OnlyWarning(c.message));
-        EXPECT_EQ(w.Template(), 147);
+        EXPECT_EQ(w.Template(), IDD_UPDATE);
         EXPECT_EQ(Field(theSettings.domainName), "kx20.lan");
         EXPECT_EQ(static_cast<int>(theSettings.operation), kOpFirmwareUpdate);
     }
@@ -155,13 +155,13 @@ TEST(UpdatePage, NextAgainAfterBackFromTheFinishPageStoresThePathAgain)
     w.files.answers = {QStringLiteral("/srv/KX20-4.2-5.pch")};
     w.Browse();
     w.sheet->PressNext();
-    ASSERT_EQ(w.Template(), 113);
+    ASSERT_EQ(w.Template(), IDD_FINISH);
     w.sheet->PressBack();
-    ASSERT_EQ(w.Template(), 147);
+    ASSERT_EQ(w.Template(), IDD_UPDATE);
     StoreText(theSettings.description, "setup.pkg");
     StoreText(theSettings.domainName, "kx20.lan");
     w.sheet->PressNext();
-    ASSERT_EQ(w.Template(), 113);
+    ASSERT_EQ(w.Template(), IDD_FINISH);
     EXPECT_EQ(Field(theSettings.description), "/srv/KX20-4.2-5.pch");
     EXPECT_EQ(Field(theSettings.domainName), "KX20-4.2-5.pch");
     EXPECT_EQ(w.files.calls.size(), 1u);

@@ -29,24 +29,25 @@ TEST_F(HostPage, NextStoresTrimmedTextsThenRefusesTheFirstMissingName)
         const char* message; // "" when Next moves on; otherwise the start of the warning
         std::string storedHost, storedDomain, storedWorkgroup, storedDescription;
     } cases[] = {
-        {"leading white space removed, trailing kept", 1033, "  nas  ", "\t\n kx20.lan", " WG",
-         "\r\v\f note ", "", "nas  ", "kx20.lan", "WG", "note "},
-        {"empty workgroup and description", 1033, "nas", "d", "", "", "", "nas", "d", "", ""},
-        {"blanks-only name stored empty", 1033, "   ", "kx20.lan", "", "",
+        {"leading white space removed, trailing kept", IDC_LAN_DHCP, "  nas  ", "\t\n kx20.lan",
+         " WG", "\r\v\f note ", "", "nas  ", "kx20.lan", "WG", "note "},
+        {"empty workgroup and description", IDC_LAN_DHCP, "nas", "d", "", "", "", "nas", "d", "",
+         ""},
+        {"blanks-only name stored empty", IDC_LAN_DHCP, "   ", "kx20.lan", "", "",
          "Please input the Host Name.\n", "", "kx20.lan", "", ""},
-        {"both names missing: the host name first", 1033, "", "", "w", "d",
+        {"both names missing: the host name first", IDC_LAN_DHCP, "", "", "w", "d",
          "Please input the Host Name.\n", "", "", "w", "d"},
-        {"missing domain name", 1033, "nas", " ", "w", "d", "Please input the Domain Name.\n",
-         "nas", "", "w", "d"},
-        {"widest texts that fit", 1033, QString(19, u'h'), QString(39, u'd'), QString(19, u'w'),
-         QString(79, u'x'), "", std::string(19, 'h'), std::string(39, 'd'), std::string(19, 'w'),
-         std::string(79, 'x')},
+        {"missing domain name", IDC_LAN_DHCP, "nas", " ", "w", "d",
+         "Please input the Domain Name.\n", "nas", "", "w", "d"},
+        {"widest texts that fit", IDC_LAN_DHCP, QString(19, u'h'), QString(39, u'd'),
+         QString(19, u'w'), QString(79, u'x'), "", std::string(19, 'h'), std::string(39, 'd'),
+         std::string(19, 'w'), std::string(79, 'x')},
         // Refused whole: nothing of the four is written.
         {"too long in its code page", 1041, kana10, "kx20.lan", "", "",
          "The \u30b3\u30f3\u30d4\u30e5\u30fc\u30bf\u30fc\u540d is too long: at most 19 characters. "
          "Some of these characters count as two.",
          "old-host", "old.lan", "OLDWG", "old text"},
-        {"a character the code page lacks", 1033, "nas", "kx20.lan", "",
+        {"a character the code page lacks", IDC_LAN_DHCP, "nas", "kx20.lan", "",
          QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),
          "The Description holds a character that cannot be sent to the appliance "
          "(\u041f). Please use other characters.",
@@ -56,10 +57,10 @@ TEST_F(HostPage, NextStoresTrimmedTextsThenRefusesTheFirstMissingName)
         SCOPED_TRACE(c.name);
         ScopedStringVariant variant(c.variant);
         Open(kHost, HostRecord(), 1, 3);
-        Type(1015, c.host);
-        Type(1016, c.domain);
-        Type(1017, c.workgroup);
-        Type(1018, c.description);
+        Type(IDC_HOST_COMPUTER_NAME, c.host);
+        Type(IDC_HOST_DOMAIN, c.domain);
+        Type(IDC_HOST_WORKGROUP, c.workgroup);
+        Type(IDC_HOST_DESCRIPTION, c.description);
         w->sheet->PressNext();
         const QString expected = QString::fromUtf8(c.message);
         EXPECT_EQ(TakeWarning(), expected);
@@ -73,7 +74,7 @@ TEST_F(HostPage, NextStoresTrimmedTextsThenRefusesTheFirstMissingName)
         EXPECT_EQ(static_cast<int>(theSettings.operation), kOpSetup);
         // The box of a refused text keeps what was typed.
         if (!expected.isEmpty()) {
-            EXPECT_EQ(Edit(1015)->text(), c.host);
+            EXPECT_EQ(Edit(IDC_HOST_COMPUTER_NAME)->text(), c.host);
         }
     }
 }
@@ -84,7 +85,7 @@ TEST_F(HostPage, RecordTextsShowInTheCodePageOfTheStringTable)
     ServerSettings record = HostRecord();
     StoreText(record.description, "\x83\x65\x83\x58\x83\x67"); // テスト in CP932
     Open(kHost, record, 1, 3);
-    EXPECT_EQ(Edit(1018)->text(), QStringLiteral("\u30c6\u30b9\u30c8"));
+    EXPECT_EQ(Edit(IDC_HOST_DESCRIPTION)->text(), QStringLiteral("\u30c6\u30b9\u30c8"));
     w->sheet->PressNext();
     EXPECT_EQ(TakeWarning(), QString());
     EXPECT_EQ(F(theSettings.description), "\x83\x65\x83\x58\x83\x67");
@@ -144,13 +145,13 @@ TEST_F(LocalNetworkPage, NextStoresThenChecksTheAddressesInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(kLocal, LocalRecord(c.dhcp), 1, 4);
-        Type(1012, QString::fromLatin1(c.ip));
-        Type(1018, QString::fromLatin1(c.mask));
-        Type(1019, QString::fromLatin1(c.gateway));
+        Type(IDC_LAN_IP, QString::fromLatin1(c.ip));
+        Type(IDC_LAN_MASK, QString::fromLatin1(c.mask));
+        Type(IDC_LAN_GATEWAY, QString::fromLatin1(c.gateway));
         if (c.dhcp) {
-            Type(1013, QString::fromLatin1(c.start));
-            Type(1014, QString::fromLatin1(c.end));
-            Type(1015, QString::fromLatin1(c.lease));
+            Type(IDC_LAN_DHCP_START, QString::fromLatin1(c.start));
+            Type(IDC_LAN_DHCP_END, QString::fromLatin1(c.end));
+            Type(IDC_LAN_LEASE, QString::fromLatin1(c.lease));
         }
         w->sheet->PressNext();
         const QString expected = QString::fromLatin1(c.message);
@@ -169,46 +170,46 @@ TEST_F(LocalNetworkPage, TheDhcpBoxWritesItsFlagAtTheClickAndSetsTheEntries)
     record.dhcpFlag[2] = 'x'; // bytes after the flag's NUL are left alone
     Open(kLocal, record, 1, 4);
     // Off: the entries show the record's texts but take no input.
-    EXPECT_FALSE(Page()->IsDlgButtonChecked(1033));
-    for (int id : {1013, 1014, 1015})
+    EXPECT_FALSE(Page()->IsDlgButtonChecked(IDC_LAN_DHCP));
+    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
-    EXPECT_EQ(Edit(1013)->text(), QStringLiteral("10.0.0.100"));
+    EXPECT_EQ(Edit(IDC_LAN_DHCP_START)->text(), QStringLiteral("10.0.0.100"));
 
-    Click(1033);
+    Click(IDC_LAN_DHCP);
     EXPECT_EQ(F(theSettings.dhcpFlag), "1");
     EXPECT_EQ(theSettings.dhcpFlag[2], 'x');
-    for (int id : {1013, 1014, 1015})
+    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EXPECT_TRUE(Edit(id)->isEnabled()) << id;
-    Type(1012, QStringLiteral("10.9.9.9"));
+    Type(IDC_LAN_IP, QStringLiteral("10.9.9.9"));
 
     // Back keeps the flag and discards the typed address; the next visit starts enabled.
     w->sheet->PressBack();
     EXPECT_EQ(F(theSettings.dhcpFlag), "1");
     EXPECT_EQ(F(theSettings.localIp), "10.0.0.2");
     ASSERT_TRUE(w->sheet->SetActivePage(kLocal));
-    EXPECT_TRUE(Page()->IsDlgButtonChecked(1033));
-    EXPECT_TRUE(Edit(1014)->isEnabled());
-    EXPECT_EQ(Edit(1012)->text(), QStringLiteral("10.0.0.2"));
+    EXPECT_TRUE(Page()->IsDlgButtonChecked(IDC_LAN_DHCP));
+    EXPECT_TRUE(Edit(IDC_LAN_DHCP_END)->isEnabled());
+    EXPECT_EQ(Edit(IDC_LAN_IP)->text(), QStringLiteral("10.0.0.2"));
 
-    Click(1033);
+    Click(IDC_LAN_DHCP);
     EXPECT_EQ(F(theSettings.dhcpFlag), "0");
-    EXPECT_FALSE(Edit(1015)->isEnabled());
+    EXPECT_FALSE(Edit(IDC_LAN_LEASE)->isEnabled());
 }
 
 TEST_F(LocalNetworkPage, EveryActivationShowsTheRecordNotWhatWasTypedBeforeBack)
 {
     Open(kLocal, LocalRecord(true), 1, 4);
-    Type(1012, QStringLiteral("10.9.9.9"));
-    Type(1015, QStringLiteral("60"));
+    Type(IDC_LAN_IP, QStringLiteral("10.9.9.9"));
+    Type(IDC_LAN_LEASE, QStringLiteral("60"));
     w->sheet->PressBack();
     ASSERT_EQ(w->sheet->GetActiveIndex(), kHost);
     EXPECT_EQ(theApp.m_nStep, 3);
     EXPECT_EQ(F(theSettings.localIp), "10.0.0.2");
-    EXPECT_EQ(Edit(1015)->text(), QStringLiteral("kx20"));
+    EXPECT_EQ(Edit(IDC_LAN_LEASE)->text(), QStringLiteral("kx20"));
     w->sheet->PressNext();
     ASSERT_EQ(w->sheet->GetActiveIndex(), kLocal);
-    EXPECT_EQ(Edit(1012)->text(), QStringLiteral("10.0.0.2"));
-    EXPECT_EQ(Edit(1015)->text(), QStringLiteral("86400"));
+    EXPECT_EQ(Edit(IDC_LAN_IP)->text(), QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(Edit(IDC_LAN_LEASE)->text(), QStringLiteral("86400"));
 }
 
 TEST_F(LocalNetworkPage, AnyFirstByteButOneMeansTheDhcpServerIsOff)
@@ -216,8 +217,8 @@ TEST_F(LocalNetworkPage, AnyFirstByteButOneMeansTheDhcpServerIsOff)
     ServerSettings record = LocalRecord(false);
     std::memcpy(record.dhcpFlag, "yes1", 5);
     Open(kLocal, record, 1, 4);
-    EXPECT_FALSE(Page()->IsDlgButtonChecked(1033));
-    Type(1013, QString());
+    EXPECT_FALSE(Page()->IsDlgButtonChecked(IDC_LAN_DHCP));
+    Type(IDC_LAN_DHCP_START, QString());
     w->sheet->PressNext();
     EXPECT_EQ(TakeWarning(), QString());
     EXPECT_EQ(F(theSettings.dhcpStart), "10.0.0.100");

@@ -34,9 +34,9 @@ TEST_F(IspPage, NextStoresTheThreeTextsWhateverTheBoxSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(kIsp, IspRecord(c.dialUp), 1, 5);
-        Type(1014, QString::fromLatin1(c.user));
-        Type(1013, QString::fromLatin1(c.password));
-        Type(1011, QString::fromLatin1(c.phone));
+        Type(IDC_ISP_USER, QString::fromLatin1(c.user));
+        Type(IDC_ISP_PASSWORD, QString::fromLatin1(c.password));
+        Type(IDC_ISP_PHONE, QString::fromLatin1(c.phone));
         w->sheet->PressNext();
         EXPECT_EQ(TakeWarning(), QString());
         EXPECT_EQ(w->sheet->GetActiveIndex(), kInternet);
@@ -51,32 +51,32 @@ TEST_F(IspPage, NextStoresTheThreeTextsWhateverTheBoxSays)
 TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
 {
     Open(kIsp, IspRecord(false), 1, 5);
-    for (int id : {1011, 1013, 1014})
+    for (int id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
-    EXPECT_EQ(Edit(1014)->text(), QStringLiteral("olduser"));
-    EXPECT_EQ(Edit(1013)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Edit(IDC_ISP_USER)->text(), QStringLiteral("olduser"));
+    EXPECT_EQ(Edit(IDC_ISP_PASSWORD)->echoMode(), QLineEdit::Password);
 
     // Ticked, a number typed, cleared again: the number is stored with the flag "0".
-    Click(1034);
+    Click(IDC_ISP_DIAL_UP);
     EXPECT_EQ(F(theSettings.dialUpFlag), "1");
-    for (int id : {1011, 1013, 1014})
+    for (int id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
         EXPECT_TRUE(Edit(id)->isEnabled()) << id;
-    Type(1011, QStringLiteral("555 1234"));
-    Click(1034);
+    Type(IDC_ISP_PHONE, QStringLiteral("555 1234"));
+    Click(IDC_ISP_DIAL_UP);
     EXPECT_EQ(F(theSettings.dialUpFlag), "0");
     w->sheet->PressNext();
     EXPECT_EQ(F(theSettings.ispPhone), "555 1234");
 
     // Back: the new flag stays, typed texts are discarded, and the next visit follows the flag.
     w->sheet->PressBack();
-    Click(1034);
-    Type(1014, QStringLiteral("typed"));
+    Click(IDC_ISP_DIAL_UP);
+    Type(IDC_ISP_USER, QStringLiteral("typed"));
     w->sheet->PressBack();
     EXPECT_EQ(F(theSettings.dialUpFlag), "1");
     EXPECT_EQ(F(theSettings.ispUser), "olduser");
     ASSERT_TRUE(w->sheet->SetActivePage(kIsp));
-    EXPECT_TRUE(Page()->IsDlgButtonChecked(1034));
-    EXPECT_TRUE(Edit(1011)->isEnabled());
+    EXPECT_TRUE(Page()->IsDlgButtonChecked(IDC_ISP_DIAL_UP));
+    EXPECT_TRUE(Edit(IDC_ISP_PHONE)->isEnabled());
 }
 
 ServerSettings InternetRecord(bool fixed)
@@ -122,12 +122,12 @@ TEST_F(InternetPage, NextStoresThenChecksTheDnsAndTheFixedAddress)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(kInternet, InternetRecord(c.fixed), 1, 6);
-        Type(1017, QString::fromLatin1(c.primary));
-        Type(1015, QString::fromLatin1(c.secondary));
+        Type(IDC_INET_PRIMARY_DNS, QString::fromLatin1(c.primary));
+        Type(IDC_INET_SECONDARY_DNS, QString::fromLatin1(c.secondary));
         if (c.fixed) {
-            Type(1030, QString::fromLatin1(c.ip));
-            Type(1031, QString::fromLatin1(c.mask));
-            Type(1032, QString::fromLatin1(c.gateway));
+            Type(IDC_INET_IP, QString::fromLatin1(c.ip));
+            Type(IDC_INET_MASK, QString::fromLatin1(c.mask));
+            Type(IDC_INET_GATEWAY, QString::fromLatin1(c.gateway));
         }
         w->sheet->PressNext();
         const QString expected = QString::fromLatin1(c.message);
@@ -142,22 +142,22 @@ TEST_F(InternetPage, ANeverFilledRecordMeansTheAddressComesFromTheIsp)
 {
     ServerSettings zero{};
     Open(kInternet, zero, 1, 6);
-    EXPECT_TRUE(Page()->IsDlgButtonChecked(1029));
-    for (int id : {1030, 1031, 1032})
+    EXPECT_TRUE(Page()->IsDlgButtonChecked(IDC_INET_AUTOMATIC));
+    for (int id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
-    EXPECT_TRUE(Edit(1017)->isEnabled());
+    EXPECT_TRUE(Edit(IDC_INET_PRIMARY_DNS)->isEnabled());
 
     // Cleared: the flag says "1" at once, inverted from the box; Back keeps it.
-    Click(1029);
+    Click(IDC_INET_AUTOMATIC);
     EXPECT_EQ(F(theSettings.fixedIpFlag), "1");
-    EXPECT_TRUE(Edit(1030)->isEnabled());
-    Type(1030, QStringLiteral("192.0.2.9"));
+    EXPECT_TRUE(Edit(IDC_INET_IP)->isEnabled());
+    Type(IDC_INET_IP, QStringLiteral("192.0.2.9"));
     w->sheet->PressBack();
     EXPECT_EQ(F(theSettings.fixedIpFlag), "1");
     EXPECT_EQ(F(theSettings.internetIp), "");
     ASSERT_TRUE(w->sheet->SetActivePage(kInternet));
-    EXPECT_FALSE(Page()->IsDlgButtonChecked(1029));
-    Click(1029);
+    EXPECT_FALSE(Page()->IsDlgButtonChecked(IDC_INET_AUTOMATIC));
+    Click(IDC_INET_AUTOMATIC);
     EXPECT_EQ(F(theSettings.fixedIpFlag), "0");
 }
 
@@ -169,7 +169,9 @@ TEST_F(InternetPage, AConfiguredApplianceGoesStraightToTheLanguagePageAndBack)
         w->sheet->PressNext();
         ASSERT_EQ(w->sheet->GetActiveIndex(), newServer ? kPassword : kLanguage);
         EXPECT_EQ(theApp.m_nStep, 7);
-        EXPECT_EQ(w->StepText(), BuildStepLabel(CDialog::LoadString(newServer ? 123 : 127), 7));
+        EXPECT_EQ(w->StepText(),
+                  BuildStepLabel(
+                      CDialog::LoadString(newServer ? IDS_STEP_PASSWORD : IDS_STEP_LANGUAGE), 7));
         if (newServer == 0) {
             EXPECT_EQ(theSettings.adminPassword[0], '\0');
             w->sheet->PressBack();

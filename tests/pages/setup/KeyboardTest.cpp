@@ -40,9 +40,17 @@ TEST_F(SetupKeyboard, TabVisitsTheEntriesInReadingOrderAndEachIsNamedByItsLabel)
         int index;
         std::vector<int> order;
     } cases[] = {
-        {kHost, {1015, 1016, 1017, 1018}}, {kLocal, {1012, 1018, 1019, 1033, 1013, 1014, 1015}},
-        {kIsp, {1034, 1014, 1013, 1011}},  {kInternet, {1029, 1030, 1031, 1032, 1017, 1015}},
-        {kPassword, {1024, 1025}},         {kLanguage, {1156}},
+        {kHost,
+         {IDC_HOST_COMPUTER_NAME, IDC_HOST_DOMAIN, IDC_HOST_WORKGROUP, IDC_HOST_DESCRIPTION}},
+        {kLocal,
+         {IDC_LAN_IP, IDC_LAN_MASK, IDC_LAN_GATEWAY, IDC_LAN_DHCP, IDC_LAN_DHCP_START,
+          IDC_LAN_DHCP_END, IDC_LAN_LEASE}},
+        {kIsp, {IDC_ISP_DIAL_UP, IDC_ISP_USER, IDC_ISP_PASSWORD, IDC_ISP_PHONE}},
+        {kInternet,
+         {IDC_INET_AUTOMATIC, IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY, IDC_INET_PRIMARY_DNS,
+          IDC_INET_SECONDARY_DNS}},
+        {kPassword, {IDC_PASSWORD, IDC_PASSWORD_CONFIRM}},
+        {kLanguage, {IDC_LANGUAGE_LIST}},
     };
     ServerSettings record = AcceptedRecord();
     StoreFlag(record.dhcpFlag, true);

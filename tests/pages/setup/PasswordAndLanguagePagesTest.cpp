@@ -35,11 +35,11 @@ TEST_F(PasswordPage, NextIsEnabledByEditsOfTheConfirmationOnly)
                 Edit(id)->insert(QString(ch));
         };
         if (c.confirmFirst) {
-            typeInto(1025, c.confirm);
-            typeInto(1024, c.password);
+            typeInto(IDC_PASSWORD_CONFIRM, c.confirm);
+            typeInto(IDC_PASSWORD, c.password);
         } else {
-            typeInto(1024, c.password);
-            typeInto(1025, c.confirm);
+            typeInto(IDC_PASSWORD, c.password);
+            typeInto(IDC_PASSWORD_CONFIRM, c.confirm);
         }
         EXPECT_EQ(NextEnabled(), c.enabled);
     }
@@ -48,19 +48,19 @@ TEST_F(PasswordPage, NextIsEnabledByEditsOfTheConfirmationOnly)
 TEST_F(PasswordPage, NextStoresThePasswordAsTypedAndEveryVisitStartsEmpty)
 {
     Open(kPassword, AcceptedRecord(), 1, 7);
-    EXPECT_EQ(Edit(1024)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(Edit(1025)->echoMode(), QLineEdit::Password);
-    QTest::keyClicks(Edit(1024), " pass word ");
-    QTest::keyClicks(Edit(1025), " pass word ");
+    EXPECT_EQ(Edit(IDC_PASSWORD)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Edit(IDC_PASSWORD_CONFIRM)->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(Edit(IDC_PASSWORD), " pass word ");
+    QTest::keyClicks(Edit(IDC_PASSWORD_CONFIRM), " pass word ");
     ASSERT_TRUE(NextEnabled());
     // Once enabled Next stays so; with entries that differ it keeps the page silently.
-    QTest::keyClick(Edit(1025), Qt::Key_Backspace);
+    QTest::keyClick(Edit(IDC_PASSWORD_CONFIRM), Qt::Key_Backspace);
     EXPECT_TRUE(NextEnabled());
     w->sheet->PressNext();
     EXPECT_EQ(w->sheet->GetActiveIndex(), kPassword);
     EXPECT_EQ(TakeWarning(), QString());
     EXPECT_EQ(theSettings.adminPassword[0], '\0');
-    QTest::keyClicks(Edit(1025), " ");
+    QTest::keyClicks(Edit(IDC_PASSWORD_CONFIRM), " ");
     w->sheet->PressNext();
     ASSERT_EQ(w->sheet->GetActiveIndex(), kLanguage);
     EXPECT_EQ(F(theSettings.adminPassword), " pass word ");
@@ -68,8 +68,8 @@ TEST_F(PasswordPage, NextStoresThePasswordAsTypedAndEveryVisitStartsEmpty)
 
     w->sheet->PressBack();
     ASSERT_EQ(w->sheet->GetActiveIndex(), kPassword);
-    EXPECT_EQ(Edit(1024)->text(), QString());
-    EXPECT_EQ(Edit(1025)->text(), QString());
+    EXPECT_EQ(Edit(IDC_PASSWORD)->text(), QString());
+    EXPECT_EQ(Edit(IDC_PASSWORD_CONFIRM)->text(), QString());
     EXPECT_FALSE(NextEnabled());
 }
 
@@ -78,7 +78,7 @@ TEST_F(PasswordPage, APasswordTooLongForTheRecordIsRefusedNeverCut)
     // A masked box takes one character more than the field holds, so a pasted password that
     // is too long shows as too long at Next rather than being cut unseen.
     Open(kPassword, AcceptedRecord(), 1, 7);
-    for (int id : {1024, 1025}) {
+    for (int id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM}) {
         Edit(id)->setFocus();
         Edit(id)->insert(QString(130, u'p'));
         EXPECT_EQ(Edit(id)->text().size(), 122);
@@ -92,8 +92,8 @@ TEST_F(PasswordPage, APasswordTooLongForTheRecordIsRefusedNeverCut)
     ScopedStringVariant japanese(1041);
     Open(kPassword, AcceptedRecord(), 1, 7);
     const QString kana61 = QString(61, QChar(0x30C6)); // 122 bytes in CP932
-    Type(1024, kana61);
-    Type(1025, kana61);
+    Type(IDC_PASSWORD, kana61);
+    Type(IDC_PASSWORD_CONFIRM, kana61);
     ASSERT_TRUE(NextEnabled());
     w->sheet->PressNext();
     EXPECT_TRUE(TakeWarning().contains(QStringLiteral("too long: at most 121 characters")));
@@ -101,8 +101,8 @@ TEST_F(PasswordPage, APasswordTooLongForTheRecordIsRefusedNeverCut)
     EXPECT_EQ(theSettings.adminPassword[0], '\0');
     EXPECT_EQ(theApp.m_nStep, 7);
 
-    Type(1024, kana61.left(60));
-    Type(1025, kana61.left(60));
+    Type(IDC_PASSWORD, kana61.left(60));
+    Type(IDC_PASSWORD_CONFIRM, kana61.left(60));
     w->sheet->PressNext();
     EXPECT_EQ(w->sheet->GetActiveIndex(), kLanguage);
     EXPECT_EQ(FieldText(theSettings.adminPassword).size(), 120u);

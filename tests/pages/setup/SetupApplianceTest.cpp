@@ -115,43 +115,43 @@ TEST_P(SetupApplianceWalk, TheApplianceKeepsTheReceivedRecordWithTheTypedFields)
         StoreText(field, text);
     };
 
-    enter(1015, "nas-office", expected.hostName);
-    enter(1016, "office.example", expected.domainName);
-    enter(1017, "OFFICE", expected.workgroup);
-    enter(1018, "Files of the office", expected.description);
+    enter(IDC_HOST_COMPUTER_NAME, "nas-office", expected.hostName);
+    enter(IDC_HOST_DOMAIN, "office.example", expected.domainName);
+    enter(IDC_HOST_WORKGROUP, "OFFICE", expected.workgroup);
+    enter(IDC_HOST_DESCRIPTION, "Files of the office", expected.description);
     Next(steps);
     expected.operation = kOpSetup;
 
-    enter(1012, "127.0.0.9", expected.localIp);
-    enter(1018, "255.255.255.0", expected.subnetMask);
-    enter(1019, "127.0.0.1", expected.gateway);
-    Tick(1033, true);
+    enter(IDC_LAN_IP, "127.0.0.9", expected.localIp);
+    enter(IDC_LAN_MASK, "255.255.255.0", expected.subnetMask);
+    enter(IDC_LAN_GATEWAY, "127.0.0.1", expected.gateway);
+    Tick(IDC_LAN_DHCP, true);
     StoreFlag(expected.dhcpFlag, true);
-    enter(1013, "127.0.0.100", expected.dhcpStart);
-    enter(1014, "127.0.0.199", expected.dhcpEnd);
-    enter(1015, "7200", expected.dhcpLease);
+    enter(IDC_LAN_DHCP_START, "127.0.0.100", expected.dhcpStart);
+    enter(IDC_LAN_DHCP_END, "127.0.0.199", expected.dhcpEnd);
+    enter(IDC_LAN_LEASE, "7200", expected.dhcpLease);
     Next(steps);
 
-    Tick(1034, true);
+    Tick(IDC_ISP_DIAL_UP, true);
     StoreFlag(expected.dialUpFlag, true);
-    enter(1014, "office@isp", expected.ispUser);
-    enter(1013, " dial pw", expected.ispPassword);
-    enter(1011, "0800 555 01", expected.ispPhone);
+    enter(IDC_ISP_USER, "office@isp", expected.ispUser);
+    enter(IDC_ISP_PASSWORD, " dial pw", expected.ispPassword);
+    enter(IDC_ISP_PHONE, "0800 555 01", expected.ispPhone);
     Next(steps);
 
-    Tick(1029, false);
+    Tick(IDC_INET_AUTOMATIC, false);
     StoreFlag(expected.fixedIpFlag, true);
-    enter(1030, "192.0.2.10", expected.internetIp);
-    enter(1031, "255.255.255.248", expected.internetMask);
-    enter(1032, "192.0.2.9", expected.ispGateway);
-    enter(1017, "192.0.2.53", expected.primaryDns);
-    enter(1015, "192.0.2.54", expected.secondaryDns);
+    enter(IDC_INET_IP, "192.0.2.10", expected.internetIp);
+    enter(IDC_INET_MASK, "255.255.255.248", expected.internetMask);
+    enter(IDC_INET_GATEWAY, "192.0.2.9", expected.ispGateway);
+    enter(IDC_INET_PRIMARY_DNS, "192.0.2.53", expected.primaryDns);
+    enter(IDC_INET_SECONDARY_DNS, "192.0.2.54", expected.secondaryDns);
     Next(steps);
 
     if (!configured) {
         ASSERT_EQ(sheet->GetActivePage(), &sheet->m_passwordPage);
-        enter(1024, "Admin pass 1", expected.adminPassword);
-        Type(1025, "Admin pass 1");
+        enter(IDC_PASSWORD, "Admin pass 1", expected.adminPassword);
+        Type(IDC_PASSWORD_CONFIRM, "Admin pass 1");
         Next(steps);
     } else {
         // Passed over both ways: Back from the language page leads to the Internet page.

@@ -1,37 +1,38 @@
 // Finish page: closing texts, the administration page option and the progress of the apply
 // sequence.
 #include "platform/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 
-extern const DlgTemplate kDialog113;
+extern const DlgTemplate kFinishDialog;
 
-const DlgTemplate kDialog113 = {
-    113,
+const DlgTemplate kFinishDialog = {
+    IDD_FINISH,
     "Finish Up",
     330,
     228,
     {
-        {1035, CtlKind::Static, 4, 6, 94, 40, CS_BOLD, "Step8 : GoodBye!"},
-        {1005, CtlKind::OwnerDraw, 1, 50, 97, 171, CS_DISABLED | CS_NOTABSTOP, ""},
-        {1103, CtlKind::Static, 106, 6, 218, 25, CS_NONE,
+        {IDC_FINISH_STEP, CtlKind::Static, 4, 6, 94, 40, CS_BOLD, "Step8 : GoodBye!"},
+        {IDC_SIDE_PICTURE, CtlKind::OwnerDraw, 1, 50, 97, 171, CS_DISABLED | CS_NOTABSTOP, ""},
+        {IDC_FINISH_CONGRATULATIONS, CtlKind::Static, 106, 6, 218, 25, CS_NONE,
          "Congratulations! You have successfully configured your new Talvane KX20 server "
          "appliance."},
-        {1104, CtlKind::Static, 106, 35, 218, 34, CS_NONE,
+        {IDC_FINISH_MORE_SETTINGS, CtlKind::Static, 106, 35, 218, 34, CS_NONE,
          "However, there are many more settings you can make to fine-tune the configuration of "
          "your new Talvane KX20 using the web-based Talvane System Administration Manager. "},
         // Room for the appliance's own addresses, a domain name of 39 bytes included.
-        {1045, CtlKind::Static, 106, 73, 218, 51, CS_NONE,
+        {IDC_FINISH_ADDRESSES, CtlKind::Static, 106, 73, 218, 51, CS_NONE,
          "You can use the System Administration Manager from any computer with a web browser, "
          "simply by going to:\n\nhttp://192.168.1.1/admin/\nhttp://www.example.com/admin/"},
-        {1046, CtlKind::Static, 106, 128, 218, 25, CS_NONE,
+        {IDC_FINISH_OPEN_ADMIN_TEXT, CtlKind::Static, 106, 128, 218, 25, CS_NONE,
          "You can also automatically open the System Administration Manager Page by checking the "
          "box below, and clicking Finish."},
         // The check box has no text of its own: its label names it.
-        {1047, CtlKind::Static, 120, 159, 204, 11, CS_NONE,
-         "Open the System Administration Manager Page.", 1021},
-        {1021, CtlKind::CheckBox, 106, 157, 12, 12, CS_NONE, ""},
-        {1105, CtlKind::Static, 106, 174, 218, 19, CS_NONE,
+        {IDC_FINISH_OPEN_ADMIN_LABEL, CtlKind::Static, 120, 159, 204, 11, CS_NONE,
+         "Open the System Administration Manager Page.", IDC_FINISH_OPEN_ADMIN},
+        {IDC_FINISH_OPEN_ADMIN, CtlKind::CheckBox, 106, 157, 12, 12, CS_NONE, ""},
+        {IDC_FINISH_CLOSE_HINT, CtlKind::Static, 106, 174, 218, 19, CS_NONE,
          "Click Finish to close the configuration utility."},
         // The progress bar sits at the foot of the column.
-        {1026, CtlKind::Progress, 106, 212, 218, 10, CS_NOTABSTOP, ""},
+        {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 212, 218, 10, CS_NOTABSTOP, ""},
     },
 };

@@ -1,0 +1,23 @@
+// Login dialog: user name and password of a configured appliance.
+#include "platform/DialogConstants.h"
+#include "platform/DialogTemplate.h"
+#include "resources/ResourceIds.h"
+
+extern const DlgTemplate kLoginDialog;
+
+const DlgTemplate kLoginDialog = {
+    IDD_LOGIN,
+    "Authentication",
+    210,
+    86,
+    {
+        {IDC_LOGIN_USER_LABEL, CtlKind::Static, 7, 9, 56, 11, CS_NONE,
+         "User Name :", IDC_LOGIN_USER},
+        {IDC_LOGIN_USER, CtlKind::Edit, 67, 7, 136, 13, CS_NONE, ""},
+        {IDC_LOGIN_PASSWORD_LABEL, CtlKind::Static, 7, 28, 56, 11, CS_NONE,
+         "Password :", IDC_LOGIN_PASSWORD},
+        {IDC_LOGIN_PASSWORD, CtlKind::Edit, 67, 26, 136, 13, CS_PASSWORD, ""},
+        {IDOK, CtlKind::DefPushButton, 99, 65, 50, 14, CS_NONE, "OK"},
+        {IDCANCEL, CtlKind::PushButton, 153, 65, 50, 14, CS_NONE, "Cancel"},
+    },
+};
