@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/CSetupApp.h"
+#include "finish/DestructiveWork.h"
+#include "finish/PackageLookup.h"
 #include "platform/CPropertySheet.h"
 #include "platform/CodePage.h"
 #include "platform/Services.h"
@@ -114,6 +116,7 @@ bool CFinishPage::OnSetActive()
     // The bar follows the operation of this activation (Back may have changed it).
     SetProgressScale();
     m_progress.SetPos(0);
+    SetStatus(QString());
     OpenTransport();
     return CWizardPage::OnSetActive();
 }
@@ -143,6 +146,8 @@ void CFinishPage::OpenTransport()
 
 void CFinishPage::PumpEvents()
 {
+    if (m_phase == Phase::Waiting)
+        ShowWaitStatus();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (Stopped())
         m_comm.Close();
@@ -186,6 +191,8 @@ int CFinishPage::OnWizardFinish()
 {
     if (m_bApplying)
         return 0; // never a sequence inside a sequence
+    if (!ConfirmDestructiveWork())
+        return 0;
     m_bApplying = true;
     m_bStopRequested = false;
     // Back and Finish stay disabled for the whole sequence; Cancel stays live.
@@ -196,6 +203,7 @@ int CFinishPage::OnWizardFinish()
         result = Apply();
     }
     m_bApplying = false;
+    m_phase = Phase::Idle;
     if (result != 0 || Stopped()) {
         // The wizard closes: nothing more goes out.
         m_comm.Close();
@@ -216,7 +224,7 @@ bool CFinishPage::SendPackageFile(std::int32_t operation)
     else if (m_bPackageChosen)
         job.path = m_strPackagePath;
     else
-        job.path = kDefaultPackage;
+        job.path = FindPackageFile(".", kDefaultPackage);
     if (!m_bPackageChosen && operation != kOpFirmwareUpdate)
         StoreText(theSettings.description, kDefaultPackage);
     // A package picked for an earlier operation is no pick for the patch file.
@@ -239,11 +247,22 @@ bool CFinishPage::SendPackageFile(std::int32_t operation)
     };
     hooks.setProgress = [this](int position) { m_progress.SetPos(position); };
     hooks.advanceProgress = [this](int amount) { m_progress.OffsetPos(amount); };
+    hooks.sentBytes = [this](std::int64_t sent, std::int64_t total) {
+        const auto now = TransferClock::Clock::now();
+        if (m_phase != Phase::Sending) {
+            m_phase = Phase::Sending;
+            m_transferClock.Start(now);
+        }
+        SetStatus(TransferStatus(sent, total, m_transferClock.Left(sent, total, now)));
+    };
     hooks.pumpEvents = [this] { PumpEvents(); };
     hooks.cancelled = [this] { return Stopped(); };
 
     const std::string named = job.path;
     const bool sent = SendPackage(m_comm, job, hooks);
+    m_phase = Phase::Idle;
+    if (!sent)
+        SetStatus(QString());
     if (operation == kOpFirmwareUpdate && job.path != named)
         App().m_strPatchPath = job.path; // the file picked instead of the patch file
     if (job.packageChosen && job.path != m_strPackagePath) {
@@ -286,6 +305,11 @@ int CFinishPage::Apply()
     const auto record = m_settings.Bytes();
     m_comm.Broadcast(record.data(), record.size());
 
+    m_phase = Phase::Waiting;
+    m_waitStart = TransferClock::Clock::now();
+    m_bLengthyWait = operation == kOpDiskService || operation == kOpFirmwareUpdate;
+    m_nShownSeconds = -1;
+    ShowWaitStatus();
     m_reply.fill(0);
     std::optional<std::int32_t> code;
     for (int waits = 0;;) {
@@ -306,8 +330,10 @@ int CFinishPage::Apply()
             (operation == kOpDiskService && waits > kDiskServiceWaitLimit)) {
             MessageBox(QString::fromUtf8(kTransmissionFailText), QStringLiteral("Warning"),
                        MB_ICONEXCLAMATION);
+            // The page stays, so that the user can send everything again.
             m_comm.EndExchange();
-            return -1;
+            SetStatus(RetryStatus());
+            return 0;
         }
         m_progress.StepIt();
         PumpEvents();
@@ -316,21 +342,63 @@ int CFinishPage::Apply()
     }
 
     m_progress.OffsetPos(m_nProgressFull);
-    ShowResult(operation, *code);
+    m_phase = Phase::Idle;
+    SetStatus(QStringLiteral("The appliance has answered."));
+    const bool success = ShowResult(operation, *code);
     m_comm.EndExchange();
-    // The administration page opens only after a successful setup.
-    if (operation == kOpSetup && *code == 0 && m_bOpenAdminPage && !App().m_bServiceMode) {
-        const QUrl url = AdminUrl(theSettings);
-        if (url.isValid())
-            Services::Url().Open(url);
+    if (!success) {
+        // The page stays with everything the user entered, for a correction and another try.
+        SetStatus(RetryStatus());
+        return 0;
     }
+    // The administration page opens only after a successful setup.
+    if (operation == kOpSetup && *code == 0 && m_bOpenAdminPage && !App().m_bServiceMode)
+        OpenAdminPage();
     return 1;
 }
 
-void CFinishPage::ShowResult(std::int32_t operation, std::int32_t code)
+bool CFinishPage::ShowResult(std::int32_t operation, std::int32_t code)
 {
     const ResultMessage message = ResultMessageFor(operation, App().m_nServiceItem, code,
                                                    LoadString(IDS_COMPLETE).toStdString());
     MessageBox(QString::fromStdString(message.text), QString::fromStdString(message.caption),
                IconType(message.icon));
+    return message.icon == ResultIcon::Information;
+}
+
+bool CFinishPage::ConfirmDestructiveWork()
+{
+    // A firmware update names its file in domainName.
+    const std::optional<QString> question =
+        DestructiveQuestion(m_settings, RecordText(FieldText(m_settings.domainName)));
+    if (!question)
+        return true;
+    return MessageBox(*question, QString::fromUtf8(kServiceCaption),
+                      MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
+}
+
+void CFinishPage::OpenAdminPage()
+{
+    const QUrl url = AdminUrl(theSettings);
+    if (!url.isValid() || Services::Url().Open(url))
+        return;
+    MessageBox(QStringLiteral("No web browser could be opened for the System Administration "
+                              "Manager. Open this address in a browser:\n\n%1")
+                   .arg(url.toString()),
+               QString::fromUtf8(kSetupCaption), MB_ICONINFORMATION);
+}
+
+void CFinishPage::SetStatus(const QString& text)
+{
+    SetDlgItemText(IDC_FINISH_STATUS, text);
+}
+
+void CFinishPage::ShowWaitStatus()
+{
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(TransferClock::Clock::now() - m_waitStart);
+    if (elapsed.count() == m_nShownSeconds)
+        return;
+    m_nShownSeconds = elapsed.count();
+    SetStatus(WaitStatus(elapsed, m_bLengthyWait));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "finish/ApplyStatus.h"
 #include "pages/common/CWizardPage.h"
 #include "platform/CProgressCtrl.h"
 #include "protocol/CComm.h"
@@ -59,11 +60,27 @@ private:
     // The apply sequence between the disabling and the re-enabling of the buttons.
     int Apply();
     bool SendPackageFile(std::int32_t operation);
-    void ShowResult(std::int32_t operation, std::int32_t code);
+    // Shows the result's message; true when it reports success.
+    bool ShowResult(std::int32_t operation, std::int32_t code);
+    // Asks before work that cannot be undone; true when the user wants it (or nothing is asked).
+    bool ConfirmDestructiveWork();
+    // Opens the administration page; when no browser opens, shows its address to copy.
+    void OpenAdminPage();
+    void SetStatus(const QString& text);
+    // The status line of the wait for the result, at most once a second.
+    void ShowWaitStatus();
     // Processes every pending event, input included; closes the transport once the user
     // confirmed Cancel, which ends any wait at once.
     void PumpEvents();
     bool Stopped() const;
+
+    // What the status line shows: the transfer's clock, the start of the wait for the result.
+    enum class Phase { Idle, Sending, Waiting };
+    Phase m_phase = Phase::Idle;
+    TransferClock m_transferClock;
+    TransferClock::Clock::time_point m_waitStart{};
+    bool m_bLengthyWait = false;
+    std::int64_t m_nShownSeconds = -1;
 
     int m_nProgressFull = 1690;
     bool m_bApplying = false;

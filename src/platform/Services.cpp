@@ -3,14 +3,29 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 #include "platform/DialogIds.h"
 #include "platform/StringTable.h"
 
 namespace {
+
+// Window managers cut a title that is wider than its window: a box with a short text gets
+// room for the whole caption beside the title bar's buttons.
+void KeepCaptionWhole(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const int titleBarButtons = 8 * box.fontMetrics().height();
+    const int width = box.fontMetrics().horizontalAdvance(caption) + titleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 class QtMessageBox final : public IMessageBoxService {
 public:
@@ -19,6 +34,8 @@ public:
         QMessageBox box(owner);
         box.setWindowTitle(caption);
         box.setText(text);
+        // What a box says can be copied: an address, an error to look up.
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         switch (type & MB_ICONMASK) {
         case MB_ICONSTOP:
             box.setIcon(QMessageBox::Critical);
@@ -35,12 +52,15 @@ public:
         }
         if ((type & MB_BUTTONMASK) == MB_OKCANCEL) {
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Ok);
+            box.setDefaultButton((type & MB_DEFMASK) == MB_DEFBUTTON2 ? QMessageBox::Cancel
+                                                                      : QMessageBox::Ok);
             box.setEscapeButton(QMessageBox::Cancel);
         } else {
             box.setStandardButtons(QMessageBox::Ok);
             box.setEscapeButton(QMessageBox::Ok);
         }
+        // Last: setting the icon builds the box's layout anew.
+        KeepCaptionWhole(box, caption);
         return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
     }
 };

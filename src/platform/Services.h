@@ -11,15 +11,18 @@
 class QWidget;
 class CStringTable;
 
-// Message box types, combined with '|': one button set and at most one icon.
+// Message box types, combined with '|': one button set, at most one icon, and the default
+// button (the first unless MB_DEFBUTTON2 names the second).
 enum : unsigned {
     MB_OK = 0x0000,
     MB_OKCANCEL = 0x0001,
     MB_ICONSTOP = 0x0010,
     MB_ICONEXCLAMATION = 0x0030,
     MB_ICONINFORMATION = 0x0040,
+    MB_DEFBUTTON2 = 0x0100,
     MB_BUTTONMASK = 0x000F,
     MB_ICONMASK = 0x00F0,
+    MB_DEFMASK = 0x0F00,
 };
 
 class IMessageBoxService {

@@ -183,6 +183,8 @@ bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
                 if (hooks.setProgress)
                     hooks.setProgress(p);
             }
+            if (hooks.sentBytes)
+                hooks.sentBytes(bytesRead, size);
             if (hooks.pumpEvents)
                 hooks.pumpEvents();
         }

@@ -19,6 +19,8 @@ struct PackageSenderHooks {
     std::function<std::optional<std::string>()> choosePackage;
     std::function<void(int position)> setProgress;
     std::function<void(int amount)> advanceProgress;
+    // The bytes of the file sent so far and its size (once before each acknowledged chunk).
+    std::function<void(std::int64_t sent, std::int64_t total)> sentBytes;
     // Processes pending user-interface events (once before each acknowledged chunk).
     std::function<void()> pumpEvents;
     // True when the user asked to stop: the transfer ends at once, without a message.

@@ -220,6 +220,7 @@ inline constexpr int IDC_FINISH_OPEN_ADMIN_LABEL = 1047;
 inline constexpr int IDC_FINISH_OPEN_ADMIN = 1021;
 inline constexpr int IDC_FINISH_CLOSE_HINT = 1105;
 inline constexpr int IDC_FINISH_PROGRESS = 1026;
+inline constexpr int IDC_FINISH_STATUS = 1169;
 
 // Login dialog; its OK and Cancel buttons are IDOK and IDCANCEL.
 inline constexpr int IDC_LOGIN_USER_LABEL = 1106;

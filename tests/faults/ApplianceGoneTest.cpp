@@ -158,9 +158,8 @@ TEST_F(ApplianceGoneTimed, DuringTheResultWaitOfASetupTheLimitEndsInItsWarning)
     EXPECT_TRUE(Fired());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The package transmission fail !"));
-    EXPECT_FALSE(sheet->isVisible());
-    ProcessResources expected = before;
-    expected.descriptors -= 1;
-    expected.sockets -= 1;
-    EXPECT_TRUE(ProcessResources::SettleAt(expected));
+    // The page stays for another Finish, its transport open as before the first one.
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
+    EXPECT_TRUE(ProcessResources::SettleAt(before));
 }

@@ -5,9 +5,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -93,6 +96,41 @@ TEST_F(FinishAppliance, SetupFromTheWelcomePageSendsPackageAndRecordAndOpensTheA
     EXPECT_EQ(Received("settings-header").size(), 1u);
 }
 
+TEST_F(FinishAppliance, TheStatusLineFollowsTheTransferAndTheWait)
+{
+    ASSERT_TRUE(Start(Appliance({{"0", {{"code", 0}, {"delayMs", 1500}}}})));
+    WritePackage("setup.pkg", 600 * 1024);
+    LogIn(false);
+    WalkSetupToFinish();
+    ASSERT_FALSE(HasFatalFailure());
+    Page().m_bOpenAdminPage = false;
+    auto* status = qobject_cast<QLabel*>(Page().GetDlgItem(IDC_FINISH_STATUS));
+    ASSERT_NE(status, nullptr);
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (seen.isEmpty() || seen.back() != status->text())
+            seen << status->text();
+    });
+    poll.start(5);
+    sheet->PressFinish();
+    poll.stop();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    const auto any = [&](const QRegularExpression& pattern) {
+        return std::any_of(seen.begin(), seen.end(),
+                           [&](const QString& text) { return pattern.match(text).hasMatch(); });
+    };
+    const QString all = seen.join(QStringLiteral(" | "));
+    EXPECT_TRUE(any(QRegularExpression(
+        QStringLiteral(R"(^Sending the package: [1-9]\d? % \([\d.]+ KiB of 600\.00 KiB\))"))))
+        << all.toStdString();
+    // The wait counts its seconds.
+    EXPECT_TRUE(any(QRegularExpression(
+        QStringLiteral("^Waiting for the appliance to apply the settings \u2026 0:01$"))))
+        << all.toStdString();
+}
+
 TEST_F(FinishAppliance, EveryServiceOperationReportsTheEmulatorsCode)
 {
     struct Case {
@@ -133,10 +171,13 @@ TEST_F(FinishAppliance, EveryServiceOperationReportsTheEmulatorsCode)
         QTimer::singleShot(300, sheet.get(), [&] { seenDuringWait = Page().m_progress.GetPos(); });
         boxes.shown.clear();
         sheet->PressFinish();
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].text.toStdString(), c.text);
-        EXPECT_EQ(boxes.shown[0].caption.toStdString(), c.caption);
-        EXPECT_FALSE(sheet->isVisible());
+        // Disk work, a firmware update and a flash-card reset are confirmed first.
+        const bool asked = c.operation != kOpBackup && c.operation != kOpRestore;
+        ASSERT_EQ(boxes.shown.size(), asked ? 2u : 1u);
+        EXPECT_EQ(boxes.shown.back().text.toStdString(), c.text);
+        EXPECT_EQ(boxes.shown.back().caption.toStdString(), c.caption);
+        // An error keeps the wizard for another try.
+        EXPECT_EQ(sheet->isVisible(), std::string(c.caption) == "Error");
         if (!c.acked) {
             EXPECT_EQ(seenDuringWait, 90);
         }
@@ -225,7 +266,7 @@ TEST_F(FinishTimedWaits, SetupGivesUpAfter161WaitsWithoutTheResult)
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("The package transmission fail !"));
-    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(sheet->isVisible()); // for another Finish
     // Header, one chunk, settings header, record: nothing after giving up.
     EXPECT_EQ(silent.Received(), (std::vector<int>{100, 1025, 100, 592}));
 }

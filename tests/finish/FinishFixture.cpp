@@ -100,20 +100,31 @@ std::vector<int> FakePeer::Received()
     return m_sizes;
 }
 
-void FakePeer::OnDatagram(const std::uint8_t*, std::size_t size, const sockaddr_in& to)
+std::vector<ServerSettings> FakePeer::Records()
 {
+    std::lock_guard lock(m_mutex);
+    return m_records;
+}
+
+void FakePeer::OnDatagram(const std::uint8_t* data, std::size_t size, const sockaddr_in& to)
+{
+    std::size_t record = 0; // how many records came before this one
     {
         std::lock_guard lock(m_mutex);
         m_sizes.push_back(static_cast<int>(size));
+        if (size != kServerSettingsSize)
+            return;
+        record = m_records.size();
+        m_records.emplace_back().Receive(std::span(data, size));
     }
-    if (size != 592)
-        return;
     const auto send = [&](const std::string& text) { Send(text.c_str(), text.size() + 1, to); };
     for (int i = 0; i < m_answer.strays && !Stopping(); ++i) {
         send(m_answer.strayText);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (m_answer.result)
+    if (record >= 1 && record - 1 < m_answer.laterResults.size())
+        send(m_answer.laterResults[record - 1]);
+    else if (m_answer.result)
         send(*m_answer.result);
 }
 

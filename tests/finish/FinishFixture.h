@@ -33,9 +33,10 @@ public:
     bool Open(const QUrl& url) override
     {
         opened.push_back(url.toString());
-        return true;
+        return browserOpens;
     }
     std::vector<QString> opened;
+    bool browserOpens = true; // false: as on a machine without a browser
 };
 
 // A peer that acts as an appliance at `address`, on a thread of its own: it hears the
@@ -69,13 +70,15 @@ private:
 };
 
 // Answers each 592-byte record like an appliance at `address`: first `strays` copies of
-// `strayText`, a millisecond apart, then `result` when there is one.
+// `strayText`, a millisecond apart, then `result` when there is one; the records after the
+// first get `laterResults` in turn, and `result` once those are used up.
 class FakePeer : public AppliancePeer {
 public:
     struct Answer {
         int strays = 0;
         std::string strayText = "an unrelated datagram of text";
         std::optional<std::string> result;
+        std::vector<std::string> laterResults = {};
     };
 
     FakePeer(std::string address, Answer answer);
@@ -83,6 +86,8 @@ public:
 
     // Sizes of the datagrams received so far, in order.
     std::vector<int> Received();
+    // The records received so far, in order.
+    std::vector<ServerSettings> Records();
 
 private:
     void OnDatagram(const std::uint8_t* data, std::size_t size, const sockaddr_in& to) override;
@@ -90,6 +95,7 @@ private:
     Answer m_answer;
     std::mutex m_mutex;
     std::vector<int> m_sizes;
+    std::vector<ServerSettings> m_records;
 };
 
 // Runs in a temporary working directory of its own (for "setup.pkg") with fakes for the

@@ -247,17 +247,31 @@ TEST_F(Finish, ResultMessagesOfEveryOperation)
         if (c.operation == kOpFirmwareUpdate) {
             ASSERT_TRUE(StoreText(theSettings.description, patch.string()));
         }
+        if (c.operation == kOpDiskService) {
+            // The default division of the disk: nothing to confirm.
+            SetText(theSettings.hostName, "0.60");
+            SetText(theSettings.localIp, "0.15");
+            SetText(theSettings.subnetMask, "0.25");
+        }
         ShowFinish();
         boxes.shown.clear();
         sheet->PressFinish();
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].text.toStdString(),
-                  c.text != nullptr ? c.text : UnknownErrorText(c.code));
-        EXPECT_EQ(boxes.shown[0].caption.toStdString(), c.caption);
-        EXPECT_EQ(boxes.shown[0].type, c.type);
-        // The wizard closes whatever the code, with a full bar.
-        EXPECT_FALSE(sheet->isVisible());
+        // A firmware update and a flash-card reset are confirmed first.
+        const bool asked = c.operation == kOpFirmwareUpdate || c.operation == kOpFlashReset;
+        ASSERT_EQ(boxes.shown.size(), asked ? 2u : 1u);
+        const ShownMessage& result = boxes.shown.back();
+        EXPECT_EQ(result.text.toStdString(), c.text != nullptr ? c.text : UnknownErrorText(c.code));
+        EXPECT_EQ(result.caption.toStdString(), c.caption);
+        EXPECT_EQ(result.type, c.type);
         EXPECT_EQ(Page().m_progress.GetPos(), Page().m_progress.GetUpper());
+        // A success closes the wizard; after an error it stays for another try.
+        const bool success = c.type == MB_ICONINFORMATION;
+        EXPECT_EQ(sheet->isVisible(), !success);
+        if (!success) {
+            EXPECT_EQ(sheet->GetActivePage(), &Page());
+            EXPECT_EQ(sheet->GetWizardButtons(),
+                      static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
+        }
         CloseWizard();
     }
     // Only a successful setup opens the administration page.
@@ -299,7 +313,8 @@ TEST_F(Finish, StrayDatagramsCountAsWaitsTowardsTheLimits)
         } else {
             EXPECT_EQ(boxes.shown[0].text, kSuccess);
         }
-        EXPECT_FALSE(sheet->isVisible());
+        // Given up, the page stays for another Finish.
+        EXPECT_EQ(sheet->isVisible(), c.givesUp);
         CloseWizard();
     }
 }

@@ -111,10 +111,14 @@ protected:
         ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.back().text.toStdString();
 
         sheet->PressFinish();
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].text.toStdString(), op.message);
-        EXPECT_EQ(boxes.shown[0].caption.toStdString(), op.caption);
-        EXPECT_FALSE(sheet->isVisible());
+        // Disk work (these ratios divide the disk anew), a firmware update and a flash-card
+        // reset are confirmed first.
+        const bool asked = op.operation != kOpBackup && op.operation != kOpRestore;
+        ASSERT_EQ(boxes.shown.size(), asked ? 2u : 1u);
+        EXPECT_EQ(boxes.shown.back().text.toStdString(), op.message);
+        EXPECT_EQ(boxes.shown.back().caption.toStdString(), op.caption);
+        // An error keeps the wizard for another try.
+        EXPECT_EQ(sheet->isVisible(), std::string(op.caption) == "Error");
         CloseWizard();
         StopEmulator();
 
@@ -232,9 +236,10 @@ TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPa
     sheet->PressNext(); // item 0, the disk page
     sheet->PressNext();
     ASSERT_EQ(sheet->GetActivePage(), &Page());
-    // No setup.pkg here: a package is picked, and the page stays until the next Finish.
+    // No setup.pkg here: after the question about the appliance's clean-disk flag a package
+    // is picked, and the page stays until the next Finish.
     sheet->PressFinish();
-    ASSERT_EQ(boxes.shown.size(), 1u);
+    ASSERT_EQ(boxes.shown.size(), 2u);
     ASSERT_TRUE(sheet->isVisible());
 
     // The user changes their mind: a firmware update instead.
@@ -248,8 +253,8 @@ TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPa
     ASSERT_EQ(sheet->GetActivePage(), &Page());
     boxes.shown.clear();
     sheet->PressFinish();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    ASSERT_EQ(boxes.shown.size(), 2u); // the firmware question, then the result
+    EXPECT_EQ(boxes.shown[1].text, kSuccess);
     CloseWizard();
     StopEmulator();
     EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-5-1.bin"), patch);

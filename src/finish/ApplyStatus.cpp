@@ -1,0 +1,65 @@
+#include "finish/ApplyStatus.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// English, as every text of the sequence.
+const QLocale& Locale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+QString Duration(std::chrono::seconds time)
+{
+    const auto s = time.count();
+    if (s < 90)
+        return QStringLiteral("%1 s").arg(s);
+    return QStringLiteral("%1 min").arg((s + 30) / 60);
+}
+
+} // namespace
+
+QString TransferStatus(std::int64_t sent, std::int64_t total,
+                       std::optional<std::chrono::seconds> left)
+{
+    sent = std::clamp<std::int64_t>(sent, 0, std::max<std::int64_t>(total, 0));
+    const int percent = total > 0 ? static_cast<int>(100 * sent / total) : 100;
+    QString text = QStringLiteral("Sending the package: %1 % (%2 of %3)")
+                       .arg(percent)
+                       .arg(Locale().formattedDataSize(sent), Locale().formattedDataSize(total));
+    if (left)
+        text += QStringLiteral(", about %1 left").arg(Duration(*left));
+    return text + QLatin1Char('.');
+}
+
+QString WaitStatus(std::chrono::seconds elapsed, bool lengthy)
+{
+    const auto s = elapsed.count();
+    QString text = QStringLiteral("Waiting for the appliance to apply the settings \u2026 %1:%2")
+                       .arg(s / 60)
+                       .arg(s % 60, 2, 10, QLatin1Char('0'));
+    if (lengthy)
+        text += QStringLiteral("\nThis can take several minutes; keep the appliance switched on.");
+    return text;
+}
+
+QString RetryStatus()
+{
+    return QStringLiteral("Nothing was completed. Correct what the message names, then press "
+                          "Finish to send it again.");
+}
+
+std::optional<std::chrono::seconds> TransferClock::Left(std::int64_t sent, std::int64_t total,
+                                                        Clock::time_point now) const
+{
+    const std::chrono::duration<double> elapsed = now - m_start;
+    if (elapsed < std::chrono::seconds(1) || sent <= 0 || total <= sent)
+        return std::nullopt;
+    const double rest =
+        elapsed.count() * static_cast<double>(total - sent) / static_cast<double>(sent);
+    return std::chrono::seconds(static_cast<std::int64_t>(std::ceil(rest)));
+}

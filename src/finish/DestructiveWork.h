@@ -1,0 +1,14 @@
+#pragma once
+
+// The question Finish asks before it starts work on the appliance that cannot be undone: a
+// flash-card reset, a disk service that cleans the disk or divides it anew, a firmware update.
+
+#include <QString>
+#include <optional>
+
+#include "protocol/ServerSettings.h"
+
+// The question for the record about to be sent, in plain words, or nothing when the work
+// destroys nothing. `patchFile` names the firmware file of an update.
+std::optional<QString> DestructiveQuestion(const ServerSettings& settings,
+                                           const QString& patchFile);

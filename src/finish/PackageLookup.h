@@ -1,0 +1,11 @@
+#pragma once
+
+// Finds the package file as users name it: Linux file names are case-sensitive, but the
+// wizard's messages spell the package "Setup.pkg" and people copy it as SETUP.PKG.
+
+#include <string>
+#include <string_view>
+
+// The name of the entry of `folder` that equals `name` in any ASCII letter case (the first in
+// byte order when several do); `name` itself when none does or the folder cannot be read.
+std::string FindPackageFile(const std::string& folder, std::string_view name);
