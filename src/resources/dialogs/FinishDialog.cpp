@@ -33,6 +33,6 @@ const DlgTemplate kFinishDialog = {
         {IDC_FINISH_CLOSE_HINT, CtlKind::Static, 106, 174, 218, 19, CS_NONE,
          "Click Finish to close the configuration utility."},
         // The progress bar sits at the foot of the column.
-        {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 212, 218, 10, CS_NOTABSTOP, ""},
+        {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 212, 218, 10, CS_NOTABSTOP, "Progress"},
     },
 };

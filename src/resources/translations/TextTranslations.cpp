@@ -10,6 +10,8 @@ constexpr TextTranslation kJapanese[] = {
     {"CPropertySheet", "&Next >", "次へ(&N) >"},
     {"CPropertySheet", "&Finish", "完了(&F)"},
     {"CPropertySheet", "&Cancel", "キャンセル"},
+    {"DialogTemplate", "Servers", "サーバー"},
+    {"DialogTemplate", "Progress", "進行状況"},
 };
 
 } // namespace
