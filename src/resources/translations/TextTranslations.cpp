@@ -12,6 +12,18 @@ constexpr TextTranslation kJapanese[] = {
     {"CPropertySheet", "&Cancel", "キャンセル"},
     {"DialogTemplate", "Servers", "サーバー"},
     {"DialogTemplate", "Progress", "進行状況"},
+    {"OtherModeNotice",
+     "KX20 Setup was started while this service wizard is open. Setup mode needs this wizard "
+     "closed first: finish or cancel it, then start KX20 Setup again.",
+     "このサービスウィザードが開いている間にKX20 Setupが起動されました。セットアップモードを使う"
+     "には、先にこのウィザードを閉じる必要があります。完了またはキャンセルしてから、もう一度KX20 "
+     "Setupを起動してください。"},
+    {"OtherModeNotice",
+     "KX20 Service was started while this setup wizard is open. Service mode needs this wizard "
+     "closed first: finish or cancel it, then start KX20 Service again.",
+     "このセットアップウィザードが開いている間にKX20 Serviceが起動されました。サービスモードを使う"
+     "には、先にこのウィザードを閉じる必要があります。完了またはキャンセルしてから、もう一度KX20 "
+     "Serviceを起動してください。"},
 };
 
 } // namespace
