@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +19,11 @@ Q_LOGGING_CATEGORY(lcInstance, "kx20.instance", QtWarningMsg)
 
 namespace {
 
-constexpr char kRequest[] = "raise\n";
+// "raise <mode>" and "raised <mode>", each on a line of its own; a copy without a mode sends the
+// word alone.
+constexpr char kRequest[] = "raise";
 constexpr char kAnswer[] = "raised";
+constexpr qsizetype kMaxMode = 16;
 constexpr qint64 kMaxLine = 64;
 // Pause between attempts while the lock holder is not (yet) listening.
 constexpr int kRetryMs = 20;
@@ -36,6 +40,32 @@ int Remaining(const QDeadlineTimer& deadline)
 bool IsPrivateFolder(const struct stat& st)
 {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+QByteArray Line(const char* word, const QString& mode)
+{
+    QByteArray line(word);
+    if (!mode.isEmpty())
+        line += ' ' + mode.toLatin1();
+    return line + '\n';
+}
+
+// The mode after `word` in a line "word" or "word mode"; nothing when the line is neither or
+// the mode is not one short word of letters.
+std::optional<QString> ModeAfter(const QByteArray& line, const char* word)
+{
+    const QByteArray trimmed = line.trimmed();
+    if (trimmed == word)
+        return QString();
+    const QByteArray prefix = QByteArray(word) + ' ';
+    if (!trimmed.startsWith(prefix))
+        return std::nullopt;
+    const QByteArray mode = trimmed.mid(prefix.size());
+    if (mode.isEmpty() || mode.size() > kMaxMode ||
+        !std::all_of(mode.begin(), mode.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
+        return std::nullopt;
+    return QString::fromLatin1(mode);
 }
 
 } // namespace
@@ -131,7 +161,7 @@ CInstanceGuard::Result CInstanceGuard::Acquire(int answerTimeoutMs)
     return Result::NoAnswer;
 }
 
-CInstanceGuard::Ask CInstanceGuard::AskRunningCopy(const QDeadlineTimer& deadline) const
+CInstanceGuard::Ask CInstanceGuard::AskRunningCopy(const QDeadlineTimer& deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
@@ -139,7 +169,7 @@ CInstanceGuard::Ask CInstanceGuard::AskRunningCopy(const QDeadlineTimer& deadlin
         !socket.waitForConnected(Remaining(deadline)))
         return Ask::Unreachable;
 
-    socket.write(kRequest);
+    socket.write(Line(kRequest, m_mode));
     while (socket.bytesToWrite() > 0 && socket.state() == QLocalSocket::ConnectedState &&
            !deadline.hasExpired())
         socket.waitForBytesWritten(Remaining(deadline));
@@ -151,7 +181,11 @@ CInstanceGuard::Ask CInstanceGuard::AskRunningCopy(const QDeadlineTimer& deadlin
             return Ask::Silent;
         socket.waitForReadyRead(Remaining(deadline));
     }
-    return socket.readLine(kMaxLine).trimmed() == kAnswer ? Ask::Answered : Ask::Silent;
+    const std::optional<QString> running = ModeAfter(socket.readLine(kMaxLine), kAnswer);
+    if (!running)
+        return Ask::Silent;
+    m_runningMode = *running;
+    return Ask::Answered;
 }
 
 void CInstanceGuard::Listen()
@@ -203,39 +237,40 @@ void CInstanceGuard::OnRequest(QLocalSocket* socket)
     }
     // One request per connection.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    if (socket->readLine(kMaxLine).trimmed() != "raise") {
+    const std::optional<QString> mode = ModeAfter(socket->readLine(kMaxLine), kRequest);
+    if (!mode) {
         socket->disconnectFromServer();
         return;
     }
-    m_waiting.emplace_back(socket);
+    m_waiting.push_back({socket, *mode});
     if (m_fnRaise)
         ServeWaiting();
 }
 
 void CInstanceGuard::ServeWaiting()
 {
-    std::vector<QPointer<QLocalSocket>> waiting;
+    std::vector<Waiting> waiting;
     waiting.swap(m_waiting);
-    for (const QPointer<QLocalSocket>& socket : waiting) {
+    for (const Waiting& request : waiting) {
+        const QPointer<QLocalSocket>& socket = request.socket;
         if (socket.isNull() || socket->state() != QLocalSocket::ConnectedState)
             continue;
         if (!m_fnRaise) {
-            m_waiting.push_back(socket);
+            m_waiting.push_back(request);
             continue;
         }
-        m_fnRaise();
+        m_fnRaise(request.mode);
         qCDebug(lcInstance, "raise request served");
         // The handler may run events; the sender may have gone meanwhile.
         if (socket.isNull())
             continue;
-        socket->write(kAnswer);
-        socket->write("\n");
+        socket->write(Line(kAnswer, m_mode));
         // Flushes the answer, then closes; the socket deletes itself on disconnected.
         socket->disconnectFromServer();
     }
 }
 
-void CInstanceGuard::SetRaiseHandler(std::function<void()> handler)
+void CInstanceGuard::SetRaiseHandler(RaiseHandler handler)
 {
     m_fnRaise = std::move(handler);
     if (!m_fnRaise)

@@ -2,7 +2,9 @@
 
 // Keeps the wizard to one copy per user. The first copy holds a lock file and listens on a local
 // socket next to it; a later copy connects, asks the first to bring its window forward, waits for
-// the answer and ends. Both files live in the user's runtime folder.
+// the answer and ends. Both files live in the user's runtime folder. The request carries the
+// later copy's mode and the answer the running copy's, so each can tell the user when the two
+// differ.
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -37,13 +39,23 @@ public:
     CInstanceGuard(const CInstanceGuard&) = delete;
     CInstanceGuard& operator=(const CInstanceGuard&) = delete;
 
+    // This copy's mode, one word of letters such as "setup" or "service"; empty by default.
+    // Set it before Acquire.
+    void SetMode(const QString& mode) { m_mode = mode; }
+    QString Mode() const { return m_mode; }
+
     // Takes the lock and listens, or asks the copy holding it to raise its window. A secondary
     // waits at most `answerTimeoutMs` in all. Never blocks once this copy is the primary.
     Result Acquire(int answerTimeoutMs = 2000);
 
-    // Called on the primary for every raise request. Requests that arrive before a handler is
-    // set wait (for a bounded time) and are served from the event loop once one is set.
-    void SetRaiseHandler(std::function<void()> handler);
+    // After Forwarded: the mode the running copy answered with (empty when it gave none).
+    QString RunningMode() const { return m_runningMode; }
+
+    // Called on the primary for every raise request, with the mode of the copy that asked
+    // (empty when it gave none). Requests that arrive before a handler is set wait (for a bounded
+    // time) and are served from the event loop once one is set.
+    using RaiseHandler = std::function<void(const QString& requesterMode)>;
+    void SetRaiseHandler(RaiseHandler handler);
 
     // True when this copy is the primary and its socket is accepting requests.
     bool IsListening() const { return m_pServer != nullptr; }
@@ -60,14 +72,21 @@ private:
     void OnRequest(QLocalSocket* socket);
     void ServeWaiting();
     enum class Ask { Answered, Unreachable, Silent };
-    Ask AskRunningCopy(const QDeadlineTimer& deadline) const;
+    Ask AskRunningCopy(const QDeadlineTimer& deadline);
+
+    struct Waiting {
+        QPointer<QLocalSocket> socket;
+        QString mode;
+    };
 
     QString m_name;
+    QString m_mode;
+    QString m_runningMode;
     QString m_lockPath;
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_pLockFile;
     QLocalServer* m_pServer = nullptr;
-    std::function<void()> m_fnRaise;
-    std::vector<QPointer<QLocalSocket>> m_waiting; // raise requests read, not yet answered
+    RaiseHandler m_fnRaise;
+    std::vector<Waiting> m_waiting; // raise requests read, not yet answered
     int m_nClients = 0;
 };

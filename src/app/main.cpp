@@ -5,6 +5,7 @@
 #include "app/CAllControlsSheet.h"
 #include "app/CSetupApp.h"
 #include "app/CommandLine.h"
+#include "platform/CTranslations.h"
 #include "platform/Services.h"
 #include "protocol/CComm.h"
 
@@ -71,6 +72,9 @@ int main(int argc, char** argv)
                      options.langId);
         return 2;
     }
+    // The sheet's buttons and Qt's own dialogs speak the language of the texts.
+    CTranslations translations;
+    translations.Install(Services::Strings().Variant());
     AfxSetCommandLine(args.join(QLatin1Char(' ')));
     return theApp.Run();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,12 +16,16 @@
 #include <QTreeWidget>
 #include <vector>
 
+#include "platform/Decoration.h"
 #include "platform/DialogIds.h"
+#include "platform/LabelClick.h"
 #include "platform/Services.h"
 
 namespace {
 
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// Set on a list or progress bar whose template text is its name: a buddy label does not rename it.
+constexpr char kOwnNameProperty[] = "kx20OwnName";
 
 int MulDiv(int value, int numerator, int denominator)
 {
@@ -130,12 +135,22 @@ QWidget* CreateControl(const DlgControl& c, QWidget* parent, QButtonGroup*& radi
         break;
     }
     case CtlKind::OwnerDraw: {
+        // It paints a picture: screen readers see an image, not a button without a name.
         auto* button = new QPushButton(parent);
         button->setFlat(true);
         button->setAutoDefault(false);
+        MarkAsDecoration(button);
         w = button;
         break;
     }
+    }
+    // A list or progress bar shows no text of its own: its template text is its name, short and
+    // in the language of the texts.
+    if ((c.kind == CtlKind::ListView || c.kind == CtlKind::ListBox ||
+         c.kind == CtlKind::Progress) &&
+        !text.isEmpty()) {
+        w->setAccessibleName(QCoreApplication::translate("DialogTemplate", c.text));
+        w->setProperty(kOwnNameProperty, true);
     }
     if (c.kind == CtlKind::Static || c.kind == CtlKind::GroupBox || c.kind == CtlKind::OwnerDraw)
         w->setFocusPolicy(Qt::NoFocus);
@@ -175,7 +190,7 @@ QFont CDialogBuilder::DialogFont()
 void CDialogBuilder::NameBuddyFromLabel(const QLabel* label)
 {
     auto* list = qobject_cast<QAbstractItemView*>(label->buddy());
-    if (list == nullptr)
+    if (list == nullptr || list->property(kOwnNameProperty).toBool())
         return;
     QString name = label->text();
     name.replace(QLatin1String("&&"), QLatin1String("\x01"));
@@ -225,6 +240,9 @@ void CDialogBuilder::Build(const DlgTemplate& tmpl, QWidget* parent)
         if (QWidget* target = FindDlgItem(parent, id)) {
             label->setBuddy(target);
             NameBuddyFromLabel(label);
+            auto* button = qobject_cast<QAbstractButton*>(target);
+            if (button != nullptr && button->text().isEmpty())
+                ForwardLabelClicks(label, button);
         }
     }
 }

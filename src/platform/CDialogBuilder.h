@@ -27,6 +27,7 @@ public:
     // The dialog font: the application's font, with a family made for the texts' script.
     static QFont DialogFont();
     // Lists do not take their name from a buddy label on their own: give a label's text to
-    // the list it names. Called whenever such a label's text changes.
+    // the list it names, unless the template text named the list. Called whenever such a
+    // label's text changes.
     static void NameBuddyFromLabel(const QLabel* label);
 };

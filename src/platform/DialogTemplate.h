@@ -18,7 +18,8 @@ enum class CtlKind : std::uint8_t {
     ListBox,       // single-selection list box
     ListView,      // report-style list view with columns
     Progress,      // progress bar
-    OwnerDraw,     // button painted by the class that subclasses it (the side picture)
+    OwnerDraw,     // button painted by the class that subclasses it (the side picture): a picture
+                   // to screen readers, never focused
 };
 
 // Style flags. Every control takes the keyboard focus unless it is a label, a
@@ -46,7 +47,8 @@ struct DlgControl {
     CtlKind kind;
     int x, y, cx, cy; // rectangle in dialog units
     std::uint32_t style;
-    const char* text; // template text (UTF-8); may contain '&' for a mnemonic
+    const char* text; // template text (UTF-8); may contain '&' for a mnemonic. A list view, list
+                      // box or progress bar shows none: the text is its name for screen readers
     int buddy = 0;    // for a Static: the id of the control it labels (edit, list, radio)
 };
 

@@ -141,7 +141,7 @@ QList<int> CStringTable::Ids() const
 const std::vector<StringVariant>& StringVariants()
 {
     static const std::vector<StringVariant> variants = {
-        {1028, "1028"}, {1031, "1031"}, {1040, "1040"}, {1041, "1041"}, {1033, "english"},
+        {1028, "1028"}, {1031, "1031"}, {1040, "1040"}, {1041, "1041", "ja"}, {1033, "english"},
     };
     return variants;
 }

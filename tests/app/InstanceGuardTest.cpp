@@ -234,6 +234,67 @@ INSTANTIATE_TEST_SUITE_P(Programs, InstanceGuardTest,
                              return std::string(info.param.name);
                          });
 
+// --- The wizard started again, in the same or in the other mode ------------------------------
+
+struct ModeCase {
+    const char* name;
+    QStringList primaryArgs;
+    QStringList secondArgs;
+    const char* secondSays;  // on stderr; nullptr: nothing about modes
+    const char* primaryLogs; // the running wizard's log line when it showed its notice
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WizardModeTest : public GuardFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(WizardModeTest, ACopyInTheOtherModeRaisesTheWizardAndBothSayItMustCloseFirst)
+{
+    const ModeCase& c = GetParam();
+    const QString wizard = QString::fromUtf8(KX20_SETUP_BIN);
+    if (!QFileInfo(wizard).isExecutable())
+        GTEST_SKIP() << KX20_SETUP_BIN << " is not built";
+    Copy& primary = Start(wizard, c.primaryArgs);
+    ASSERT_TRUE(primary.WaitFor("raise handler set", kStartMs)) << primary.err.toStdString();
+
+    Copy& second = Start(wizard, c.secondArgs);
+    ASSERT_TRUE(second.WaitFinished(kStartMs));
+    EXPECT_EQ(second.process.exitCode(), 0) << second.err.toStdString();
+    ASSERT_TRUE(primary.WaitFor("raise request served", 2000)) << primary.err.toStdString();
+    EXPECT_TRUE(primary.Running());
+    if (c.secondSays != nullptr) {
+        EXPECT_TRUE(second.err.contains(c.secondSays)) << second.err.toStdString();
+        EXPECT_TRUE(primary.err.contains(c.primaryLogs)) << primary.err.toStdString();
+    } else {
+        EXPECT_FALSE(second.err.contains("mode")) << second.err.toStdString();
+        EXPECT_FALSE(primary.err.contains("told the user")) << primary.err.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, WizardModeTest,
+    ::testing::Values(
+        ModeCase{"SetupThenService",
+                 {},
+                 {QStringLiteral("service")},
+                 "a wizard in setup mode is running; service mode needs that wizard closed first",
+                 "told the user that service mode needs this wizard closed"},
+        ModeCase{"ServiceThenSetup",
+                 {QStringLiteral("service")},
+                 {},
+                 "a wizard in service mode is running; setup mode needs that wizard closed first",
+                 "told the user that setup mode needs this wizard closed"},
+        ModeCase{"ServiceTwice",
+                 {QStringLiteral("service")},
+                 {QStringLiteral("/SERVICE")},
+                 nullptr,
+                 nullptr},
+        ModeCase{"SetupTwice", {}, {}, nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
 // --- Against the test peer, whose primary can be told to answer late or never ----------------
 
 const QString kPeer = QStringLiteral(KX20_GUARD_PEER_BIN);

@@ -61,8 +61,9 @@ int main(int argc, char** argv)
 
     Say("primary");
     if (!parser.isSet(noHandler)) {
-        QTimer::singleShot(IntOption(parser, delay, 0), &guard,
-                           [&guard] { guard.SetRaiseHandler([] { Say("raise"); }); });
+        QTimer::singleShot(IntOption(parser, delay, 0), &guard, [&guard] {
+            guard.SetRaiseHandler([](const QString&) { Say("raise"); });
+        });
     }
     // Ends by itself, so a test that loses track of it leaves nothing running for long.
     QTimer::singleShot(IntOption(parser, lifetime, 20000), &app, &QCoreApplication::quit);

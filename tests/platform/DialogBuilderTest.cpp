@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/CDialogBuilder.h"
@@ -94,6 +96,48 @@ TEST(DialogBuilder, LabelsNameTheirControlsForScreenReaders)
     // A label's text set later renames its control.
     qobject_cast<QLabel*>(FindDlgItem(&dialog, IDC_USER_LABEL))->setText(QStringLiteral("Login :"));
     EXPECT_EQ(name(IDC_USER), QStringLiteral("Login :"));
+}
+
+TEST(DialogBuilder, APictureIsAnUnnamedImageThatTakesNoFocus)
+{
+    QWidget dialog;
+    CDialogBuilder::Build(kSample, &dialog);
+    QWidget* picture = FindDlgItem(&dialog, IDC_PICTURE);
+    EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(picture);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Graphic);
+    EXPECT_TRUE(a->text(QAccessible::Name).isEmpty());
+    EXPECT_FALSE(a->state().focusable);
+    ASSERT_NE(a->actionInterface(), nullptr);
+    EXPECT_TRUE(a->actionInterface()->actionNames().isEmpty());
+}
+
+TEST(DialogBuilder, AClickOnTheLabelOfACaptionlessButtonClicksIt)
+{
+    QWidget dialog;
+    CDialogBuilder::Build(kSample, &dialog);
+    dialog.show();
+    auto* first = qobject_cast<QRadioButton*>(FindDlgItem(&dialog, IDC_FIRST));
+    auto* second = qobject_cast<QRadioButton*>(FindDlgItem(&dialog, IDC_SECOND));
+    QWidget* label = FindDlgItem(&dialog, IDC_FIRST_LABEL);
+    QSignalSpy clicked(first, &QAbstractButton::clicked);
+    second->setChecked(true);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(first->isChecked());
+    EXPECT_EQ(clicked.count(), 1); // the handlers of the Parts run on clicked
+    EXPECT_EQ(dialog.focusWidget(), first);
+
+    // A press that ends outside the label is no click; nor is a right click, nor one on the
+    // label of a disabled button.
+    second->setChecked(true);
+    QTest::mousePress(label, Qt::LeftButton);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(-5, -5));
+    QTest::mouseClick(label, Qt::RightButton);
+    first->setEnabled(false);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST(DialogBuilder, RadioGroupsStartAtTheGroupStyleAndTabFollowsTemplateOrder)

@@ -32,9 +32,9 @@ const DlgTemplate kFinishDialog = {
         {IDC_FINISH_OPEN_ADMIN, CtlKind::CheckBox, 106, 157, 12, 12, CS_NONE, ""},
         {IDC_FINISH_CLOSE_HINT, CtlKind::Static, 106, 174, 218, 19, CS_NONE,
          "Click Finish to close the configuration utility."},
-        // The progress bar and, below it, what the apply sequence is doing, at the foot of the
-        // column.
-        {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 195, 218, 8, CS_NOTABSTOP, ""},
+        // The progress bar (its text is its accessible name) and, below it, what the apply
+        // sequence is doing, at the foot of the column.
+        {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 195, 218, 8, CS_NOTABSTOP, "Progress"},
         {IDC_FINISH_STATUS, CtlKind::Static, 106, 205, 218, 17, CS_NONE, ""},
     },
 };

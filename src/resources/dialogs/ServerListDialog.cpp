@@ -13,12 +13,12 @@ const DlgTemplate kServerListDialog = {
         {IDC_LIST_STEP, CtlKind::Static, 4, 6, 94, 40, CS_BOLD,
          "Step2 : Select Server to \n Configure"},
         {IDC_SIDE_PICTURE, CtlKind::OwnerDraw, 1, 50, 97, 171, CS_DISABLED | CS_NOTABSTOP, ""},
-        // The paragraph above the list names it.
+        // The paragraph above the list is its label; the list's own short name is its text.
         {IDC_LIST_INTRO, CtlKind::Static, 106, 6, 218, 34, CS_NONE,
          "Choose the Ostrel Talvane KX20 you want to configure from the list below. If your server "
          "is not in the list, make sure it is switched on and connected to your local network.",
          IDC_LIST_SERVERS},
-        {IDC_LIST_SERVERS, CtlKind::ListView, 106, 44, 218, 155, CS_BORDER, ""},
+        {IDC_LIST_SERVERS, CtlKind::ListView, 106, 44, 218, 155, CS_BORDER, "Servers"},
         {IDC_LIST_NEXT_HINT, CtlKind::Static, 106, 203, 218, 19, CS_NONE,
          "After you select a server, click Next to continue."},
     },
