@@ -53,7 +53,8 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
         break;
     case kAckedChunkSize:
     case kUnackedChunkSize: {
-        const PackageChunk chunk = *ReadPackageChunk(datagram);
+        const std::optional<PackageChunk> read = ReadPackageChunk(datagram);
+        const PackageChunk& chunk = *read;
         h.kind = "chunk";
         if (m_tracing) {
             h.line["fields"] = {{"checksum", chunk.checksum},

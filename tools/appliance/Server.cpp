@@ -117,19 +117,19 @@ bool Server::ReceiveBufferCapped() const
     return m_rcvbuf < 2 * kWantedReceiveBuffer;
 }
 
-int Server::WaitMs(Clock::time_point deadline) const
+int Server::WaitMs(Clock::time_point now, Clock::time_point deadline) const
 {
     Clock::time_point until = deadline;
     if (!m_pending.empty())
         until = std::min(until, m_pending.begin()->first);
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
     return static_cast<int>(std::clamp<long long>(ms, 0, kMaxWaitMs));
 }
 
 void Server::Run(const volatile std::sig_atomic_t& stop, Clock::time_point deadline)
 {
-    while (stop == 0 && Clock::now() < deadline) {
-        ReceiveOne(WaitMs(deadline));
+    for (Clock::time_point now = Clock::now(); stop == 0 && now < deadline; now = Clock::now()) {
+        ReceiveOne(WaitMs(now, deadline));
         SendDue();
     }
     if (stop != 0) {
@@ -190,12 +190,11 @@ void Server::HandleDatagram(std::span<const std::uint8_t> datagram, const sockad
     // the others wait in the queue (equal times keep their order: a stray datagram stays
     // before its answer).
     SendDue();
-    const Clock::time_point now = Clock::now();
     for (Outgoing& o : h.out) {
         if (o.reply.delayMs <= 0 && m_pending.empty())
             SendNow(o.appliance, o.reply, to);
         else
-            m_pending.emplace(now + std::chrono::milliseconds(o.reply.delayMs),
+            m_pending.emplace(Clock::now() + std::chrono::milliseconds(o.reply.delayMs),
                               Pending{o.appliance, std::move(o.reply), to});
     }
 }

@@ -59,7 +59,9 @@ private:
     void HandleDatagram(std::span<const std::uint8_t> datagram, const sockaddr_in& from);
     void SendDue();
     void SendNow(std::size_t appliance, const Reply& reply, const sockaddr_in& to);
-    int WaitMs(std::chrono::steady_clock::time_point deadline) const;
+    // How long the next wait may last: up to the deadline or the next delayed reply.
+    int WaitMs(std::chrono::steady_clock::time_point now,
+               std::chrono::steady_clock::time_point deadline) const;
 
     ServerOptions m_options;
     Dispatcher& m_dispatcher;
