@@ -159,8 +159,10 @@ void UdpRelay::Arrive(Direction& d, Datagram datagram, bool toAppliance, Clock::
 {
     ++d.counts.received;
     ++d.counts.receivedBySize[datagram.bytes.size()];
-    ++d.arrivals;
-    if (d.faults.holdEvery > 0 && d.arrivals % d.faults.holdEvery == 0 && !d.holding) {
+    // At random rather than every Nth: in a lock-step exchange the datagrams of each round come
+    // in the same pattern, and the same two would be swapped every time.
+    if (d.faults.holdOneIn > 0 && !d.holding &&
+        static_cast<int>(m_random() % static_cast<unsigned>(d.faults.holdOneIn)) == 0) {
         ++d.counts.held;
         d.holding = true;
         d.held = std::move(datagram);
@@ -170,6 +172,7 @@ void UdpRelay::Arrive(Direction& d, Datagram datagram, bool toAppliance, Clock::
     Pass(d, datagram, toAppliance);
     if (d.holding) {
         // The one held back goes after the one that overtook it.
+        ++d.counts.overtaken;
         d.holding = false;
         Pass(d, d.held, toAppliance);
     }

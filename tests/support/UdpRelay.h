@@ -23,8 +23,8 @@
 
 struct RelayFaults {
     int copies = 1;      // each datagram goes out this many times, back to back
-    int holdEvery = 0;   // every Nth datagram waits until the next one has passed (0: none)
-    int holdMaxMs = 3;   // ... or this long, when no other one comes
+    int holdOneIn = 0;   // a datagram waits, at random one in N, until the next has passed ...
+    int holdMaxMs = 3;   // ... or this long, when no other one comes (0: none held)
     int delayMs = 0;     // every datagram is this late (their order stays)
     int dropPercent = 0; // each copy is lost with this chance
 };
@@ -33,7 +33,8 @@ struct RelayCounts {
     int received = 0;
     int sent = 0;
     int dropped = 0;
-    int held = 0;
+    int held = 0;                              // held back ...
+    int overtaken = 0;                         // ... and gone out after one that came later
     std::map<std::size_t, int> receivedBySize; // datagrams that reached the relay, by length
 };
 
@@ -74,7 +75,6 @@ private:
         bool holding = false;
         Datagram held;
         Clock::time_point heldUntil{};
-        int arrivals = 0;
     };
 
     void Run();
