@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "protocol/Endpoint.h"
 #include "protocol/TimeScale.h"
 
 namespace {
@@ -20,18 +21,9 @@ constexpr auto kHookInterval = std::chrono::milliseconds(25);
 // time-out counts in scheduler ticks and may end several milliseconds late.
 constexpr auto kPreciseStretch = std::chrono::milliseconds(50);
 
-sockaddr_in Endpoint(in_addr_t address, std::uint16_t port)
-{
-    sockaddr_in endpoint{};
-    endpoint.sin_family = AF_INET;
-    endpoint.sin_addr.s_addr = address;
-    endpoint.sin_port = htons(port);
-    return endpoint;
-}
-
 int BindTo(int fd, in_addr_t address, std::uint16_t port)
 {
-    const sockaddr_in endpoint = Endpoint(address, port);
+    const sockaddr_in endpoint = Ipv4Endpoint(address, port);
     return bind(fd, reinterpret_cast<const sockaddr*>(&endpoint), sizeof endpoint);
 }
 
@@ -47,7 +39,7 @@ int MsUntil(Clock::time_point until)
 
 } // namespace
 
-CComm::CComm() : m_destinations{Endpoint(INADDR_BROADCAST, kAppliancePort)} {}
+CComm::CComm() : m_destinations{Ipv4Endpoint(INADDR_BROADCAST, kAppliancePort)} {}
 
 CComm::~CComm()
 {
@@ -303,10 +295,10 @@ bool CComm::SetDestinations(std::vector<std::string> addresses)
         // inet_pton takes exactly four decimal parts, unlike inet_addr's shorter and octal forms.
         if (text.find('\0') != std::string::npos || inet_pton(AF_INET, text.c_str(), &address) != 1)
             return false;
-        destinations.push_back(Endpoint(address.s_addr, kAppliancePort));
+        destinations.push_back(Ipv4Endpoint(address.s_addr, kAppliancePort));
     }
     if (destinations.empty())
-        destinations.push_back(Endpoint(INADDR_BROADCAST, kAppliancePort));
+        destinations.push_back(Ipv4Endpoint(INADDR_BROADCAST, kAppliancePort));
     m_destinations = std::move(destinations);
     return true;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "protocol/CComm.h"
+#include "protocol/Endpoint.h"
 #include "protocol/Messages.h"
 #include "protocol/PackageSender.h"
 #include "support/EmulatorProcess.h"
@@ -222,22 +223,17 @@ public:
         const int on = 1;
         m_listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in port{};
-        port.sin_family = AF_INET;
-        port.sin_port = htons(CComm::kAppliancePort);
-        m_bListening = bind(m_listen, reinterpret_cast<sockaddr*>(&port), sizeof port) == 0;
+        const sockaddr_in port = Ipv4Endpoint(htonl(INADDR_ANY), CComm::kAppliancePort);
+        m_bListening = bind(m_listen, reinterpret_cast<const sockaddr*>(&port), sizeof port) == 0;
         m_send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in own{};
-        own.sin_family = AF_INET;
-        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const sockaddr_in own = Ipv4Endpoint(htonl(INADDR_LOOPBACK), 0);
         m_bListening =
-            m_bListening && bind(m_send, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
+            m_bListening && bind(m_send, reinterpret_cast<const sockaddr*>(&own), sizeof own) == 0;
         m_thread = std::thread([this] { Run(); });
     }
     ~ChunkAnswerer()
     {
-        m_stop = true;
-        m_thread.join();
+        Stop();
         close(m_listen);
         close(m_send);
     }
@@ -245,17 +241,28 @@ public:
     ChunkAnswerer& operator=(const ChunkAnswerer&) = delete;
 
     bool Listening() const { return m_bListening; }
-    int Chunks() const { return m_chunks; }
+    // Ends it once it has taken every request already sent; the chunks it heard.
+    int Stop()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+        }
+        return m_chunks;
+    }
 
 private:
     void Run()
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::vector<std::uint8_t> bytes(2048);
-        while (!m_stop && std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end) {
             pollfd entry{m_listen, POLLIN, 0};
-            if (poll(&entry, 1, 20) != 1)
+            if (poll(&entry, 1, m_stop ? 0 : 20) != 1) {
+                if (m_stop)
+                    return; // nothing left
                 continue;
+            }
             sockaddr_in from{};
             socklen_t length = sizeof from;
             const ssize_t n = recvfrom(m_listen, bytes.data(), bytes.size(), 0,
@@ -277,7 +284,7 @@ private:
     int m_send = -1;
     bool m_bListening = false;
     std::atomic<bool> m_stop{false};
-    std::atomic<int> m_chunks{0};
+    int m_chunks = 0; // read once the thread has ended
     std::thread m_thread;
 };
 
@@ -307,7 +314,7 @@ TEST_F(Transfer, ForeignAnswersFromTheAppliancesAddressNeitherEndNorMultiplyIt)
             ASSERT_TRUE(answerer.Listening());
             PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
             EXPECT_TRUE(SendPackage(comm, job, Hooks()));
-            chunks = answerer.Chunks();
+            chunks = answerer.Stop();
         }
         EXPECT_TRUE(warnings.empty());
         // Each chunk once, and once more at most for the answers that are not its own.
@@ -391,6 +398,14 @@ TEST_F(Transfer, UnacknowledgedChunksDuplicatedOnTheWayAreALimitOfTheProtocolAnd
     // Its chunks carry no number: the sender cannot know, the appliance cannot tell a copy.
     EXPECT_TRUE(SendPackage(comm, job, Hooks()));
     EXPECT_TRUE(warnings.empty());
+    // Once the relay has passed every chunk on, twice.
+    for (int i = 0; i < 200; ++i) {
+        const RelayCounts counts = relay.ToAppliance();
+        if (counts.receivedBySize.count(kUnackedChunkSize) != 0 &&
+            counts.receivedBySize.at(kUnackedChunkSize) == 8 && counts.sent == 2 * counts.received)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const EmulatorExit exit = m_emulator->Stop();
     EXPECT_EQ(exit.status, 1) << exit.out << exit.err; // violations counted, nothing crashed
     EXPECT_NE(exit.err.find("chunk after the package was complete"), std::string::npos) << exit.err;

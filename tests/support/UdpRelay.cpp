@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "protocol/Endpoint.h"
+
 namespace {
 
 // The longest the thread sleeps between looks at its queues, and how long it lives at most.
@@ -19,19 +21,10 @@ constexpr int kMaxReadsPerWake = 256;
 // Room for bursts of back-to-back chunks and their copies.
 constexpr int kReceiveBuffer = 8 * 1024 * 1024;
 
-sockaddr_in Endpoint(in_addr_t address, std::uint16_t port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = address;
-    a.sin_port = htons(port);
-    return a;
-}
-
 int BoundSocket(in_addr_t address, std::uint16_t port, std::string& error)
 {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in at = Endpoint(address, port);
+    const sockaddr_in at = Ipv4Endpoint(address, port);
     if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
         error = "relay: bind to port " + std::to_string(port) + ": " + std::strerror(errno);
         if (fd >= 0)
@@ -201,8 +194,8 @@ void UdpRelay::SendDue(Direction& d, bool toAppliance, Clock::time_point now)
 
 void UdpRelay::Emit(Direction& d, const Datagram& datagram, bool toAppliance)
 {
-    const sockaddr_in to = toAppliance ? Endpoint(htonl(INADDR_LOOPBACK), m_ports.appliance)
-                                       : Endpoint(m_wizard, m_ports.answers);
+    const sockaddr_in to = toAppliance ? Ipv4Endpoint(htonl(INADDR_LOOPBACK), m_ports.appliance)
+                                       : Ipv4Endpoint(m_wizard, m_ports.answers);
     const int fd = toAppliance ? m_relay : SocketFrom(datagram.from.sin_addr.s_addr);
     for (int copy = 0; copy < std::max(d.faults.copies, 1); ++copy) {
         if (d.faults.dropPercent > 0 && static_cast<int>(m_random() % 100) < d.faults.dropPercent) {
