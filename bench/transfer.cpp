@@ -1,6 +1,7 @@
 // bench/transfer: how fast an acknowledged package goes through the transport and the package
-// sender to an emulated appliance, next to the fastest lock-step exchange of the same datagrams
-// this machine manages. Prints figures; it checks nothing but that the package arrived intact.
+// sender to an emulated appliance and to a responder that does nothing but acknowledge, next to
+// the fastest lock-step exchange of the same datagrams this machine manages; pinned to one CPU,
+// then unpinned. Prints figures; it checks nothing but that the package arrived intact.
 //
 // It runs in a network namespace of its own (loopback only), so port 7789 is free and no
 // datagram can reach the machine's interfaces; without one it refuses to run.
@@ -21,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "Affinity.h"
 #include "ChildProcess.h"
 #include "LockStep.h"
 #include "protocol/CComm.h"
@@ -36,18 +38,25 @@ using Clock = std::chrono::steady_clock;
 constexpr std::int32_t kServerId = 7;
 constexpr int kExchangeWaitMs = 1000; // the ceiling's bound on one acknowledgement
 
+// What the transfer is to reach, as a share of the lock-step ceiling.
+constexpr double kResponderGoal = 0.90;
+constexpr double kApplianceGoal = 0.85;
+
 const char* const kUsage =
-    "Usage: transfer [--size-mib N] [--repeat N] [--emulator PATH]\n"
-    "Sends an acknowledged package through the transport to kx20-appliance and compares the\n"
-    "rate with a lock-step exchange of the same datagrams over plain sockets.\n"
+    "Usage: transfer [--size-mib N] [--repeat N] [--cpu N] [--emulator PATH]\n"
+    "Sends an acknowledged package through the transport to kx20-appliance and to a minimal\n"
+    "responder, and compares the rates with a lock-step exchange of the same datagrams over\n"
+    "plain sockets; all of it pinned to one CPU, then unpinned.\n"
     "\n"
     "  --size-mib N     package size in MiB, 1 to 1024 (default 16)\n"
     "  --repeat N       runs of each measurement; the best is reported (default 3, at most 50)\n"
+    "  --cpu N          the CPU of the pinned runs (default: the first this process may use)\n"
     "  --emulator PATH  the kx20-appliance program (default: the one of this build)\n";
 
 struct Options {
     int sizeMiB = 16;
     int repeat = 3;
+    std::optional<int> cpu;
     std::string emulator = KX20_APPLIANCE_PATH;
 };
 
@@ -74,6 +83,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help)
             good = good && ParseCount(value, 1, 1024, o.sizeMiB);
         else if (arg == "--repeat")
             good = good && ParseCount(value, 1, 50, o.repeat);
+        else if (arg == "--cpu")
+            good = good && ParseCount(value, 0, CPU_SETSIZE - 1, o.cpu.emplace());
         else if (arg == "--emulator")
             good = good && (o.emulator = value, !o.emulator.empty());
         else {
@@ -97,23 +108,6 @@ std::vector<std::uint8_t> PackageBytes(std::size_t size)
         bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 1021) & 0xFF);
     bytes[0] = '#';
     return bytes;
-}
-
-std::string CpuList()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0)
-        return "unknown";
-    std::string list;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &set))
-            continue;
-        if (!list.empty())
-            list += ',';
-        list += std::to_string(cpu);
-    }
-    return std::to_string(CPU_COUNT(&set)) + " (" + list + ")";
 }
 
 // One emulated appliance, id 7 on 127.0.0.1, which acknowledges chunks. No trace: its cost
@@ -285,6 +279,80 @@ struct Best {
     }
 };
 
+// The best of each measurement in one way of running.
+struct Figures {
+    Best ceiling;
+    Best appliance;
+    Best responder;
+};
+
+struct Run {
+    std::size_t size;
+    int chunks;
+    int repeat;
+    int limitSeconds;
+    std::string emulator;
+    std::vector<std::uint8_t> package;
+    std::string packagePath;
+    fs::path work;
+};
+
+// The three measurements `repeat` times, interleaved, so that a slower spell of the machine
+// falls on all three alike. False, after printing why, when one failed.
+bool Measure(const Run& run, const std::string& mode, Figures& best)
+{
+    for (int r = 1; r <= run.repeat; ++r) {
+        const LockStepRun lock = RunLockStep(run.chunks, kExchangeWaitMs);
+        if (!lock.ok) {
+            std::printf("%s, run %d: lock-step ceiling failed: %s\n", mode.c_str(), r,
+                        lock.error.c_str());
+            return false;
+        }
+        const TransferRun sent =
+            TransferToAppliance(run.emulator, run.package, run.packagePath,
+                                run.work / ("appliance-" + std::to_string(r)), run.limitSeconds);
+        if (!sent.ok) {
+            std::printf("%s, run %d: transfer failed: %s\n", mode.c_str(), r, sent.error.c_str());
+            return false;
+        }
+        const TransferRun bare = TransferToResponder(run.packagePath, run.limitSeconds);
+        if (!bare.ok) {
+            std::printf("%s, run %d: transfer to the minimal responder failed: %s\n", mode.c_str(),
+                        r, bare.error.c_str());
+            return false;
+        }
+        best.ceiling.Take(lock.seconds);
+        best.appliance.Take(sent.seconds);
+        best.responder.Take(bare.seconds);
+        std::printf("%s, run %d: ceiling %6.1f MB/s | to kx20-appliance %6.1f MB/s, stored "
+                    "byte-exact | to minimal responder %6.1f MB/s\n",
+                    mode.c_str(), r, MBps(run.size, lock.seconds), MBps(run.size, sent.seconds),
+                    MBps(run.size, bare.seconds));
+        std::fflush(stdout);
+    }
+    return true;
+}
+
+void PrintRow(const char* what, const Run& run, const Best& b, const Best& ceiling, double goal)
+{
+    std::printf("  %-24s %7.1f MB/s %6.2f us", what, MBps(run.size, b.seconds),
+                MicrosEach(b.seconds, run.chunks));
+    if (goal > 0) {
+        const double ratio = ceiling.seconds / b.seconds;
+        std::printf("   ratio %.2f (goal %.2f: %s)", ratio, goal,
+                    ratio >= goal ? "met" : "NOT MET");
+    }
+    std::printf("\n");
+}
+
+void PrintFigures(const std::string& mode, const Run& run, const Figures& f)
+{
+    std::printf("%s:\n", mode.c_str());
+    PrintRow("lock-step ceiling", run, f.ceiling, f.ceiling, 0);
+    PrintRow("to a minimal responder", run, f.responder, f.ceiling, kResponderGoal);
+    PrintRow("to kx20-appliance", run, f.appliance, f.ceiling, kApplianceGoal);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -308,91 +376,68 @@ int main(int argc, char** argv)
                      options->emulator.c_str());
         return 2;
     }
+    const std::optional<Affinity> all = Affinity::Current();
+    const int cpu = options->cpu.value_or(all ? all->First() : -1);
+    const std::optional<Affinity> one = all ? all->Only(cpu) : std::nullopt;
+    if (!one) {
+        std::fprintf(stderr, "transfer: CPU %d is not one this process may use\n", cpu);
+        return 2;
+    }
     // The acknowledgement waits keep their real length.
     if (std::getenv("KX20_TEST_TIME_SCALE") != nullptr) {
         unsetenv("KX20_TEST_TIME_SCALE");
         std::printf("note: KX20_TEST_TIME_SCALE ignored\n");
     }
 
-    const int sizeMiB = options->sizeMiB;
-    const std::size_t size = static_cast<std::size_t>(sizeMiB) << 20;
-    const int chunks = static_cast<int>((size + kChunkPayloadSize - 1) / kChunkPayloadSize);
+    Run run;
+    run.size = static_cast<std::size_t>(options->sizeMiB) << 20;
+    run.chunks = static_cast<int>((run.size + kChunkPayloadSize - 1) / kChunkPayloadSize);
+    run.repeat = options->repeat;
     // Generous bounds: loopback takes microseconds per chunk; these are in seconds per MiB.
-    const int transferLimitSeconds = 20 + 4 * sizeMiB;
+    run.limitSeconds = 20 + 4 * options->sizeMiB;
+    run.emulator = options->emulator;
     // The last resort, should anything still hang: SIGALRM ends the benchmark and, through
     // their parent-death signal, its children.
-    alarm(static_cast<unsigned>(60 + options->repeat * 3 * (transferLimitSeconds + 15)));
+    alarm(static_cast<unsigned>(60 + 2 * run.repeat * 3 * (run.limitSeconds + 15)));
 
     std::string pattern = (fs::temp_directory_path() / "kx20-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("transfer: mkdtemp");
         return 2;
     }
-    const fs::path work = pattern;
-    const std::vector<std::uint8_t> package = PackageBytes(size);
-    const std::string packagePath = (work / "setup.pkg").string();
-    std::ofstream(packagePath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(package.data()),
-               static_cast<std::streamsize>(package.size()));
+    run.work = pattern;
+    run.package = PackageBytes(run.size);
+    run.packagePath = (run.work / "setup.pkg").string();
+    std::ofstream(run.packagePath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(run.package.data()),
+               static_cast<std::streamsize>(run.package.size()));
 
-    std::printf("package: %d MiB, %d acknowledged chunks of %zu bytes; best of %d\n", sizeMiB,
-                chunks, kAckedChunkSize, options->repeat);
-    std::printf("machine: %ld CPUs online; this run may use %s\n", sysconf(_SC_NPROCESSORS_ONLN),
-                CpuList().c_str());
+    std::printf("package: %d MiB, %d acknowledged chunks of %zu bytes; best of %d\n",
+                options->sizeMiB, run.chunks, kAckedChunkSize, run.repeat);
+    std::printf("machine: %ld CPUs online; unpinned runs may use %s, pinned runs CPU %d\n",
+                sysconf(_SC_NPROCESSORS_ONLN), all->Text().c_str(), cpu);
     std::printf("ceiling: this process and a forked child, one plain UDP socket each on "
                 "127.0.0.1, blocking recv\n");
     std::printf("MB/s: 10^6 package bytes per second (1024 per chunk or exchange)\n\n");
     std::fflush(stdout);
 
-    Best ceiling, transfer, transportOnly;
-    bool failed = false;
-    for (int r = 1; r <= options->repeat; ++r) {
-        const LockStepRun lock = RunLockStep(chunks, kExchangeWaitMs);
-        if (!lock.ok) {
-            std::printf("run %d: lock-step ceiling failed: %s\n", r, lock.error.c_str());
-            failed = true;
-            break;
-        }
-        const TransferRun sent =
-            TransferToAppliance(options->emulator, package, packagePath,
-                                work / ("appliance-" + std::to_string(r)), transferLimitSeconds);
-        if (!sent.ok) {
-            std::printf("run %d: transfer failed: %s\n", r, sent.error.c_str());
-            failed = true;
-            break;
-        }
-        const TransferRun bare = TransferToResponder(packagePath, transferLimitSeconds);
-        if (!bare.ok) {
-            std::printf("run %d: transfer to the minimal responder failed: %s\n", r,
-                        bare.error.c_str());
-            failed = true;
-            break;
-        }
-        ceiling.Take(lock.seconds);
-        transfer.Take(sent.seconds);
-        transportOnly.Take(bare.seconds);
-        std::printf("run %d: ceiling %7.1f MB/s | to kx20-appliance %7.1f MB/s, stored "
-                    "byte-exact | to minimal responder %7.1f MB/s\n",
-                    r, MBps(size, lock.seconds), MBps(size, sent.seconds),
-                    MBps(size, bare.seconds));
-        std::fflush(stdout);
+    const std::string pinnedMode = "pinned to CPU " + std::to_string(cpu);
+    Figures pinned;
+    Figures unpinned;
+    // Children inherit the set: the emulator and the responders run where the transfer runs.
+    bool ok = one->Apply() && Measure(run, pinnedMode, pinned);
+    if (!all->Apply()) {
+        std::printf("cannot run on %s again\n", all->Text().c_str());
+        ok = false;
     }
+    ok = ok && Measure(run, "unpinned", unpinned);
     std::error_code ec;
-    fs::remove_all(work, ec);
-    if (failed)
+    fs::remove_all(run.work, ec);
+    if (!ok)
         return 1;
 
-    const double ratio = ceiling.seconds / transfer.seconds;
     std::printf("\n");
-    std::printf("transfer, transport to kx20-appliance: %7.1f MB/s  %6.2f us per chunk\n",
-                MBps(size, transfer.seconds), MicrosEach(transfer.seconds, chunks));
-    std::printf("lock-step ceiling, plain sockets:       %7.1f MB/s  %6.2f us per exchange\n",
-                MBps(size, ceiling.seconds), MicrosEach(ceiling.seconds, chunks));
-    std::printf("ratio transfer / ceiling:               %7.2f  (goal 0.80: %s)\n", ratio,
-                ratio >= 0.8 ? "met" : "not met");
-    std::printf("transport to a minimal responder:       %7.1f MB/s  %6.2f us per chunk, "
-                "ratio %.2f\n",
-                MBps(size, transportOnly.seconds), MicrosEach(transportOnly.seconds, chunks),
-                ceiling.seconds / transportOnly.seconds);
+    PrintFigures(pinnedMode, run, pinned);
+    PrintFigures("unpinned", run, unpinned);
     return 0;
 }

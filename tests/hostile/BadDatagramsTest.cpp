@@ -102,8 +102,8 @@ TEST_F(BadDatagrams, NoChunkCountsAsAcknowledgedByAnythingButItsAcknowledgement)
     WalkSetupToFinish();
     ASSERT_FALSE(HasFatalFailure());
 
-    // Each Finish sends chunk 1 kChunkTries times, each try answered by one datagram of the
-    // burst.
+    // Each Finish sends chunk 1 in kChunkTries tries, each try answered by a datagram of the
+    // burst (and, when that one brought the chunk again, by one more): enough presses for all.
     const std::size_t presses = (sprayer.Answers() + kChunkTries - 1) / kChunkTries;
     for (std::size_t i = 0; i < presses && !HasFailure(); ++i) {
         boxes.shown.clear();
