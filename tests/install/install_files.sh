@@ -14,7 +14,8 @@ sizes=(16 22 24 32 48 64 128 256)
 for f in bin/kx20-setup bin/kx20-appliance share/applications/$id.desktop \
     share/applications/$id.service.desktop share/metainfo/$id.metainfo.xml \
     share/man/man1/kx20-setup.1.gz share/man/man1/kx20-appliance.1.gz \
-    share/doc/kx20-setup/kx20-appliance.md share/doc/kx20-setup/examples/two-appliances.json; do
+    share/doc/kx20-appliance/README.md share/doc/kx20-appliance/examples/two-appliances.json \
+    share/doc/kx20-setup/copyright share/doc/kx20-appliance/copyright; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/kx20-setup" ] && [ -x "$prefix/bin/kx20-appliance" ] || fail "programs not executable"
