@@ -39,6 +39,18 @@ grep -qi service <<<"$(sed -n 's/^Exec=//p' "$apps/$id.service.desktop")" ||
     fail "the setup entry's Exec line would select service mode"
 [ "$(sed -n 's/^Name=//p' "$apps/$id.desktop")" != "$(sed -n 's/^Name=//p' "$apps/$id.service.desktop")" ] ||
     fail "both entries have the same name"
+# Names and comments in the languages of the text variants (1031, 1040, 1041, 1028), each its
+# own and each differing between the two entries.
+for lang in de it ja zh_TW; do
+    for key in Name GenericName Comment; do
+        setup_text=$(sed -n "s/^$key\\[$lang\\]=//p" "$apps/$id.desktop")
+        service_text=$(sed -n "s/^$key\\[$lang\\]=//p" "$apps/$id.service.desktop")
+        [ -n "$setup_text" ] && [ -n "$service_text" ] && [ "$setup_text" != "$service_text" ] ||
+            fail "$key[$lang]: '$setup_text' and '$service_text' (missing, or the same for both entries)"
+        [ "$setup_text" != "$(sed -n "s/^$key=//p" "$apps/$id.desktop")" ] ||
+            fail "$key[$lang] of the setup entry is the English text"
+    done
+done
 
 # The icon: a square PNG of the folder's size at every size.
 for size in "${sizes[@]}"; do
