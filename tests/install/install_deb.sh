@@ -99,6 +99,12 @@ echo "ok: both packages' fields, dependencies and files"
 root="$scratch/root"
 dpkg-deb -x "$setup_deb" "$root"
 dpkg-deb -x "$appliance_deb" "$root"
+# The changelog's newest entry and the metainfo's newest release are the same release.
+changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$scratch/changelog" -S Date)" +%F)
+release_date=$(sed -n 's:.*<release version="[^"]*" date="\([^"]*\)".*:\1:p;T;q' \
+    "$root/usr/share/metainfo/com.ostrel.kx20setup.metainfo.xml")
+[ "$changelog_date" = "$release_date" ] ||
+    fail "the changelog's newest entry is of $changelog_date, the metainfo's newest release of $release_date"
 check_programs "$root/usr/bin" "${version%-*}"
 echo "ok: both programs run from $root/usr/bin"
 
