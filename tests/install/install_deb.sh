@@ -1,63 +1,116 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its fields and dependencies, installs it into a
-# scratch root with dpkg-deb -x and runs both programs from there: by their installed paths and
-# by the Exec lines of the installed menu entries (offscreen, in a private network).
-#   install_deb.sh BUILD_DIR VERSION
+# Builds the two Debian packages with CPack, checks their fields, dependencies and files,
+# installs both into a scratch root with dpkg-deb -x and runs both programs from there: by their
+# installed paths and by the Exec lines of the installed menu entries (offscreen, in a private
+# network).
+#   install_deb.sh BUILD_DIR VERSION   (VERSION with its Debian revision, e.g. 0.1.0-1)
 . "$(dirname "$0")/lib.sh"
 build=$1 version=$2
-command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps missing (Debian's dpkg-dev)"
 private_network
-
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
-    fail "cpack: $(cat "$scratch/cpack.log")"
-debs=("$scratch"/package/*.deb)
-[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
-deb=${debs[0]}
+build_packages "$build" "$version"
 arch=$(dpkg --print-architecture)
-[ "$(basename "$deb")" = "kx20-setup_${version}_${arch}.deb" ] || fail "package file $(basename "$deb")"
-[ "$(dpkg-deb -f "$deb" Package)" = kx20-setup ] || fail "package name $(dpkg-deb -f "$deb" Package)"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "architecture $(dpkg-deb -f "$deb" Architecture)"
 
-# Dependencies: the Qt libraries the programs link, and each of them a package that is installed
-# here (the programs ran against them), so the names are real.
-depends=$(dpkg-deb -f "$deb" Depends)
-names=$(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}')
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6; do
-    grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
-done
-IFS=',' read -ra groups <<<"$depends"
-for group in "${groups[@]}"; do
-    found=
-    IFS='|' read -ra alternatives <<<"$group"
-    for alternative in "${alternatives[@]}"; do
-        name=$(awk '{print $1}' <<<"$alternative")
-        dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' && found=1
+# Exactly what dpkg-shlibdeps finds for the package's program $2, after unpacking package $1.
+shlibdeps_of() {
+    local deb=$1 program=$2 dir
+    dir=$(mktemp -d "$scratch/shlibdeps.XXXXXX")
+    mkdir "$dir/debian"
+    : >"$dir/debian/control"
+    dpkg-deb -x "$deb" "$dir/root"
+    (cd "$dir" && dpkg-shlibdeps -O "root/usr/bin/$program" 2>"$dir/err") ||
+        fail "dpkg-shlibdeps $program: $(cat "$dir/err")"
+}
+
+for deb in "$setup_deb" "$appliance_deb"; do
+    package=$(dpkg-deb -f "$deb" Package)
+    [ "$deb" = "$scratch/package/${package}_${version}_${arch}.deb" ] ||
+        fail "package $package in file $(basename "$deb")"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$package: version $(dpkg-deb -f "$deb" Version)"
+    [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] ||
+        fail "$package: architecture $(dpkg-deb -f "$deb" Architecture)"
+    # (No `| head` under pipefail: a writer cut off by it fails the pipeline, now and then.)
+    description=$(dpkg-deb -f "$deb" Description)
+    summary=${description%%$'\n'*}
+    long=${description#"$summary"}
+    [ -n "$summary" ] && [ "${#summary}" -lt 80 ] && [ -n "$long" ] ||
+        fail "$package: no summary under 80 characters and long description: $(dpkg-deb -f "$deb" Description)"
+
+    # Dependencies: what dpkg-shlibdeps finds, nothing more, nothing less; each of them a
+    # package installed here (the programs ran against them), so the names are real.
+    depends=$(dpkg-deb -f "$deb" Depends)
+    found=$(shlibdeps_of "$deb" "$package")
+    [ "shlibs:Depends=$depends" = "$found" ] || fail "$package: Depends '$depends', dpkg-shlibdeps: '$found'"
+    IFS=',' read -ra groups <<<"$depends"
+    for group in "${groups[@]}"; do
+        installed=
+        IFS='|' read -ra alternatives <<<"$group"
+        for alternative in "${alternatives[@]}"; do
+            name=$(awk '{print $1}' <<<"$alternative")
+            dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' && installed=1
+        done
+        [ -n "$installed" ] || fail "$package: dependency '$group' is no installed package"
     done
-    [ -n "$found" ] || fail "dependency '$group' is no installed package"
+    ! grep -qE 'libasan|libubsan|libtsan' <<<"$depends" || fail "$package: a sanitizer build was packaged: $depends"
+
+    # Its changelog's newest entry is this version; its copyright file is there.
+    zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/$package/changelog.Debian.gz") \
+        >"$scratch/changelog" || fail "$package: no changelog.Debian.gz"
+    [ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
+        fail "$package: the changelog's newest entry is $(dpkg-parsechangelog -l "$scratch/changelog" -S Version)"
+    dpkg-deb -c "$deb" | awk '{print $6}' | grep -x "./usr/share/doc/$package/copyright" >/dev/null ||
+        fail "$package: no copyright file"
+    # Nothing outside /usr, nothing that belongs to the build.
+    outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -vE '^\./(usr/.*)?$' || true)
+    [ -z "$outside" ] || fail "$package: files outside /usr: $outside"
+    [ -z "$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -E 'test|bench|peer' || true)" ] ||
+        fail "$package: test programs in the package"
 done
-! grep -qE 'libasan|libubsan|libtsan' <<<"$depends" || fail "a sanitizer build was packaged: $depends"
+grep -qx "shlibs:Depends=.*libqt6widgets6.*" <(shlibdeps_of "$setup_deb" kx20-setup) ||
+    fail "the wizard does not depend on Qt Widgets"
+[ "$(dpkg-deb -f "$setup_deb" Suggests)" = kx20-appliance ] ||
+    fail "kx20-setup suggests '$(dpkg-deb -f "$setup_deb" Suggests)', not kx20-appliance"
+! grep -q qt6 <<<"$(dpkg-deb -f "$appliance_deb" Depends)" || fail "the emulator depends on Qt"
+
+# Each package holds its own program and files; together they hold everything that
+# `cmake --install` installs, and no file is in both (dpkg would refuse the second).
+files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print substr($6, 2)}' | sort; }
+files_of "$setup_deb" >"$scratch/setup.files"
+files_of "$appliance_deb" >"$scratch/appliance.files"
+for f in /usr/bin/kx20-setup /usr/share/applications/com.ostrel.kx20setup.desktop \
+    /usr/share/applications/com.ostrel.kx20setup.service.desktop \
+    /usr/share/metainfo/com.ostrel.kx20setup.metainfo.xml \
+    /usr/share/icons/hicolor/256x256/apps/com.ostrel.kx20setup.png /usr/share/man/man1/kx20-setup.1.gz; do
+    grep -qxF "$f" "$scratch/setup.files" || fail "not in kx20-setup: $f"
+done
+for f in /usr/bin/kx20-appliance /usr/share/man/man1/kx20-appliance.1.gz \
+    /usr/share/doc/kx20-appliance/README.md /usr/share/doc/kx20-appliance/examples/two-appliances.json; do
+    grep -qxF "$f" "$scratch/appliance.files" || fail "not in kx20-appliance: $f"
+done
+! grep -q appliance "$scratch/setup.files" || fail "kx20-setup holds the emulator's files: $(grep appliance "$scratch/setup.files")"
+both=$(comm -12 "$scratch/setup.files" "$scratch/appliance.files")
+[ -z "$both" ] || fail "files in both packages: $both"
+cmake --install "$build" --prefix "$scratch/tree/usr" >/dev/null
+(cd "$scratch/tree" && find . -type f | sed 's:^\.::' | sort) >"$scratch/tree.files"
+sort -m "$scratch/setup.files" "$scratch/appliance.files" >"$scratch/packaged.files"
+diff -u "$scratch/tree.files" "$scratch/packaged.files" >"$scratch/files.diff" ||
+    fail "the packages do not hold what cmake --install installs: $(cat "$scratch/files.diff")"
+echo "ok: both packages' fields, dependencies and files"
 
 root="$scratch/root"
-dpkg-deb -x "$deb" "$root"
-for f in usr/bin/kx20-setup usr/bin/kx20-appliance usr/share/applications/com.ostrel.kx20setup.desktop \
-    usr/share/applications/com.ostrel.kx20setup.service.desktop \
-    usr/share/metainfo/com.ostrel.kx20setup.metainfo.xml \
-    usr/share/icons/hicolor/256x256/apps/com.ostrel.kx20setup.png usr/share/man/man1/kx20-setup.1.gz; do
-    [ -f "$root/$f" ] || fail "not in the package: /$f"
-done
-# Nothing outside /usr, nothing that belongs to the build.
-outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -vE '^\./(usr/.*)?$' || true)
-[ -z "$outside" ] || fail "files outside /usr: $outside"
-[ -z "$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -E 'test|bench|peer' || true)" ] ||
-    fail "test programs in the package"
-
-check_programs "$root/usr/bin" "$version"
+dpkg-deb -x "$setup_deb" "$root"
+dpkg-deb -x "$appliance_deb" "$root"
+# The changelog's newest entry and the metainfo's newest release are the same release.
+changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$scratch/changelog" -S Date)" +%F)
+release_date=$(sed -n 's:.*<release version="[^"]*" date="\([^"]*\)".*:\1:p;T;q' \
+    "$root/usr/share/metainfo/com.ostrel.kx20setup.metainfo.xml")
+[ "$changelog_date" = "$release_date" ] ||
+    fail "the changelog's newest entry is of $changelog_date, the metainfo's newest release of $release_date"
+check_programs "$root/usr/bin" "${version%-*}"
 echo "ok: both programs run from $root/usr/bin"
 
 # The installed emulator with the installed example, on the loopback of a private network.
 command -v ip >/dev/null || skip "ip missing (Debian's iproute2)"
-example="$root/usr/share/doc/kx20-setup/examples/two-appliances.json"
+example="$root/usr/share/doc/kx20-appliance/examples/two-appliances.json"
 run timeout 20 "${netns[@]}" sh -c 'ip link set lo up && exec "$@"' sh \
     "$root/usr/bin/kx20-appliance" --config "$example" --bind 127.255.255.255 --strict \
     --exit-after-seconds 1
@@ -68,4 +121,4 @@ echo "ok: kx20-appliance serves the installed example"
 for entry in "$root"/usr/share/applications/*.desktop; do
     check_exec_line "$entry" "$root/usr/bin"
 done
-echo "ok: $(basename "$deb")"
+echo "ok: $(basename "$setup_deb") and $(basename "$appliance_deb")"

@@ -14,7 +14,8 @@ sizes=(16 22 24 32 48 64 128 256)
 for f in bin/kx20-setup bin/kx20-appliance share/applications/$id.desktop \
     share/applications/$id.service.desktop share/metainfo/$id.metainfo.xml \
     share/man/man1/kx20-setup.1.gz share/man/man1/kx20-appliance.1.gz \
-    share/doc/kx20-setup/kx20-appliance.md share/doc/kx20-setup/examples/two-appliances.json; do
+    share/doc/kx20-appliance/README.md share/doc/kx20-appliance/examples/two-appliances.json \
+    share/doc/kx20-setup/copyright share/doc/kx20-appliance/copyright; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/kx20-setup" ] && [ -x "$prefix/bin/kx20-appliance" ] || fail "programs not executable"
@@ -38,6 +39,18 @@ grep -qi service <<<"$(sed -n 's/^Exec=//p' "$apps/$id.service.desktop")" ||
     fail "the setup entry's Exec line would select service mode"
 [ "$(sed -n 's/^Name=//p' "$apps/$id.desktop")" != "$(sed -n 's/^Name=//p' "$apps/$id.service.desktop")" ] ||
     fail "both entries have the same name"
+# Names and comments in the languages of the text variants (1031, 1040, 1041, 1028), each its
+# own and each differing between the two entries.
+for lang in de it ja zh_TW; do
+    for key in Name GenericName Comment; do
+        setup_text=$(sed -n "s/^$key\\[$lang\\]=//p" "$apps/$id.desktop")
+        service_text=$(sed -n "s/^$key\\[$lang\\]=//p" "$apps/$id.service.desktop")
+        [ -n "$setup_text" ] && [ -n "$service_text" ] && [ "$setup_text" != "$service_text" ] ||
+            fail "$key[$lang]: '$setup_text' and '$service_text' (missing, or the same for both entries)"
+        [ "$setup_text" != "$(sed -n "s/^$key=//p" "$apps/$id.desktop")" ] ||
+            fail "$key[$lang] of the setup entry is the English text"
+    done
+done
 
 # The icon: a square PNG of the folder's size at every size.
 for size in "${sizes[@]}"; do

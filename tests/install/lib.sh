@@ -70,6 +70,21 @@ check_programs() {
     done
 }
 
+# Builds both Debian packages with CPack from build folder $1 into $scratch/package; sets
+# setup_deb and appliance_deb to their files, named as Debian names them for version $2.
+build_packages() {
+    local build=$1 version=$2 arch debs
+    command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps missing (Debian's dpkg-dev)"
+    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
+        fail "cpack: $(cat "$scratch/cpack.log")"
+    arch=$(dpkg --print-architecture)
+    setup_deb="$scratch/package/kx20-setup_${version}_${arch}.deb"
+    appliance_deb="$scratch/package/kx20-appliance_${version}_${arch}.deb"
+    debs=$(cd "$scratch/package" && ls ./*.deb | sed 's:^\./::' | sort | tr '\n' ' ')
+    [ "$debs" = "$(basename "$appliance_deb") $(basename "$setup_deb") " ] ||
+        fail "cpack made '$debs', not the two packages $(basename "$setup_deb") and $(basename "$appliance_deb")"
+}
+
 # Wraps a command in a network namespace of its own, so nothing the wizard sends can leave it.
 private_network() {
     if [ "$(id -u)" -eq 0 ]; then
