@@ -7,10 +7,10 @@
 #include "app/CSetupApp.h"
 #include "discovery/CAuthDialog.h"
 #include "platform/CPropertySheet.h"
-#include "platform/CodePage.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
 #include "protocol/ServerSettings.h"
+#include "settings/CodePage.h"
 
 namespace {
 

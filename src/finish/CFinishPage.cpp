@@ -11,10 +11,10 @@
 #include "finish/DestructiveWork.h"
 #include "finish/PackageLookup.h"
 #include "platform/CPropertySheet.h"
-#include "platform/CodePage.h"
 #include "platform/Services.h"
 #include "protocol/PackageSender.h"
 #include "protocol/ResultText.h"
+#include "settings/CodePage.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
-#include "platform/CodePage.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
+#include "settings/CodePage.h"
+#include "settings/RecordFields.h"
 
 QString BuildStepLabel(const QString& text, int step)
 {
@@ -125,15 +126,20 @@ bool CWizardPage::StoreFields(const std::vector<FieldInput>& inputs)
     return true;
 }
 
-bool CWizardPage::PassesChecks(std::initializer_list<Check> checks)
+bool CWizardPage::PassesChecks(std::span<const RecordCheck> checks,
+                               const std::vector<FieldInput>& inputs)
 {
-    for (const Check& check : checks) {
-        if (!check.passed) {
-            Warning(QString::fromLatin1(check.message), check.focusId);
-            return false;
-        }
+    const RecordCheck* failed = FirstFailedCheck(checks, theSettings);
+    if (failed == nullptr)
+        return true;
+    int focusId = 0;
+    for (const FieldInput& input : inputs) {
+        const RecordField* field = FieldAt(theSettings, input.field);
+        if (field != nullptr && std::string_view(field->name) == failed->field)
+            focusId = input.id;
     }
-    return true;
+    Warning(QString::fromLatin1(failed->message), focusId);
+    return false;
 }
 
 void CWizardPage::Warning(const QString& text, int focusId)

@@ -1,10 +1,12 @@
 #include "pages/service/CServicePage.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "settings/PartitionRatios.h"
 
 namespace {
 
@@ -61,38 +63,6 @@ void CServicePage::EnableDiskBoxes()
     EnableDlgItem(IDC_DISK_MIRROR, IsDlgButtonChecked(IDC_DISK_CLEAN) == BST_UNCHECKED);
 }
 
-std::optional<std::int32_t> CServicePage::ParseRatio(const QString& text)
-{
-    const QString rest = TrimLeadingWhiteSpace(text);
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < rest.size() && (rest[i] == u'+' || rest[i] == u'-')) {
-        negative = rest[i] == u'-';
-        ++i;
-    }
-    const qsizetype firstDigit = i;
-    std::int64_t value = 0;
-    for (; i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9'; ++i) {
-        value = value * 10 + (rest[i].unicode() - u'0');
-        if (value > std::int64_t{INT32_MAX} + 1)
-            return std::nullopt;
-    }
-    if (i == firstDigit)
-        return std::nullopt;
-    if (negative)
-        value = -value;
-    if (value > INT32_MAX || value < INT32_MIN)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-std::string CServicePage::RatioText(std::int32_t percent)
-{
-    char text[20];
-    std::snprintf(text, sizeof text, "0.%02d", static_cast<int>(percent));
-    return text;
-}
-
 int CServicePage::OnWizardNext()
 {
     theSettings.operation = kOpDiskService;
@@ -111,9 +81,7 @@ int CServicePage::OnWizardNext()
         values[i] = ParseRatio(text);
         if (!values[i]) {
             const QString name = FieldNameFromLabel(GetDlgItemLabel(boxes[i].id));
-            Warning(QStringLiteral("Please give the %1 as a whole number of percent, such as 25.")
-                        .arg(name),
-                    boxes[i].id);
+            Warning(RatioNumberText(name), boxes[i].id);
             return -1;
         }
     }
@@ -123,8 +91,8 @@ int CServicePage::OnWizardNext()
         StoreText(boxes[i].field, values[i] ? RatioText(*values[i]) : std::string());
         sum += values[i].value_or(0);
     }
-    if (sum != 0 && sum != 100) {
-        Warning(QStringLiteral("The ratio of hard disk partition was incorrect! "), IDC_DISK_USERS);
+    if (!IsRatioSumAccepted(sum)) {
+        Warning(QString::fromLatin1(kRatioSumText), IDC_DISK_USERS);
         return -1;
     }
     App().m_nStep += 1;

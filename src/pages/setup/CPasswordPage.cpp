@@ -2,7 +2,7 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
-#include "platform/CodePage.h"
+#include "settings/PasswordRule.h"
 
 bool CPasswordPage::OnInitDialog()
 {
@@ -28,19 +28,12 @@ bool CPasswordPage::OnSetActive()
     return CWizardPage::OnSetActive();
 }
 
-std::size_t CPasswordPage::ByteLength(const QString& text)
-{
-    // Bytes as the record holds them; a text without a byte form is measured in UTF-8, and
-    // Next then explains why it cannot be stored.
-    const std::optional<std::string> bytes = ToCodePage(text, RecordCodePage());
-    return bytes ? bytes->size() : static_cast<std::size_t>(text.toUtf8().size());
-}
-
 void CPasswordPage::OnChangeConfirm()
 {
     const QString password = GetDlgItemText(IDC_PASSWORD);
     const QString confirm = GetDlgItemText(IDC_PASSWORD_CONFIRM);
-    if (ByteLength(password) > 5 && password == confirm)
+    if (RecordByteLength(password, RecordCodePage()) >= kMinAdminPasswordBytes &&
+        password == confirm)
         SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
 }
 

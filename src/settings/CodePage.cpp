@@ -1,4 +1,4 @@
-#include "platform/CodePage.h"
+#include "settings/CodePage.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,8 +1,8 @@
-#include "pages/common/FieldInput.h"
+#include "settings/FieldInput.h"
 
 #include <optional>
 
-#include "platform/CodePage.h"
+#include "settings/CodePage.h"
 
 namespace {
 
