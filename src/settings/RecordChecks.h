@@ -22,6 +22,9 @@ std::span<const RecordCheck> LocalNetworkChecks();    // LAN address, mask, gate
 std::span<const RecordCheck> InternetAddressChecks(); // DNS servers, fixed Internet address
 std::span<const RecordCheck> ShareChecks();           // backup and restore: the shared folder
 
+// The firmware update page's warning when no patch file is named.
+inline constexpr const char* kNoPatchFileText = "Please input the patch file.\n";
+
 // The first test of `checks` that `record` fails, or nullptr when it passes them all.
 const RecordCheck* FirstFailedCheck(std::span<const RecordCheck> checks,
                                     const ServerSettings& record);

@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kPatchFilter =
     "Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||";
 constexpr const char* kPatchDefaultExt = "hie";
-constexpr const char* kNoPatchText = "Please input the patch file.\n";
 
 } // namespace
 
@@ -62,7 +61,7 @@ int CUpdatePage::OnWizardNext()
     const QString name = PatchFileName(m_strPatchFile);
     // Blanks alone, or a path ending in a separator, name no file.
     if (m_strPatchFile.trimmed().isEmpty() || name.isEmpty()) {
-        Warning(QString::fromLatin1(kNoPatchText), IDC_UPDATE_FILE);
+        Warning(QString::fromLatin1(kNoPatchFileText), IDC_UPDATE_FILE);
         return -1;
     }
     // The appliance gets the file's name: it must fit.
