@@ -142,6 +142,24 @@ bool CWizardPage::PassesChecks(std::span<const RecordCheck> checks,
     return false;
 }
 
+const SettingsProfile* CWizardPage::ProfileFor(std::int32_t operation)
+{
+    const std::optional<SettingsProfile>& profile = App().m_profile;
+    return profile && profile->operation == operation ? &*profile : nullptr;
+}
+
+void CWizardPage::ShowProfileFields(std::int32_t operation,
+                                    std::initializer_list<std::pair<const char*, int>> fieldAndBox)
+{
+    const SettingsProfile* profile = ProfileFor(operation);
+    if (profile == nullptr)
+        return;
+    for (const auto& [field, id] : fieldAndBox) {
+        if (const ProfileValue* value = profile->Find(field))
+            SetDlgItemText(id, RecordText(value->bytes));
+    }
+}
+
 void CWizardPage::Warning(const QString& text, int focusId)
 {
     MessageBox(text, QStringLiteral("Warning"), MB_ICONEXCLAMATION);

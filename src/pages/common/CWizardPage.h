@@ -5,6 +5,7 @@
 // user's path, and the confirmation before the wizard is abandoned.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "resources/ResourceIds.h"
 #include "settings/FieldInput.h"
 #include "settings/RecordChecks.h"
+#include "settings/SettingsProfile.h"
 
 class CSetupApp;
 
@@ -88,6 +90,12 @@ protected:
     // Tests the stored values of theSettings: shows the warning of the first test that fails,
     // and the box of `inputs` that holds its field gets the focus; true when all pass.
     bool PassesChecks(std::span<const RecordCheck> checks, const std::vector<FieldInput>& inputs);
+    // The settings profile of --settings when it holds the fields of `operation` (0: setup).
+    static const SettingsProfile* ProfileFor(std::int32_t operation);
+    // Shows the profile's text of each field it names in that field's box.
+    void ShowProfileFields(std::int32_t operation,
+                           std::initializer_list<std::pair<const char*, int>> fieldAndBox);
+
     // A message with caption "Warning" and the exclamation icon; then edit box `focusId`, when
     // given, gets the focus with its text selected.
     void Warning(const QString& text, int focusId = 0);

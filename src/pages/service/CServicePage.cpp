@@ -40,20 +40,33 @@ bool CServicePage::OnSetActive()
               {IDC_DISK_WEB_LABEL, IDS_DISK_WEB_LABEL},
               {IDC_DISK_NEXT_HINT, IDS_DISK_NEXT_HINT}});
     SetStepLabel(IDC_DISK_STEP, IDS_STEP_DISK);
-    // A flag the appliance reported (or an earlier Next stored) checks its box; the other box
-    // is cleared, so the two choices never both reach the appliance.
-    if (IsFlagSet(theSettings.mirrorFlag)) {
+    // A flag the appliance reported (or an earlier Next stored, or a settings profile holds)
+    // checks its box; the other box is cleared, so the two choices never both reach the
+    // appliance.
+    const SettingsProfile* profile = ProfileFor(kOpDiskService);
+    const ServerSettings shown =
+        profile != nullptr ? WithProfile(*profile, theSettings) : theSettings;
+    if (IsFlagSet(shown.mirrorFlag)) {
         CheckDlgButton(IDC_DISK_MIRROR, BST_CHECKED);
         CheckDlgButton(IDC_DISK_CLEAN, BST_UNCHECKED);
-    } else if (IsFlagSet(theSettings.cleanDiskFlag)) {
+    } else if (IsFlagSet(shown.cleanDiskFlag)) {
         CheckDlgButton(IDC_DISK_CLEAN, BST_CHECKED);
         CheckDlgButton(IDC_DISK_MIRROR, BST_UNCHECKED);
     }
     EnableDiskBoxes();
-    // Ratios typed on an earlier visit give way to the defaults.
-    SetDlgItemText(IDC_DISK_USERS, QStringLiteral("60"));
-    SetDlgItemText(IDC_DISK_MAIL, QStringLiteral("15"));
-    SetDlgItemText(IDC_DISK_WEB, QStringLiteral("25"));
+    // Ratios typed on an earlier visit give way to the defaults, or to a profile's ratios.
+    const std::pair<int, const char*> defaults[] = {
+        {IDC_DISK_USERS, "60"}, {IDC_DISK_MAIL, "15"}, {IDC_DISK_WEB, "25"}};
+    for (const auto& [id, percent] : defaults)
+        SetDlgItemText(id, QString::fromLatin1(percent));
+    if (profile != nullptr) {
+        for (const auto& [field, id] :
+             {std::pair{"hostName", IDC_DISK_USERS}, std::pair{"localIp", IDC_DISK_MAIL},
+              std::pair{"subnetMask", IDC_DISK_WEB}}) {
+            if (const ProfileValue* value = profile->Find(field))
+                SetDlgItemText(id, RatioBoxText(value->bytes));
+        }
+    }
     return CWizardPage::OnSetActive();
 }
 

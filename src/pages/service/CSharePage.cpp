@@ -3,6 +3,18 @@
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
 
+bool CSharePage::OnInitDialog()
+{
+    CWizardPage::OnInitDialog();
+    // A settings profile of this operation fills the boxes once; then they keep what is typed.
+    ShowProfileFields(m_nOperation, {{"hostName", IDC_SHARE_COMPUTER},
+                                     {"localIp", IDC_SHARE_ADDRESS},
+                                     {"workgroup", IDC_SHARE_FOLDER},
+                                     {"ispUser", IDC_SHARE_USER},
+                                     {"ispPassword", IDC_SHARE_PASSWORD}});
+    return true;
+}
+
 int CSharePage::OnWizardNext()
 {
     theSettings.operation = m_nOperation;

@@ -22,6 +22,8 @@ bool CUpdatePage::OnInitDialog()
     OnClicked(IDC_UPDATE_BROWSE, [this] { OnBrowse(); });
     // A typed path counts like a chosen one.
     OnEditChange(IDC_UPDATE_FILE, [this] { m_strPatchFile = GetDlgItemText(IDC_UPDATE_FILE); });
+    // A settings profile's patch file comes up named, as if typed.
+    ShowProfileFields(kOpFirmwareUpdate, {{"description", IDC_UPDATE_FILE}});
     return true;
 }
 

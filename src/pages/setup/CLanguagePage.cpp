@@ -27,7 +27,18 @@ bool CLanguagePage::OnInitDialog()
     CWizardPage::OnInitDialog();
     for (const Language& language : Languages())
         m_list.AddString(QString::fromUtf8(language.name));
-    m_list.SetCurSel(DefaultPosition(LoadString(IDS_LANGUAGE_NAME)));
+    int position = DefaultPosition(LoadString(IDS_LANGUAGE_NAME));
+    // A settings profile's language comes up chosen instead.
+    if (const SettingsProfile* profile = ProfileFor(kOpSetup)) {
+        const ProfileValue* language = profile->Find("language");
+        const ProfileValue* path = profile->Find("adminPath");
+        const int chosen = language != nullptr && path != nullptr
+                               ? FindLanguage(language->number, path->bytes)
+                               : -1;
+        if (chosen >= 0)
+            position = chosen;
+    }
+    m_list.SetCurSel(position);
     return true;
 }
 

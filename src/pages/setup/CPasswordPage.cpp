@@ -25,6 +25,12 @@ bool CPasswordPage::OnSetActive()
     SetStepLabel(IDC_PASSWORD_STEP, IDS_STEP_PASSWORD);
     SetDlgItemText(IDC_PASSWORD, QString());
     SetDlgItemText(IDC_PASSWORD_CONFIRM, QString());
+    // A settings profile's password comes up typed twice, Next enabled when it may be.
+    if (ProfileFor(kOpSetup) != nullptr && ProfileFor(kOpSetup)->Find("adminPassword")) {
+        ShowProfileFields(
+            kOpSetup, {{"adminPassword", IDC_PASSWORD}, {"adminPassword", IDC_PASSWORD_CONFIRM}});
+        OnChangeConfirm();
+    }
     return CWizardPage::OnSetActive();
 }
 
