@@ -15,8 +15,8 @@ TableBoxContent ChangesReview(const ServerSettings& received, const ServerSettin
         content.rows.empty()
             ? QStringLiteral("Finish sends every setting as the appliance reported it at the "
                              "login: nothing will change.")
-            : QStringLiteral("Finish will change %1 of the appliance. The values on the left "
-                             "are the ones it reported at the login; passwords are not shown.")
+            : QStringLiteral("Finish will change %1 of the appliance. \"On the appliance\" is "
+                             "what it reported at the login. Passwords are not shown.")
                   .arg(content.rows.size() == 1
                            ? QStringLiteral("this setting")
                            : QStringLiteral("these %1 settings").arg(content.rows.size()));
