@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Review changes…" on the finish page: a table of every setting whose value will differ from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // "Save settings…" on the finish page: the record about to be sent, as a settings profile

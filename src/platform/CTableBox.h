@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A modal box that shows a paragraph and, below it, a table of texts, with a Close button: for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The partition ratios of a disk service: three whole numbers of percent (users space, mail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The administrator password rule: at least six bytes in the record's code page, typed twice

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --settings FILE: read with the other options, its file name never taken for the mode word,
 // and a profile that cannot be used ends the start with a message naming the file and field.
 #include <QProcess>

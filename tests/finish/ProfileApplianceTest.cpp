@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finish page's review and settings profile against the emulated appliance: the review
 // lists what will change, a setup saved as a profile and given to the next run with --settings
 // brings the appliance the same record byte for byte, and service mode saves and reviews the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile files: written whole or not at all, owner-only when they hold a password.
 #include <gtest/gtest.h>
 

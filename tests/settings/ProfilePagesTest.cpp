@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record's rules in one place: a value a page refuses at Next is refused in a settings
 // profile with the same words, naming its field; and a profile given at start fills the pages
 // after the login, over the appliance's own values.

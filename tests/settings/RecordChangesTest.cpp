@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The review before Finish: every field that will differ from what the appliance sent, with
 // both values, a password only as changed.
 #include <gtest/gtest.h>

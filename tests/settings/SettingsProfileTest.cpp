@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings profiles: a record saved as a profile and read back gives the same bytes, passwords
 // only when asked for, and a profile the pages would not accept is refused with a message that
 // names the field.
