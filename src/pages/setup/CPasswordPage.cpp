@@ -26,7 +26,8 @@ bool CPasswordPage::OnSetActive()
     SetDlgItemText(IDC_PASSWORD, QString());
     SetDlgItemText(IDC_PASSWORD_CONFIRM, QString());
     // A settings profile's password comes up typed twice, Next enabled when it may be.
-    if (ProfileFor(kOpSetup) != nullptr && ProfileFor(kOpSetup)->Find("adminPassword")) {
+    if (const SettingsProfile* profile = ProfileFor(kOpSetup);
+        profile != nullptr && profile->Find("adminPassword") != nullptr) {
         ShowProfileFields(
             kOpSetup, {{"adminPassword", IDC_PASSWORD}, {"adminPassword", IDC_PASSWORD_CONFIRM}});
         OnChangeConfirm();
