@@ -23,6 +23,8 @@ void CSetupApp::ResetSharedState()
     m_nStep = 0;
     m_nServerAddress = 0;
     m_strPatchPath.clear();
+    m_profile.reset();
+    m_loginSettings.Clear();
 }
 
 bool CSetupApp::InitInstance()

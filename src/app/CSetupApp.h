@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/CWinApp.h"
 #include "protocol/LoginBlock.h"
+#include "protocol/ServerSettings.h"
+#include "settings/SettingsProfile.h"
 
 class CAllControlsSheet;
 class CInstanceGuard;
@@ -43,6 +46,11 @@ public:
 
     // Where requests go instead of 255.255.255.255 (--broadcast); empty: the default.
     std::vector<std::string> m_broadcastAddresses;
+
+    // The settings profile of --settings, which fills the pages after the login.
+    std::optional<SettingsProfile> m_profile;
+    // The record as the appliance sent it at the last login, for the review before Finish.
+    ServerSettings m_loginSettings{};
 
 private:
     std::unique_ptr<CInstanceGuard> m_pGuard;

@@ -54,7 +54,9 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
     const QCommandLineOption broadcast(QStringLiteral("broadcast"),
                                        QStringLiteral("the broadcast address to use"),
                                        QStringLiteral("ADDR"));
-    parser.addOptions({help, version, lang, broadcast});
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("a settings profile"), QStringLiteral("FILE"));
+    parser.addOptions({help, version, lang, broadcast, settings});
     for (const QtOption& q : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(q.name));
         if (q.takesValue)
@@ -74,7 +76,8 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
             valueNext = false;
             continue;
         }
-        if (IsModeWord(arg))
+        // "--settings=FILE" is an option, whatever the file is called.
+        if (IsModeWord(arg) && OptionName(arg) != u"settings")
             continue;
         words << arg;
         if (optionsEnded)
@@ -85,7 +88,8 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
         }
         const QString name = OptionName(arg);
         if (!name.isEmpty() && !arg.contains(u'=')) {
-            valueNext = lang.names().contains(name) || broadcast.names().contains(name);
+            valueNext = lang.names().contains(name) || broadcast.names().contains(name) ||
+                        settings.names().contains(name);
             for (const QtOption& q : kQtOptions)
                 valueNext = valueNext || (q.takesValue && name == QLatin1String(q.name));
         }
@@ -99,6 +103,8 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
     options.help = parser.isSet(help);
     options.version = parser.isSet(version);
     options.broadcast = parser.values(broadcast);
+    if (parser.isSet(settings))
+        options.settings = parser.values(settings).constLast();
     if (parser.isSet(lang)) {
         // The last one counts, as for every option that is given twice.
         const QString text = parser.values(lang).constLast();
@@ -108,6 +114,26 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
             options.error = QStringLiteral("--lang takes a number such as 1041, not %1").arg(text);
     }
     return options;
+}
+
+QString ModeCommandLine(const QStringList& arguments)
+{
+    QStringList words;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        optionsEnded = optionsEnded || arg == u"--";
+        const QString name = i > 0 && !optionsEnded ? OptionName(arg) : QString();
+        if (name != u"settings") {
+            words << arg;
+            continue;
+        }
+        // "--settings=FILE" is one word, "--settings FILE" two.
+        if (arg.contains(u'='))
+            continue;
+        ++i;
+    }
+    return words.join(u' ');
 }
 
 QString UsageText()
@@ -126,6 +152,9 @@ QString UsageText()
         "                     (default: from LC_ALL, LC_MESSAGES or LANG)\n"
         "  --broadcast ADDR   send requests to this broadcast address instead of\n"
         "                     255.255.255.255 (repeatable), e.g. the LAN's 192.168.1.255\n"
+        "  --settings FILE    fill the pages from a settings profile (saved with \"Save\n"
+        "                     settings...\" on the last page) after the login, over the\n"
+        "                     appliance's own values; walk and check them as usual\n"
         "  -v, --version      print the version and exit\n"
         "  -h, --help         print this help and exit\n"
         "\n"

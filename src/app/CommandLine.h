@@ -12,9 +12,13 @@ struct CommandLineOptions {
     bool version = false;
     int langId = 0;        // --lang ID: a string table variant; 0 = from the locale
     QStringList broadcast; // --broadcast ADDR, repeatable
+    QString settings;      // --settings FILE: a settings profile that fills the pages
     QString error;         // an unknown or malformed option, for the user
 };
 
 // `arguments` includes the program as its first element.
 CommandLineOptions ParseCommandLine(const QStringList& arguments);
+// The command line that the mode is read from: the arguments without the value of
+// --settings, a file name that may hold any word.
+QString ModeCommandLine(const QStringList& arguments);
 QString UsageText();

@@ -5,6 +5,7 @@
 #include "app/CAllControlsSheet.h"
 #include "app/CSetupApp.h"
 #include "app/CommandLine.h"
+#include "app/StartupProfile.h"
 #include "platform/CTranslations.h"
 #include "platform/Services.h"
 #include "protocol/CComm.h"
@@ -61,10 +62,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("kx20-setup"));
     QApplication::setApplicationVersion(QStringLiteral(KX20_VERSION));
     // Lets the desktop match the window to its menu entry and icon (the Wayland app id).
-    QGuiApplication::setDesktopFileName(
-        CAllControlsSheet::IsServiceCommandLine(args.join(QLatin1Char(' ')))
-            ? QStringLiteral("com.ostrel.kx20setup.service")
-            : QStringLiteral("com.ostrel.kx20setup"));
+    const QString modeLine = ModeCommandLine(args);
+    const bool serviceMode = CAllControlsSheet::IsServiceCommandLine(modeLine);
+    QGuiApplication::setDesktopFileName(serviceMode ? QStringLiteral("com.ostrel.kx20setup.service")
+                                                    : QStringLiteral("com.ostrel.kx20setup"));
     if (options.langId != 0 && !Services::SelectStringVariant(options.langId)) {
         std::fprintf(stderr,
                      "kx20-setup: --lang %d: no such text variant "
@@ -75,6 +76,11 @@ int main(int argc, char** argv)
     // The sheet's buttons and Qt's own dialogs speak the language of the texts.
     CTranslations translations;
     translations.Install(Services::Strings().Variant());
-    AfxSetCommandLine(args.join(QLatin1Char(' ')));
+    if (QString error;
+        !options.settings.isEmpty() && !LoadStartupProfile(options.settings, serviceMode, error)) {
+        std::fprintf(stderr, "kx20-setup: %s\n", qPrintable(error));
+        return 2;
+    }
+    AfxSetCommandLine(modeLine);
     return theApp.Run();
 }

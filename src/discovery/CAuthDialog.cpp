@@ -1,10 +1,10 @@
 #include "discovery/CAuthDialog.h"
 
-#include "pages/common/FieldInput.h"
-#include "platform/CodePage.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
 #include "protocol/ServerSettings.h"
+#include "settings/CodePage.h"
+#include "settings/FieldInput.h"
 
 bool CAuthDialog::OnInitDialog()
 {

@@ -5,12 +5,13 @@
 #include <span>
 
 #include "app/CSetupApp.h"
+#include "app/StartupProfile.h"
 #include "discovery/CAuthDialog.h"
 #include "platform/CPropertySheet.h"
-#include "platform/CodePage.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
 #include "protocol/ServerSettings.h"
+#include "settings/CodePage.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ int CViewHostPage::OnWizardNext()
         theSettings = g_pretended->record;
     else if (!Login(i))
         return -1;
+    UseProfileAfterLogin(theSettings);
     app.m_nStep += 1;
     return 0;
 }

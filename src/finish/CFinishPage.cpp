@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "app/CSetupApp.h"
+#include "finish/ChangesReview.h"
 #include "finish/DestructiveWork.h"
 #include "finish/PackageLookup.h"
+#include "finish/SettingsSaver.h"
 #include "platform/CPropertySheet.h"
-#include "platform/CodePage.h"
 #include "platform/Services.h"
 #include "protocol/PackageSender.h"
 #include "protocol/ResultText.h"
+#include "settings/CodePage.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ bool CFinishPage::OnInitDialog()
     m_bPackageChosen = false;
     SetProgressScale();
     OnClicked(IDC_FINISH_OPEN_ADMIN, [this] { OnOpenAdminClicked(); });
+    OnClicked(IDC_FINISH_REVIEW, [this] { OnReviewClicked(); });
+    OnClicked(IDC_FINISH_SAVE_SETTINGS, [this] { OnSaveSettingsClicked(); });
     return true;
 }
 
@@ -105,6 +109,8 @@ bool CFinishPage::OnSetActive()
     SetTexts({{IDC_FINISH_CONGRATULATIONS, IDS_FINISH_CONGRATULATIONS},
               {IDC_FINISH_MORE_SETTINGS, IDS_FINISH_MORE_SETTINGS},
               {IDC_FINISH_CLOSE_HINT, IDS_FINISH_CLOSE_HINT}});
+    SetTexts({{IDC_FINISH_REVIEW, IDS_FINISH_REVIEW},
+              {IDC_FINISH_SAVE_SETTINGS, IDS_FINISH_SAVE_SETTINGS}});
     if (App().m_nServiceItem == kFlashResetItem)
         theSettings.operation = kOpFlashReset;
     SetStepLabel(IDC_FINISH_STEP, IDS_STEP_FINISH);
@@ -164,6 +170,26 @@ void CFinishPage::OnOpenAdminClicked()
     m_bOpenAdminPage = !m_bOpenAdminPage;
 }
 
+void CFinishPage::OnReviewClicked()
+{
+    CTableBox::Show(GetSafeHwnd(),
+                    ChangesReview(App().m_loginSettings, m_settings, RecordCodePage()));
+}
+
+void CFinishPage::OnSaveSettingsClicked()
+{
+    const ProfileMode mode = App().m_bServiceMode ? ProfileMode::Service : ProfileMode::Setup;
+    if (const std::optional<QString> done =
+            SaveSettingsProfile(GetSafeHwnd(), m_settings, mode, RecordCodePage()))
+        SetStatus(*done);
+}
+
+void CFinishPage::EnableReviewAndSave(bool enable)
+{
+    EnableDlgItem(IDC_FINISH_REVIEW, enable);
+    EnableDlgItem(IDC_FINISH_SAVE_SETTINGS, enable);
+}
+
 int CFinishPage::OnWizardBack()
 {
     App().m_nStep -= 1;
@@ -197,6 +223,7 @@ int CFinishPage::OnWizardFinish()
     m_bStopRequested = false;
     // Back and Finish stay disabled for the whole sequence; Cancel stays live.
     SetWizardButtons(PSWIZB_DISABLEDFINISH);
+    EnableReviewAndSave(false);
     int result = 0;
     {
         CWaitCursor wait;
@@ -210,6 +237,7 @@ int CFinishPage::OnWizardFinish()
         return result != 0 ? result : 1;
     }
     SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+    EnableReviewAndSave(true);
     return 0;
 }
 

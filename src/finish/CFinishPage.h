@@ -54,6 +54,10 @@ protected:
 
 private:
     void OnOpenAdminClicked();
+    // The review of the changes, and the settings as a profile file.
+    void OnReviewClicked();
+    void OnSaveSettingsClicked();
+    void EnableReviewAndSave(bool enable);
     void OpenTransport();
     // Range and step of the bar for the current operation; the full value is remembered.
     void SetProgressScale();

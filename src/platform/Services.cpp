@@ -40,6 +40,9 @@ public:
         case MB_ICONSTOP:
             box.setIcon(QMessageBox::Critical);
             break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
         case MB_ICONEXCLAMATION:
             box.setIcon(QMessageBox::Warning);
             break;
@@ -50,7 +53,12 @@ public:
             box.setIcon(QMessageBox::NoIcon);
             break;
         }
-        if ((type & MB_BUTTONMASK) == MB_OKCANCEL) {
+        if ((type & MB_BUTTONMASK) == MB_YESNOCANCEL) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton((type & MB_DEFMASK) == MB_DEFBUTTON2 ? QMessageBox::No
+                                                                      : QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::Cancel);
+        } else if ((type & MB_BUTTONMASK) == MB_OKCANCEL) {
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             box.setDefaultButton((type & MB_DEFMASK) == MB_DEFBUTTON2 ? QMessageBox::Cancel
                                                                       : QMessageBox::Ok);
@@ -61,9 +69,26 @@ public:
         }
         // Last: setting the icon builds the box's layout anew.
         KeepCaptionWhole(box, caption);
-        return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return IDOK;
+        case QMessageBox::Yes:
+            return IDYES;
+        case QMessageBox::No:
+            return IDNO;
+        default:
+            return IDCANCEL;
+        }
     }
 };
+
+// The file the user chose in `dialog`, in full; nothing when the dialog was cancelled.
+std::optional<QString> ChosenPath(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+}
 
 class QtFileDialog final : public IFileDialogService {
 public:
@@ -76,9 +101,20 @@ public:
         dialog.setOption(QFileDialog::ReadOnly, false);
         dialog.setNameFilter(ConvertFileFilter(filter));
         dialog.setDefaultSuffix(defaultExt);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+        return ChosenPath(dialog);
+    }
+
+    std::optional<QString> GetSaveFileName(QWidget* owner, const QString& filter,
+                                           const QString& defaultExt,
+                                           const QString& suggestedName) override
+    {
+        QFileDialog dialog(owner);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(ConvertFileFilter(filter));
+        dialog.setDefaultSuffix(defaultExt);
+        dialog.selectFile(suggestedName);
+        return ChosenPath(dialog);
     }
 };
 

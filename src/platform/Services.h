@@ -16,7 +16,9 @@ class CStringTable;
 enum : unsigned {
     MB_OK = 0x0000,
     MB_OKCANCEL = 0x0001,
+    MB_YESNOCANCEL = 0x0003,
     MB_ICONSTOP = 0x0010,
+    MB_ICONQUESTION = 0x0020,
     MB_ICONEXCLAMATION = 0x0030,
     MB_ICONINFORMATION = 0x0040,
     MB_DEFBUTTON2 = 0x0100,
@@ -28,7 +30,7 @@ enum : unsigned {
 class IMessageBoxService {
 public:
     virtual ~IMessageBoxService() = default;
-    // Shows a modal box owned by `owner`; returns IDOK or IDCANCEL.
+    // Shows a modal box owned by `owner`; returns IDOK, IDYES, IDNO or IDCANCEL.
     virtual int Show(QWidget* owner, const QString& text, const QString& caption,
                      unsigned type) = 0;
 };
@@ -41,6 +43,11 @@ public:
     // path, or nothing when the user cancelled.
     virtual std::optional<QString> GetOpenFileName(QWidget* owner, const QString& filter,
                                                    const QString& defaultExt) = 0;
+    // A modal save-file dialog that starts on `suggestedName` and asks before it replaces a
+    // file; the chosen full path, or nothing when the user cancelled.
+    virtual std::optional<QString> GetSaveFileName(QWidget* owner, const QString& filter,
+                                                   const QString& defaultExt,
+                                                   const QString& suggestedName) = 0;
 };
 
 class IBusyCursorService {

@@ -221,6 +221,8 @@ inline constexpr int IDC_FINISH_OPEN_ADMIN = 1021;
 inline constexpr int IDC_FINISH_CLOSE_HINT = 1105;
 inline constexpr int IDC_FINISH_PROGRESS = 1026;
 inline constexpr int IDC_FINISH_STATUS = 1169;
+inline constexpr int IDC_FINISH_REVIEW = 1170;
+inline constexpr int IDC_FINISH_SAVE_SETTINGS = 1171;
 
 // Login dialog; its OK and Cancel buttons are IDOK and IDCANCEL.
 inline constexpr int IDC_LOGIN_USER_LABEL = 1106;
@@ -396,6 +398,10 @@ inline constexpr int IDS_STEP_LANGUAGE = 127;
 // The unit beside the DHCP lease time.
 inline constexpr int IDS_LAN_LEASE_UNIT = 128;
 
+// Finish page: the review of the changes and the settings profile.
+inline constexpr int IDS_FINISH_REVIEW = 129;
+inline constexpr int IDS_FINISH_SAVE_SETTINGS = 130;
+
 // Every string id above, in order: each table holds exactly these.
 inline constexpr int kStringIds[] = {IDS_COLUMN_HOST_NAME,
                                      IDS_COLUMN_DESCRIPTION,
@@ -519,4 +525,6 @@ inline constexpr int kStringIds[] = {IDS_COLUMN_HOST_NAME,
                                      IDS_LANGUAGE_LIST_LABEL,
                                      IDS_LANGUAGE_NEXT_HINT,
                                      IDS_STEP_LANGUAGE,
-                                     IDS_LAN_LEASE_UNIT};
+                                     IDS_LAN_LEASE_UNIT,
+                                     IDS_FINISH_REVIEW,
+                                     IDS_FINISH_SAVE_SETTINGS};

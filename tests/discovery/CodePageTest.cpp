@@ -2,7 +2,7 @@
 // of invalid bytes.
 #include <gtest/gtest.h>
 
-#include "platform/CodePage.h"
+#include "settings/CodePage.h"
 
 namespace {
 

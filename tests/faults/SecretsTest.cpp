@@ -13,9 +13,9 @@
 
 #include "app/CSetupApp.h"
 #include "faults/FaultFixture.h"
-#include "pages/common/FieldInput.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
+#include "settings/FieldInput.h"
 
 namespace {
 

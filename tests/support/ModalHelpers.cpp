@@ -47,6 +47,17 @@ std::optional<QString> FakeFileDialog::GetOpenFileName(QWidget*, const QString& 
     return answer;
 }
 
+std::optional<QString> FakeFileDialog::GetSaveFileName(QWidget*, const QString&, const QString&,
+                                                       const QString& suggestedName)
+{
+    saveSuggestions.push_back(suggestedName);
+    if (saveAnswers.empty())
+        return std::nullopt;
+    const std::optional<QString> answer = saveAnswers.front();
+    saveAnswers.erase(saveAnswers.begin());
+    return answer;
+}
+
 ScopedStringVariant::ScopedStringVariant(int variant)
 {
     Services::SelectStringVariant(variant);

@@ -42,7 +42,8 @@ struct FileDialogCall {
     QString defaultExt;
 };
 
-// Records every open-file dialog and answers with the next queued path (cancel when none).
+// Records every open-file and save-file dialog and answers with the next queued path of its
+// kind (cancel when none).
 class FakeFileDialog : public IFileDialogService {
 public:
     FakeFileDialog() { Services::SetFileDialog(this); }
@@ -52,9 +53,14 @@ public:
 
     std::optional<QString> GetOpenFileName(QWidget*, const QString& filter,
                                            const QString& defaultExt) override;
+    std::optional<QString> GetSaveFileName(QWidget*, const QString& filter,
+                                           const QString& defaultExt,
+                                           const QString& suggestedName) override;
 
     std::vector<FileDialogCall> calls;
     std::vector<std::optional<QString>> answers;
+    std::vector<QString> saveSuggestions; // the name each save dialog started on
+    std::vector<std::optional<QString>> saveAnswers;
 };
 
 // Uses a chosen string table variant for as long as it lives.

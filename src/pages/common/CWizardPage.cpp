@@ -6,9 +6,10 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
-#include "platform/CodePage.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
+#include "settings/CodePage.h"
+#include "settings/RecordFields.h"
 
 QString BuildStepLabel(const QString& text, int step)
 {
@@ -125,15 +126,38 @@ bool CWizardPage::StoreFields(const std::vector<FieldInput>& inputs)
     return true;
 }
 
-bool CWizardPage::PassesChecks(std::initializer_list<Check> checks)
+bool CWizardPage::PassesChecks(std::span<const RecordCheck> checks,
+                               const std::vector<FieldInput>& inputs)
 {
-    for (const Check& check : checks) {
-        if (!check.passed) {
-            Warning(QString::fromLatin1(check.message), check.focusId);
-            return false;
-        }
+    const RecordCheck* failed = FirstFailedCheck(checks, theSettings);
+    if (failed == nullptr)
+        return true;
+    int focusId = 0;
+    for (const FieldInput& input : inputs) {
+        const RecordField* field = FieldAt(theSettings, input.field);
+        if (field != nullptr && std::string_view(field->name) == failed->field)
+            focusId = input.id;
     }
-    return true;
+    Warning(QString::fromLatin1(failed->message), focusId);
+    return false;
+}
+
+const SettingsProfile* CWizardPage::ProfileFor(std::int32_t operation)
+{
+    const std::optional<SettingsProfile>& profile = App().m_profile;
+    return profile && profile->operation == operation ? &*profile : nullptr;
+}
+
+void CWizardPage::ShowProfileFields(std::int32_t operation,
+                                    std::initializer_list<std::pair<const char*, int>> fieldAndBox)
+{
+    const SettingsProfile* profile = ProfileFor(operation);
+    if (profile == nullptr)
+        return;
+    for (const auto& [field, id] : fieldAndBox) {
+        if (const ProfileValue* value = profile->Find(field))
+            SetDlgItemText(id, RecordText(value->bytes));
+    }
 }
 
 void CWizardPage::Warning(const QString& text, int focusId)

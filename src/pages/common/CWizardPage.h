@@ -5,18 +5,21 @@
 // user's path, and the confirmation before the wizard is abandoned.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "pages/common/CSideImageButton.h"
-#include "pages/common/FieldInput.h"
 #include "platform/CPropertyPage.h"
-#include "protocol/IpText.h"
 #include "protocol/ServerSettings.h"
 #include "resources/ResourceIds.h"
+#include "settings/FieldInput.h"
+#include "settings/RecordChecks.h"
+#include "settings/SettingsProfile.h"
 
 class CSetupApp;
 
@@ -84,19 +87,15 @@ protected:
     // first: when one does not convert or does not fit, a warning names its field, the box
     // gets the focus, nothing at all is written, and the result is false.
     bool StoreFields(const std::vector<FieldInput>& inputs);
-    // The address rule applied to a stored field's text.
-    template <std::size_t N> static bool IsValidIpField(const char (&field)[N])
-    {
-        return IsValidIpText(std::string(FieldText(field)).c_str());
-    }
-    // One test of the stored values: its message, and the box that gets the focus after it.
-    struct Check {
-        bool passed;
-        const char* message;
-        int focusId;
-    };
-    // Shows the warning of the first check that failed; true when every check passed.
-    bool PassesChecks(std::initializer_list<Check> checks);
+    // Tests the stored values of theSettings: shows the warning of the first test that fails,
+    // and the box of `inputs` that holds its field gets the focus; true when all pass.
+    bool PassesChecks(std::span<const RecordCheck> checks, const std::vector<FieldInput>& inputs);
+    // The settings profile of --settings when it holds the fields of `operation` (0: setup).
+    static const SettingsProfile* ProfileFor(std::int32_t operation);
+    // Shows the profile's text of each field it names in that field's box.
+    void ShowProfileFields(std::int32_t operation,
+                           std::initializer_list<std::pair<const char*, int>> fieldAndBox);
+
     // A message with caption "Warning" and the exclamation icon; then edit box `focusId`, when
     // given, gets the focus with its text selected.
     void Warning(const QString& text, int focusId = 0);

@@ -9,6 +9,17 @@ void CSSelectPage::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_SELECT_DISK, m_nItem);
 }
 
+bool CSSelectPage::OnInitDialog()
+{
+    // A settings profile of a service operation comes up with its item chosen (item n leads
+    // to operation n + 1).
+    for (std::int32_t operation = kOpDiskService; operation <= kOpFlashReset; ++operation) {
+        if (ProfileFor(operation) != nullptr)
+            m_nItem = operation - 1;
+    }
+    return CWizardPage::OnInitDialog();
+}
+
 bool CSSelectPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);

@@ -7,6 +7,7 @@ class CSSelectPage : public CWizardPage {
 public:
     CSSelectPage() : CWizardPage(IDD_SELECT) {}
 
+    bool OnInitDialog() override;
     bool OnSetActive() override;
     int OnWizardNext() override;
     int OnWizardBack() override;

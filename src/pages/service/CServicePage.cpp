@@ -1,10 +1,12 @@
 #include "pages/service/CServicePage.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "settings/PartitionRatios.h"
 
 namespace {
 
@@ -38,20 +40,33 @@ bool CServicePage::OnSetActive()
               {IDC_DISK_WEB_LABEL, IDS_DISK_WEB_LABEL},
               {IDC_DISK_NEXT_HINT, IDS_DISK_NEXT_HINT}});
     SetStepLabel(IDC_DISK_STEP, IDS_STEP_DISK);
-    // A flag the appliance reported (or an earlier Next stored) checks its box; the other box
-    // is cleared, so the two choices never both reach the appliance.
-    if (IsFlagSet(theSettings.mirrorFlag)) {
+    // A flag the appliance reported (or an earlier Next stored, or a settings profile holds)
+    // checks its box; the other box is cleared, so the two choices never both reach the
+    // appliance.
+    const SettingsProfile* profile = ProfileFor(kOpDiskService);
+    const ServerSettings shown =
+        profile != nullptr ? WithProfile(*profile, theSettings) : theSettings;
+    if (IsFlagSet(shown.mirrorFlag)) {
         CheckDlgButton(IDC_DISK_MIRROR, BST_CHECKED);
         CheckDlgButton(IDC_DISK_CLEAN, BST_UNCHECKED);
-    } else if (IsFlagSet(theSettings.cleanDiskFlag)) {
+    } else if (IsFlagSet(shown.cleanDiskFlag)) {
         CheckDlgButton(IDC_DISK_CLEAN, BST_CHECKED);
         CheckDlgButton(IDC_DISK_MIRROR, BST_UNCHECKED);
     }
     EnableDiskBoxes();
-    // Ratios typed on an earlier visit give way to the defaults.
-    SetDlgItemText(IDC_DISK_USERS, QStringLiteral("60"));
-    SetDlgItemText(IDC_DISK_MAIL, QStringLiteral("15"));
-    SetDlgItemText(IDC_DISK_WEB, QStringLiteral("25"));
+    // Ratios typed on an earlier visit give way to the defaults, or to a profile's ratios.
+    const std::pair<int, const char*> defaults[] = {
+        {IDC_DISK_USERS, "60"}, {IDC_DISK_MAIL, "15"}, {IDC_DISK_WEB, "25"}};
+    for (const auto& [id, percent] : defaults)
+        SetDlgItemText(id, QString::fromLatin1(percent));
+    if (profile != nullptr) {
+        for (const auto& [field, id] :
+             {std::pair{"hostName", IDC_DISK_USERS}, std::pair{"localIp", IDC_DISK_MAIL},
+              std::pair{"subnetMask", IDC_DISK_WEB}}) {
+            if (const ProfileValue* value = profile->Find(field))
+                SetDlgItemText(id, RatioBoxText(value->bytes));
+        }
+    }
     return CWizardPage::OnSetActive();
 }
 
@@ -59,38 +74,6 @@ void CServicePage::EnableDiskBoxes()
 {
     EnableDlgItem(IDC_DISK_CLEAN, IsDlgButtonChecked(IDC_DISK_MIRROR) == BST_UNCHECKED);
     EnableDlgItem(IDC_DISK_MIRROR, IsDlgButtonChecked(IDC_DISK_CLEAN) == BST_UNCHECKED);
-}
-
-std::optional<std::int32_t> CServicePage::ParseRatio(const QString& text)
-{
-    const QString rest = TrimLeadingWhiteSpace(text);
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < rest.size() && (rest[i] == u'+' || rest[i] == u'-')) {
-        negative = rest[i] == u'-';
-        ++i;
-    }
-    const qsizetype firstDigit = i;
-    std::int64_t value = 0;
-    for (; i < rest.size() && rest[i] >= u'0' && rest[i] <= u'9'; ++i) {
-        value = value * 10 + (rest[i].unicode() - u'0');
-        if (value > std::int64_t{INT32_MAX} + 1)
-            return std::nullopt;
-    }
-    if (i == firstDigit)
-        return std::nullopt;
-    if (negative)
-        value = -value;
-    if (value > INT32_MAX || value < INT32_MIN)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
-std::string CServicePage::RatioText(std::int32_t percent)
-{
-    char text[20];
-    std::snprintf(text, sizeof text, "0.%02d", static_cast<int>(percent));
-    return text;
 }
 
 int CServicePage::OnWizardNext()
@@ -111,9 +94,7 @@ int CServicePage::OnWizardNext()
         values[i] = ParseRatio(text);
         if (!values[i]) {
             const QString name = FieldNameFromLabel(GetDlgItemLabel(boxes[i].id));
-            Warning(QStringLiteral("Please give the %1 as a whole number of percent, such as 25.")
-                        .arg(name),
-                    boxes[i].id);
+            Warning(RatioNumberText(name), boxes[i].id);
             return -1;
         }
     }
@@ -123,8 +104,8 @@ int CServicePage::OnWizardNext()
         StoreText(boxes[i].field, values[i] ? RatioText(*values[i]) : std::string());
         sum += values[i].value_or(0);
     }
-    if (sum != 0 && sum != 100) {
-        Warning(QStringLiteral("The ratio of hard disk partition was incorrect! "), IDC_DISK_USERS);
+    if (!IsRatioSumAccepted(sum)) {
+        Warning(QString::fromLatin1(kRatioSumText), IDC_DISK_USERS);
         return -1;
     }
     App().m_nStep += 1;

@@ -3,29 +3,28 @@
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
 
-namespace {
-
-constexpr const char* kNameAndFolderText = "Please Input the Host Name and the Folder Name. \n";
-constexpr const char* kAddressText = "Please check the IP address.\n";
-
-} // namespace
+bool CSharePage::OnInitDialog()
+{
+    CWizardPage::OnInitDialog();
+    // A settings profile of this operation fills the boxes once; then they keep what is typed.
+    ShowProfileFields(m_nOperation, {{"hostName", IDC_SHARE_COMPUTER},
+                                     {"localIp", IDC_SHARE_ADDRESS},
+                                     {"workgroup", IDC_SHARE_FOLDER},
+                                     {"ispUser", IDC_SHARE_USER},
+                                     {"ispPassword", IDC_SHARE_PASSWORD}});
+    return true;
+}
 
 int CSharePage::OnWizardNext()
 {
     theSettings.operation = m_nOperation;
     // The password exactly as typed; the others without their leading white space.
-    if (!StoreFields({Input(IDC_SHARE_COMPUTER, theSettings.hostName),
-                      Input(IDC_SHARE_ADDRESS, theSettings.localIp),
-                      Input(IDC_SHARE_FOLDER, theSettings.workgroup),
-                      Input(IDC_SHARE_USER, theSettings.ispUser),
-                      Input(IDC_SHARE_PASSWORD, theSettings.ispPassword, Leading::Keep)}))
-        return -1;
-    // The stored texts are tested: a name of blanks only was stored empty. An empty address
-    // is refused by the address rule. Account and password may stay empty.
-    if (!PassesChecks(
-            {{!FieldText(theSettings.hostName).empty(), kNameAndFolderText, IDC_SHARE_COMPUTER},
-             {!FieldText(theSettings.workgroup).empty(), kNameAndFolderText, IDC_SHARE_FOLDER},
-             {IsValidIpField(theSettings.localIp), kAddressText, IDC_SHARE_ADDRESS}}))
+    const std::vector<FieldInput> inputs = {
+        Input(IDC_SHARE_COMPUTER, theSettings.hostName),
+        Input(IDC_SHARE_ADDRESS, theSettings.localIp),
+        Input(IDC_SHARE_FOLDER, theSettings.workgroup), Input(IDC_SHARE_USER, theSettings.ispUser),
+        Input(IDC_SHARE_PASSWORD, theSettings.ispPassword, Leading::Keep)};
+    if (!StoreFields(inputs) || !PassesChecks(ShareChecks(), inputs))
         return -1;
     App().m_nStep += 1;
     // The finish page follows every maintenance page.

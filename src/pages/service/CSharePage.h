@@ -15,6 +15,7 @@ public:
     {
     }
 
+    bool OnInitDialog() override;
     int OnWizardNext() override;
     int OnWizardBack() override;
     bool OnQueryCancel() override;

@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kPatchFilter =
     "Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||";
 constexpr const char* kPatchDefaultExt = "hie";
-constexpr const char* kNoPatchText = "Please input the patch file.\n";
 
 } // namespace
 
@@ -23,6 +22,8 @@ bool CUpdatePage::OnInitDialog()
     OnClicked(IDC_UPDATE_BROWSE, [this] { OnBrowse(); });
     // A typed path counts like a chosen one.
     OnEditChange(IDC_UPDATE_FILE, [this] { m_strPatchFile = GetDlgItemText(IDC_UPDATE_FILE); });
+    // A settings profile's patch file comes up named, as if typed.
+    ShowProfileFields(kOpFirmwareUpdate, {{"description", IDC_UPDATE_FILE}});
     return true;
 }
 
@@ -62,7 +63,7 @@ int CUpdatePage::OnWizardNext()
     const QString name = PatchFileName(m_strPatchFile);
     // Blanks alone, or a path ending in a separator, name no file.
     if (m_strPatchFile.trimmed().isEmpty() || name.isEmpty()) {
-        Warning(QString::fromLatin1(kNoPatchText), IDC_UPDATE_FILE);
+        Warning(QString::fromLatin1(kNoPatchFileText), IDC_UPDATE_FILE);
         return -1;
     }
     // The appliance gets the file's name: it must fit.

@@ -65,23 +65,7 @@ int CIspinfo1Page::OnWizardNext()
         inputs.push_back(Input(IDC_INET_MASK, theSettings.internetMask));
         inputs.push_back(Input(IDC_INET_GATEWAY, theSettings.ispGateway));
     }
-    if (!StoreFields(inputs))
-        return -1;
-
-    if (!PassesChecks({
-            // The primary DNS is required in every case; an empty secondary one is accepted.
-            {IsValidIpField(theSettings.primaryDns), "Please check the Primary DNS.\n",
-             IDC_INET_PRIMARY_DNS},
-            {FieldText(theSettings.secondaryDns).empty() ||
-                 IsValidIpField(theSettings.secondaryDns),
-             "Please check the Secondary DNS.\n", IDC_INET_SECONDARY_DNS},
-            {!fixed || IsValidIpField(theSettings.internetIp),
-             "Please check the Internet IP address.\n", IDC_INET_IP},
-            {!fixed || IsValidIpField(theSettings.internetMask), "Please check the Subnet Mask.\n",
-             IDC_INET_MASK},
-            {!fixed || IsValidIpField(theSettings.ispGateway), "Please check the Gateway.\n",
-             IDC_INET_GATEWAY},
-        }))
+    if (!StoreFields(inputs) || !PassesChecks(InternetAddressChecks(), inputs))
         return -1;
     App().m_nStep += 1;
     // A configured appliance keeps its administrator password: the password page is

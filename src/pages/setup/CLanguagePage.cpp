@@ -1,18 +1,7 @@
 #include "pages/setup/CLanguagePage.h"
 
-#include <iterator>
-
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
-
-const CLanguagePage::Language CLanguagePage::kLanguages[6] = {
-    {"Chinese (Traditional)", 950, "adminc"},
-    {"English (U.S.)", 437, "admin"},
-    {"English", 850, "admin"},
-    {"German", 850, "adming"},
-    {"Italian", 850, "admini"},
-    {"Japanese", 932, "adminj"},
-};
 
 int CLanguagePage::DefaultPosition(const QString& tableLanguage)
 {
@@ -36,9 +25,20 @@ void CLanguagePage::DoDataExchange(CDataExchange* pDX)
 bool CLanguagePage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    for (const Language& language : kLanguages)
+    for (const Language& language : Languages())
         m_list.AddString(QString::fromUtf8(language.name));
-    m_list.SetCurSel(DefaultPosition(LoadString(IDS_LANGUAGE_NAME)));
+    int position = DefaultPosition(LoadString(IDS_LANGUAGE_NAME));
+    // A settings profile's language comes up chosen instead.
+    if (const SettingsProfile* profile = ProfileFor(kOpSetup)) {
+        const ProfileValue* language = profile->Find("language");
+        const ProfileValue* path = profile->Find("adminPath");
+        const int chosen = language != nullptr && path != nullptr
+                               ? FindLanguage(language->number, path->bytes)
+                               : -1;
+        if (chosen >= 0)
+            position = chosen;
+    }
+    m_list.SetCurSel(position);
     return true;
 }
 
@@ -56,9 +56,9 @@ int CLanguagePage::OnWizardNext()
 {
     // The list keeps a selection once it has one; the English entry stands in otherwise.
     int position = m_list.GetCurSel();
-    if (position < 0 || position >= static_cast<int>(std::size(kLanguages)))
+    if (position < 0 || position >= static_cast<int>(Languages().size()))
         position = DefaultPosition(QString());
-    const Language& language = kLanguages[position];
+    const Language& language = Languages()[static_cast<std::size_t>(position)];
     theSettings.language = language.codePage;
     StoreText(theSettings.adminPath, language.adminPath);
     App().m_nStep += 1;

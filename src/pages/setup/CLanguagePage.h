@@ -2,6 +2,7 @@
 
 #include "pages/common/CWizardPage.h"
 #include "platform/CListBox.h"
+#include "settings/Languages.h"
 
 // The appliance's system language, from a fixed list of six.
 class CLanguagePage : public CWizardPage {
@@ -14,12 +15,6 @@ public:
     int OnWizardBack() override;
     bool OnQueryCancel() override;
 
-    struct Language {
-        const char* name;
-        int codePage;
-        const char* adminPath;
-    };
-    static const Language kLanguages[6];
     // The list position chosen by default for the string table's own language name.
     static int DefaultPosition(const QString& tableLanguage);
 

@@ -73,18 +73,7 @@ int CNetwork1Page::OnWizardNext()
         inputs.push_back(Input(IDC_LAN_DHCP_END, theSettings.dhcpEnd));
         inputs.push_back(Input(IDC_LAN_LEASE, theSettings.dhcpLease));
     }
-    if (!StoreFields(inputs))
-        return -1;
-
-    if (!PassesChecks({
-            {IsValidIpField(theSettings.localIp), "Please check the IP address.\n", IDC_LAN_IP},
-            {IsValidIpField(theSettings.subnetMask), "Please check the Netmask.\n", IDC_LAN_MASK},
-            {IsValidIpField(theSettings.gateway), "Please check the Gateway.\n", IDC_LAN_GATEWAY},
-            {!dhcp || IsValidIpField(theSettings.dhcpStart),
-             "Please check the DHCP starting address.\n", IDC_LAN_DHCP_START},
-            {!dhcp || IsValidIpField(theSettings.dhcpEnd),
-             "Please check the DHCP ending address.\n", IDC_LAN_DHCP_END},
-        }))
+    if (!StoreFields(inputs) || !PassesChecks(LocalNetworkChecks(), inputs))
         return -1;
     // The lease time is stored as typed and never tested.
     App().m_nStep += 1;

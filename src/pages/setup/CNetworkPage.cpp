@@ -38,16 +38,12 @@ bool CNetworkPage::OnSetActive()
 int CNetworkPage::OnWizardNext()
 {
     theSettings.operation = kOpSetup;
-    if (!StoreFields({Input(IDC_HOST_COMPUTER_NAME, theSettings.hostName),
-                      Input(IDC_HOST_DESCRIPTION, theSettings.description),
-                      Input(IDC_HOST_WORKGROUP, theSettings.workgroup),
-                      Input(IDC_HOST_DOMAIN, theSettings.domainName)}))
-        return -1;
+    const std::vector<FieldInput> inputs = {Input(IDC_HOST_COMPUTER_NAME, theSettings.hostName),
+                                            Input(IDC_HOST_DESCRIPTION, theSettings.description),
+                                            Input(IDC_HOST_WORKGROUP, theSettings.workgroup),
+                                            Input(IDC_HOST_DOMAIN, theSettings.domainName)};
     // The stored texts are tested: a name of blanks only was stored empty.
-    if (!PassesChecks({{!FieldText(theSettings.hostName).empty(), "Please input the Host Name.\n",
-                        IDC_HOST_COMPUTER_NAME},
-                       {!FieldText(theSettings.domainName).empty(),
-                        "Please input the Domain Name.\n", IDC_HOST_DOMAIN}}))
+    if (!StoreFields(inputs) || !PassesChecks(HostInformationChecks(), inputs))
         return -1;
     App().m_nStep += 1;
     return 0;

@@ -2,7 +2,7 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
-#include "platform/CodePage.h"
+#include "settings/PasswordRule.h"
 
 bool CPasswordPage::OnInitDialog()
 {
@@ -25,22 +25,22 @@ bool CPasswordPage::OnSetActive()
     SetStepLabel(IDC_PASSWORD_STEP, IDS_STEP_PASSWORD);
     SetDlgItemText(IDC_PASSWORD, QString());
     SetDlgItemText(IDC_PASSWORD_CONFIRM, QString());
+    // A settings profile's password comes up typed twice, Next enabled when it may be.
+    if (const SettingsProfile* profile = ProfileFor(kOpSetup);
+        profile != nullptr && profile->Find("adminPassword") != nullptr) {
+        ShowProfileFields(
+            kOpSetup, {{"adminPassword", IDC_PASSWORD}, {"adminPassword", IDC_PASSWORD_CONFIRM}});
+        OnChangeConfirm();
+    }
     return CWizardPage::OnSetActive();
-}
-
-std::size_t CPasswordPage::ByteLength(const QString& text)
-{
-    // Bytes as the record holds them; a text without a byte form is measured in UTF-8, and
-    // Next then explains why it cannot be stored.
-    const std::optional<std::string> bytes = ToCodePage(text, RecordCodePage());
-    return bytes ? bytes->size() : static_cast<std::size_t>(text.toUtf8().size());
 }
 
 void CPasswordPage::OnChangeConfirm()
 {
     const QString password = GetDlgItemText(IDC_PASSWORD);
     const QString confirm = GetDlgItemText(IDC_PASSWORD_CONFIRM);
-    if (ByteLength(password) > 5 && password == confirm)
+    if (RecordByteLength(password, RecordCodePage()) >= kMinAdminPasswordBytes &&
+        password == confirm)
         SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
 }
 

@@ -16,6 +16,4 @@ public:
 private:
     // Every edit of the confirmation entry: Next once both entries match.
     void OnChangeConfirm();
-    // The length of `text` in bytes of the record's code page.
-    static std::size_t ByteLength(const QString& text);
 };

@@ -27,11 +27,15 @@ const DlgTemplate kFinishDialog = {
          "You can also automatically open the System Administration Manager Page by checking the "
          "box below, and clicking Finish."},
         // The check box has no text of its own: its label names it.
-        {IDC_FINISH_OPEN_ADMIN_LABEL, CtlKind::Static, 120, 159, 204, 11, CS_NONE,
+        {IDC_FINISH_OPEN_ADMIN_LABEL, CtlKind::Static, 120, 156, 204, 11, CS_NONE,
          "Open the System Administration Manager Page.", IDC_FINISH_OPEN_ADMIN},
-        {IDC_FINISH_OPEN_ADMIN, CtlKind::CheckBox, 106, 157, 12, 12, CS_NONE, ""},
-        {IDC_FINISH_CLOSE_HINT, CtlKind::Static, 106, 174, 218, 19, CS_NONE,
+        {IDC_FINISH_OPEN_ADMIN, CtlKind::CheckBox, 106, 154, 12, 12, CS_NONE, ""},
+        {IDC_FINISH_CLOSE_HINT, CtlKind::Static, 106, 169, 218, 10, CS_NONE,
          "Click Finish to close the configuration utility."},
+        // What will change on the appliance, and the settings as a profile for other runs.
+        {IDC_FINISH_REVIEW, CtlKind::PushButton, 106, 180, 80, 14, CS_NONE, "&Review changes…"},
+        {IDC_FINISH_SAVE_SETTINGS, CtlKind::PushButton, 190, 180, 80, 14, CS_NONE,
+         "&Save settings…"},
         // The progress bar (its text is its accessible name) and, below it, what the apply
         // sequence is doing, at the foot of the column.
         {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 195, 218, 8, CS_NOTABSTOP, "Progress"},

@@ -1,4 +1,5 @@
-#include "platform/CodePage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/CodePage.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // 8-bit code-page text: conversion between Unicode text and the bytes of a code page, through

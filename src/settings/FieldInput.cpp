@@ -1,8 +1,9 @@
-#include "pages/common/FieldInput.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/FieldInput.h"
 
 #include <optional>
 
-#include "platform/CodePage.h"
+#include "settings/CodePage.h"
 
 namespace {
 

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/ProfileFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kMaxProfileBytes = 1 << 20;
+
+std::string Cause(const std::string& what, const std::string& path, int error)
+{
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+// A descriptor closed on every way out.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return m_fd; }
+    // Closes now; false (errno set) when the close reports an error.
+    bool Close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> ReadProfileFile(const std::string& path, std::string& error)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        error = Cause("cannot read", path, errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = Cause("cannot read", path, errno);
+            return std::nullopt;
+        }
+        if (n == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxProfileBytes) {
+            error = path + " is larger than a settings profile can be (1 MiB)";
+            return std::nullopt;
+        }
+    }
+}
+
+bool WriteProfileFile(const std::string& path, std::string_view text, bool secret,
+                      std::string& error)
+{
+    const mode_t mode = secret ? 0600 : 0666;
+    std::string temporary;
+    int raw = -1;
+    for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
+        temporary = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (raw < 0 && errno != EEXIST)
+            break;
+    }
+    if (raw < 0) {
+        error = Cause("cannot write", path, errno);
+        return false;
+    }
+    Fd fd(raw);
+    // The mode asked for, whatever the umask left of it.
+    const bool written = (!secret || ::fchmod(fd.Get(), mode) == 0) && WriteAll(fd.Get(), text) &&
+                         ::fsync(fd.Get()) == 0 && fd.Close() &&
+                         ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!written) {
+        const int cause = errno;
+        ::unlink(temporary.c_str());
+        error = Cause("cannot write", path, cause);
+        return false;
+    }
+    return true;
+}

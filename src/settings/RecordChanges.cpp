@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/RecordChanges.h"
+
+#include <algorithm>
+
+#include "settings/CodePage.h"
+#include "settings/Languages.h"
+#include "settings/OperationFields.h"
+
+namespace {
+
+bool Differs(const ServerSettings& a, const ServerSettings& b, const RecordField& field)
+{
+    switch (field.type) {
+    case FieldType::Flag:
+        return FlagOf(a, field) != FlagOf(b, field);
+    case FieldType::Number:
+        return NumberOf(a, field) != NumberOf(b, field);
+    case FieldType::Text:
+        break;
+    }
+    return TextOf(a, field) != TextOf(b, field);
+}
+
+// The language a record names; in a record received at the login these bytes carry the
+// login's result, which is no code page.
+QString LanguageText(const ServerSettings& record)
+{
+    const int codePage = record.language;
+    const int position = FindLanguage(codePage, FieldText(record.adminPath));
+    if (position >= 0)
+        return QStringLiteral("%1 (code page %2)")
+            .arg(QLatin1String(Languages()[static_cast<std::size_t>(position)].name))
+            .arg(codePage);
+    for (const Language& language : Languages()) {
+        if (language.codePage == codePage)
+            return QStringLiteral("code page %1").arg(codePage);
+    }
+    return QStringLiteral("(not reported)");
+}
+
+QString ValueText(const ServerSettings& record, const RecordField& field, const char* codePage)
+{
+    switch (field.type) {
+    case FieldType::Flag:
+        return FlagOf(record, field) ? QStringLiteral("on") : QStringLiteral("off");
+    case FieldType::Number:
+        if (std::string_view(field.name) == "language")
+            return LanguageText(record);
+        if (const char* name = OperationName(NumberOf(record, field)))
+            return QStringLiteral("%1 (%2)").arg(QLatin1String(name)).arg(NumberOf(record, field));
+        return QString::number(NumberOf(record, field));
+    case FieldType::Text:
+        break;
+    }
+    const std::string_view text = TextOf(record, field);
+    return text.empty() ? QString::fromLatin1(kEmptyText) : FromCodePage(text, codePage);
+}
+
+} // namespace
+
+std::vector<FieldChange> RecordChanges(const ServerSettings& before, const ServerSettings& after,
+                                       const char* codePage)
+{
+    const std::int32_t operation = after.operation;
+    std::vector<FieldChange> changes;
+    const auto add = [&](const RecordField& field, const FieldUse* use) {
+        const bool listed = std::any_of(changes.begin(), changes.end(),
+                                        [&](const FieldChange& c) { return c.field == &field; });
+        if (listed || !Differs(before, after, field))
+            return;
+        FieldChange change;
+        change.field = &field;
+        change.page = use != nullptr ? QString::fromLatin1(use->page) : QString();
+        change.label = QString::fromLatin1(use != nullptr ? use->label : field.name);
+        if (field.secret) {
+            change.before = QString::fromLatin1(kHiddenText);
+            change.after = QString::fromLatin1(kChangedText);
+        } else {
+            change.before = ValueText(before, field, codePage);
+            change.after = ValueText(after, field, codePage);
+        }
+        changes.push_back(std::move(change));
+    };
+    for (const FieldUse& use : FieldsOfOperation(operation))
+        add(*FindRecordField(use.field), &use);
+    for (const RecordField& field : RecordFields())
+        add(field, nullptr);
+    return changes;
+}

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What will change on the appliance: the fields of a record about to be sent whose values
+// differ from those of the record the appliance sent at the login. Passwords are told as
+// changed, never shown.
+
+#include <QString>
+#include <vector>
+
+#include "protocol/ServerSettings.h"
+#include "settings/RecordFields.h"
+
+struct FieldChange {
+    const RecordField* field = nullptr;
+    QString page;   // the page that sets it for the operation sent; empty when none does
+    QString label;  // what the page calls it; the field name when no page sets it
+    QString before; // as the appliance has it
+    QString after;  // as it will be sent
+};
+
+inline constexpr const char* kHiddenText = "(hidden)";
+inline constexpr const char* kChangedText = "(changed)";
+inline constexpr const char* kEmptyText = "(empty)";
+
+// The changed fields, those the pages of the operation sent set first, in their order, then
+// any other in record order. Texts are read in `codePage`.
+std::vector<FieldChange> RecordChanges(const ServerSettings& before, const ServerSettings& after,
+                                       const char* codePage);
