@@ -16,6 +16,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kHookInterval = std::chrono::milliseconds(25);
+// A wait ends with poll() (exact to the millisecond) once less than this is left: a receive
+// time-out counts in scheduler ticks and may end several milliseconds late.
+constexpr auto kPreciseStretch = std::chrono::milliseconds(50);
 
 sockaddr_in Endpoint(in_addr_t address, std::uint16_t port)
 {
@@ -69,9 +72,23 @@ void CComm::Open()
 void CComm::Broadcast(const void* data, std::size_t length)
 {
     CloseReplySocket();
+    OpenReplySocket();
+    SendToDestinations(data, length);
+}
+
+void CComm::BroadcastInExchange(const void* data, std::size_t length)
+{
+    if (m_replySocket < 0)
+        OpenReplySocket();
+    SendToDestinations(data, length);
+}
+
+void CComm::OpenReplySocket()
+{
     // No SO_REUSEADDR: another holder of port 7789 must make this bind fail, not share the port.
     // The socket exists before the request leaves, so an immediate answer is queued on it.
     m_replySocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    m_bReplyTimeoutSet = false;
     if (m_replySocket >= 0) {
         // Room for a burst of answers (best effort: the system caps it at net.core.rmem_max).
         const int bytes = kReplySocketBuffer;
@@ -83,7 +100,10 @@ void CComm::Broadcast(const void* data, std::size_t length)
     }
     if (m_replySocket < 0)
         Report("Bind error");
+}
 
+void CComm::SendToDestinations(const void* data, std::size_t length)
+{
     bool sent = true;
     for (const sockaddr_in& destination : m_destinations) {
         const ssize_t n =
@@ -98,91 +118,131 @@ void CComm::Broadcast(const void* data, std::size_t length)
 
 int CComm::WaitReply(void* buffer, int size, int timeoutMs)
 {
+    const auto wait = std::chrono::milliseconds(ScaledTimeoutMs(std::max(timeoutMs, 0)));
+    return WaitReplyUntil(buffer, size, Clock::now() + wait);
+}
+
+int CComm::WaitReplyUntil(void* buffer, int size, Clock::time_point deadline)
+{
     if (buffer == nullptr || size < 0)
         return -1;
     const auto start = Clock::now();
-    const auto deadline =
-        start + std::chrono::milliseconds(ScaledTimeoutMs(std::max(timeoutMs, 0)));
-    auto nextHook = start + kHookInterval;
-    const std::uint64_t exchange = m_exchange;
-    // The descriptor watched; -1 (which poll ignores) makes the wait a plain sleep.
-    int fd = m_replySocket;
+    if (start - m_lastWaitEnd > kHookInterval)
+        m_hookDue = start + kHookInterval;
+    return Wait(buffer, size, deadline, start);
+}
 
-    // A reply that is already queued needs no poll.
-    if (DeliverQueued(buffer, size))
-        return 0;
-    if (fd >= 0) {
-        if (!Drain(fd))
-            fd = -1;
+int CComm::Wait(void* buffer, int size, Clock::time_point deadline, Clock::time_point now)
+{
+    const std::uint64_t exchange = m_exchange;
+    // The descriptor watched; -1 makes the wait a plain sleep.
+    int fd = m_replySocket;
+    bool looked = false; // the socket was read in this wait
+    for (bool first = true;; first = false) {
         if (DeliverQueued(buffer, size))
             return 0;
-    }
-
-    for (;;) {
-        const auto wakeAt = m_waitHook ? std::min(deadline, nextHook) : deadline;
-        const int sliceMs = MsUntil(wakeAt);
-        pollfd entry{fd, POLLIN, 0};
-        const int ready = poll(&entry, 1, sliceMs);
-        if (ready > 0) {
-            if ((entry.revents & POLLIN) != 0) {
-                if (!Drain(fd))
-                    fd = -1;
-                if (DeliverQueued(buffer, size))
-                    return 0;
-            } else if ((entry.revents & POLLERR) != 0) {
-                // Reading the pending error clears it.
-                int error = 0;
-                socklen_t len = sizeof error;
-                if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
-                    fd = -1;
-            } else {
-                fd = -1; // POLLNVAL or POLLHUP: nothing will come; sleep out the wait
-            }
-        } else if (ready < 0 && errno != EINTR) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(sliceMs, 10)));
-        }
-
-        auto now = Clock::now();
-        if (m_waitHook && now >= nextHook) {
+        if (!first)
+            now = Clock::now();
+        // The last look at the clock is near enough the wait's end for the hook's rhythm.
+        m_lastWaitEnd = now;
+        if (m_waitHook && now >= m_hookDue) {
             // What came meanwhile is read first: the hook may take a while (painting).
-            if (fd >= 0 && !Drain(fd))
+            if (fd >= 0 && Receive(fd, false) == Receipt::Broken)
                 fd = -1;
             // A copy, so that a hook that replaces itself is not destroyed while it runs.
             const std::function<void()> hook = m_waitHook;
             hook();
             if (m_exchange != exchange)
                 return -1;
-            now = Clock::now();
-            nextHook = now + kHookInterval;
+            m_hookDue = Clock::now() + kHookInterval;
+            continue;
         }
-        if (now >= deadline)
-            return -1;
+        if (now >= deadline) {
+            if (fd < 0 || looked)
+                return -1;
+            // A wait without time still takes what has already arrived.
+            looked = true;
+            if (Receive(fd, false) == Receipt::Broken)
+                fd = -1;
+            continue;
+        }
+        const auto wakeAt = m_waitHook ? std::min(deadline, m_hookDue) : deadline;
+        looked = true;
+        if (fd < 0) {
+            std::this_thread::sleep_for(wakeAt - now);
+        } else if (deadline - now > kPreciseStretch) {
+            // The receive itself is the wait: a single system call when the answer comes.
+            if (Receive(fd, true) == Receipt::Broken)
+                fd = -1;
+        } else if (PollAndReceive(fd, wakeAt) == Receipt::Broken) {
+            fd = -1;
+        }
     }
 }
 
-bool CComm::Drain(int fd)
+CComm::Receipt CComm::PollAndReceive(int fd, Clock::time_point until)
 {
-    while (m_queue.size() < kMaxQueued && m_queuedBytes < kMaxQueuedBytes) {
-        // MSG_TRUNC gives the datagram's full length, so an oversize one is known as such.
-        sockaddr_in from{};
-        socklen_t fromLen = sizeof from;
-        const ssize_t length =
-            recvfrom(fd, m_scratch.data(), m_scratch.size(), MSG_TRUNC | MSG_DONTWAIT,
-                     reinterpret_cast<sockaddr*>(&from), &fromLen);
-        if (length < 0) {
-            if (errno == EINTR)
-                continue;
-            // EAGAIN: drained. A pending error is consumed by the failed call.
-            return !(errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL);
-        }
-        const auto kept = std::min(static_cast<std::size_t>(length), m_scratch.size());
-        m_queue.push_back(
-            {std::vector<std::uint8_t>(m_scratch.begin(),
-                                       m_scratch.begin() + static_cast<std::ptrdiff_t>(kept)),
-             static_cast<std::size_t>(length), from});
-        m_queuedBytes += kept;
+    const int sliceMs = MsUntil(until);
+    pollfd entry{fd, POLLIN, 0};
+    const int ready = poll(&entry, 1, sliceMs);
+    if (ready > 0) {
+        if ((entry.revents & (POLLIN | POLLERR)) != 0)
+            return Receive(fd, false); // a pending error is consumed by the read
+        return Receipt::Broken;        // POLLNVAL or POLLHUP: nothing will come
     }
-    return true;
+    if (ready < 0 && errno != EINTR)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(sliceMs, 10)));
+    return Receipt::Nothing;
+}
+
+CComm::Receipt CComm::Receive(int fd, bool block)
+{
+    if (!m_slots)
+        m_slots.reset(new std::uint8_t[kSlots * kSlotSize]);
+    if (block && !m_bReplyTimeoutSet) {
+        // One hook interval; never 0, which would mean no time-out at all.
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(kHookInterval);
+        const timeval wait{0, static_cast<suseconds_t>(us.count())};
+        m_bReplyTimeoutSet = setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0;
+        block = m_bReplyTimeoutSet;
+    }
+    Receipt receipt = Receipt::Nothing;
+    // MSG_TRUNC gives each datagram's full length, so an oversize one is known as such.
+    // MSG_WAITFORONE waits for the first datagram only and takes what else is there.
+    int flags = MSG_TRUNC | (block ? MSG_WAITFORONE : MSG_DONTWAIT);
+    while (m_queue.size() < kMaxQueued && m_queuedBytes < kMaxQueuedBytes) {
+        const auto room =
+            static_cast<unsigned>(std::min<std::size_t>(kSlots, kMaxQueued - m_queue.size()));
+        mmsghdr messages[kSlots] = {};
+        iovec parts[kSlots];
+        sockaddr_in from[kSlots] = {};
+        for (unsigned i = 0; i < room; ++i) {
+            parts[i] = {m_slots.get() + i * kSlotSize, kSlotSize};
+            messages[i].msg_hdr.msg_name = &from[i];
+            messages[i].msg_hdr.msg_namelen = sizeof from[i];
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int n = recvmmsg(fd, messages, room, flags, nullptr);
+        if (n < 0) {
+            if (errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL)
+                return Receipt::Broken;
+            // EAGAIN: nothing (more) came in time; EINTR: a signal. A pending error is consumed.
+            return receipt;
+        }
+        for (unsigned i = 0; i < static_cast<unsigned>(n); ++i) {
+            const std::size_t length = messages[i].msg_len;
+            const std::size_t kept = std::min(length, kSlotSize);
+            const auto* bytes = reinterpret_cast<const char*>(m_slots.get() + i * kSlotSize);
+            m_queue.push_back({std::string(bytes, kept), length, from[i]});
+            m_queuedBytes += kept;
+        }
+        receipt = Receipt::Read;
+        if (static_cast<unsigned>(n) < room)
+            return receipt; // the socket is drained
+        flags = MSG_TRUNC | MSG_DONTWAIT;
+    }
+    return receipt;
 }
 
 bool CComm::DeliverQueued(void* buffer, int size)
@@ -198,7 +258,7 @@ bool CComm::DeliverQueued(void* buffer, int size)
             next.length > next.bytes.size())
             continue;
         auto* out = static_cast<unsigned char*>(buffer);
-        std::copy_n(next.bytes.data(), next.length, out);
+        std::copy_n(reinterpret_cast<const unsigned char*>(next.bytes.data()), next.length, out);
         out[next.length] = 0;
         m_lastSender = next.from;
         m_nLastLength = static_cast<int>(next.length);

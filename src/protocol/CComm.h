@@ -2,16 +2,20 @@
 
 // The UDP transport: every request leaves as a broadcast datagram to port 7788, every answer is
 // received on a socket bound to local port 7789. One exchange is one Broadcast, any number of
-// WaitReply calls and one EndExchange; each exchange has a reply socket of its own.
+// further requests (BroadcastInExchange) and WaitReply calls, and one EndExchange; each exchange
+// has a reply socket of its own.
 //
 // Single-threaded by design: every member, the wait hook and the reporter run in the caller's
-// thread. A wait sleeps in poll() on the exchange's socket with the time-out as its deadline, so
-// there is no receive thread to cancel, and a lost reply cannot leave port 7789 held.
+// thread. A wait sleeps in the exchange's socket itself (a receive with a time-out, and poll()
+// for the last stretch before the deadline), so there is no receive thread to cancel, and a
+// lost reply cannot leave port 7789 held.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <netinet/in.h>
 #include <string>
 #include <vector>
@@ -37,6 +41,12 @@ public:
     // ("Client sendto fail", once, when a destination does not take them all).
     void Broadcast(const void* data, std::size_t length);
 
+    // Sends `length` bytes as one more request of the current exchange: its reply socket and
+    // what that has received stay, so answers to earlier requests of the exchange are still
+    // read (and told apart by the caller). Without a reply socket (none yet, or its bind
+    // failed) one is made first, as Broadcast makes it.
+    void BroadcastInExchange(const void* data, std::size_t length);
+
     // Waits for one datagram of at most `size` bytes on the exchange's reply socket, for
     // `timeoutMs` scaled by ScaledTimeoutMs. 0: the datagram is in `buffer`, followed by a zero
     // byte, so `buffer` holds `size` + 1 bytes. -1: none came in time; `buffer` is untouched.
@@ -46,6 +56,8 @@ public:
     // starts another, or closes), the wait returns -1 at once. A null buffer or a negative size
     // returns -1 at once.
     int WaitReply(void* buffer, int size, int timeoutMs);
+    // The same wait, up to a point in time the caller has already scaled.
+    int WaitReplyUntil(void* buffer, int size, std::chrono::steady_clock::time_point deadline);
 
     // Closes the exchange's reply socket, dropping whatever it still holds (also what was read
     // ahead). Harmless without one.
@@ -74,8 +86,9 @@ public:
     // the reply itself: a short reply is told apart by it).
     int LastReplyLength() const { return m_nLastLength; }
 
-    // Called about every 25 ms while a wait runs (so a window can keep painting); the wait
-    // sleeps in slices between the calls. Without a hook the wait sleeps until its deadline.
+    // Called about every 25 ms while a wait runs (so a window can keep painting); waits that
+    // follow each other closely keep one rhythm, so answers that each end a wait at once cannot
+    // hold the hook off. Without a hook the wait sleeps until its deadline.
     void SetWaitHook(std::function<void()> hook);
 
     // Bounds of the datagrams read ahead from the reply socket and not yet delivered.
@@ -85,30 +98,43 @@ public:
     static constexpr int kReplySocketBuffer = 1024 * 1024;
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Queued {
-        std::vector<std::uint8_t> bytes;
+        // The bytes as a string: one as short as an acknowledgement needs no allocation.
+        std::string bytes;
         std::size_t length; // the datagram's full length (more than bytes when it was cut)
         sockaddr_in from;
     };
+    enum class Receipt { Read, Nothing, Broken };
     // Moves what the socket holds into the queue, within its bounds, so that a burst of
     // answers (hundreds of appliances at once) is not lost in the socket's own small buffer
-    // while the caller handles the earlier ones. False when the socket is broken.
-    bool Drain(int fd);
+    // while the caller handles the earlier ones. `block`: first waits for one datagram, up to
+    // the socket's receive time-out (one hook interval).
+    Receipt Receive(int fd, bool block);
+    // Waits for the socket until `until` with poll(), then reads what came.
+    Receipt PollAndReceive(int fd, Clock::time_point until);
+    int Wait(void* buffer, int size, Clock::time_point deadline, Clock::time_point now);
     // Delivers the oldest queued datagram the filter and `size` admit; the ones before it that
     // they do not admit are discarded. False when none is left.
     bool DeliverQueued(void* buffer, int size);
     void Report(const char* text) const;
+    void OpenReplySocket();
+    void SendToDestinations(const void* data, std::size_t length);
     void CloseReplySocket();
 
     int m_broadcastSocket = -1;
     int m_replySocket = -1;
+    bool m_bReplyTimeoutSet = false; // the reply socket's receive time-out is set
     // Changes whenever the reply socket is replaced or closed, so a wait can tell that its hook
     // ended the exchange even if a new socket got the same descriptor number.
     std::uint64_t m_exchange = 0;
     std::vector<sockaddr_in> m_destinations;
     std::vector<in_addr_t> m_peerFilter; // empty: any sender
-    // Every datagram is read here first; the largest UDP payload fits.
-    std::vector<std::uint8_t> m_scratch = std::vector<std::uint8_t>(65536);
+    // Datagrams are read here first, several with one call; each slot takes the largest UDP
+    // payload. Made on first use, and left uninitialised: only what arrives is written.
+    static constexpr unsigned kSlots = 8;
+    static constexpr std::size_t kSlotSize = 65536;
+    std::unique_ptr<std::uint8_t[]> m_slots;
     // Datagrams of this exchange read from its socket, in order of arrival.
     std::deque<Queued> m_queue;
     std::size_t m_queuedBytes = 0;
@@ -116,4 +142,6 @@ private:
     int m_nLastLength = 0;
     std::function<void(const std::string&)> m_reporter;
     std::function<void()> m_waitHook;
+    Clock::time_point m_hookDue{};     // when the hook is to run next
+    Clock::time_point m_lastWaitEnd{}; // when the last wait returned
 };

@@ -207,35 +207,44 @@ std::optional<CommandHeader> ReadCommandHeader(std::span<const std::uint8_t> dat
 
 std::uint8_t ChunkChecksum(std::span<const std::uint8_t, kChunkPayloadSize> payload)
 {
-    unsigned sum = 0;
+    // Summed in 8 bits, as the result keeps only those: sixteen bytes to an instruction.
+    std::uint8_t sum = 0;
     for (const std::uint8_t byte : payload)
-        sum += byte;
-    return static_cast<std::uint8_t>(sum);
+        sum = static_cast<std::uint8_t>(sum + byte);
+    return sum;
 }
 
+// A chunk is built and read field by field at the image's offsets: once per kilobyte of every
+// package, so the payload is copied once and never through a whole image.
 std::vector<std::uint8_t>
 BuildPackageChunk(std::span<const std::uint8_t, kChunkPayloadSize> payload,
                   std::optional<std::int32_t> sequence)
 {
-    ChunkImage image{};
-    std::ranges::copy(payload, std::begin(image.payload));
-    image.checksum = ChunkChecksum(payload);
-    image.sequence = sequence.value_or(0);
-    const auto bytes = ImageBytes(image);
-    const std::size_t size = sequence ? kAckedChunkSize : kUnackedChunkSize;
-    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)};
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(sequence ? kAckedChunkSize : kUnackedChunkSize);
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    bytes.push_back(ChunkChecksum(payload));
+    if (sequence) {
+        LeInt32 number{};
+        number = *sequence;
+        bytes.insert(bytes.end(), std::begin(number.bytes), std::end(number.bytes));
+    }
+    return bytes;
 }
 
 std::optional<PackageChunk> ReadPackageChunk(std::span<const std::uint8_t> datagram)
 {
     if (datagram.size() != kAckedChunkSize && datagram.size() != kUnackedChunkSize)
         return std::nullopt;
-    const auto image = ImageFrom<ChunkImage>(datagram);
-    PackageChunk chunk;
-    std::ranges::copy(image.payload, chunk.payload.begin());
-    chunk.checksum = image.checksum;
-    if (datagram.size() == kAckedChunkSize)
-        chunk.sequence = image.sequence;
+    std::optional<PackageChunk> chunk(std::in_place);
+    std::copy_n(datagram.begin(), kChunkPayloadSize, chunk->payload.begin());
+    chunk->checksum = datagram[offsetof(ChunkImage, checksum)];
+    if (datagram.size() == kAckedChunkSize) {
+        LeInt32 number{};
+        std::copy_n(datagram.begin() + offsetof(ChunkImage, sequence), sizeof number.bytes,
+                    number.bytes);
+        chunk->sequence = number;
+    }
     return chunk;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -10,8 +11,37 @@
 
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
+#include "protocol/TimeScale.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What identifies the content of an open file. A change of the status time alone counts only
+// when the number of links stayed the same: removing or renaming the file changes both, and
+// leaves what was opened as it was.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    nlink_t links = 0;
+
+    explicit FileIdentity(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim),
+          changed(st.st_ctim), links(st.st_nlink)
+    {
+    }
+    bool SameContentAs(const FileIdentity& o) const
+    {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == o.device && inode == o.inode && size == o.size &&
+               same(modified, o.modified) && (links != o.links || same(changed, o.changed));
+    }
+};
 
 // Owns the descriptor of the package file: closed on every way out.
 class PackageFile {
@@ -59,12 +89,18 @@ public:
         m_next = m_end = 0;
         return lseek(m_fd, 0, SEEK_SET) == 0;
     }
-    std::optional<off_t> Size() const
+    std::optional<FileIdentity> Identity() const
     {
         struct stat st {};
         if (fstat(m_fd, &st) != 0)
             return std::nullopt;
-        return st.st_size;
+        return FileIdentity(st);
+    }
+    // True when the file's content may differ from what `before` described.
+    bool ChangedSince(const FileIdentity& before) const
+    {
+        const std::optional<FileIdentity> now = Identity();
+        return !now || !now->SameContentAs(before);
     }
 
 private:
@@ -107,20 +143,45 @@ bool Cancelled(const PackageSenderHooks& hooks)
     return hooks.cancelled && hooks.cancelled();
 }
 
-// Sends one acknowledged chunk until the appliance acknowledges it, at most kChunkTries times.
+// Ends the transport's exchange on every way out of the transfer.
+class ExchangeScope {
+public:
+    explicit ExchangeScope(CComm& comm) : m_comm(comm) {}
+    ~ExchangeScope() { m_comm.EndExchange(); }
+    ExchangeScope(const ExchangeScope&) = delete;
+    ExchangeScope& operator=(const ExchangeScope&) = delete;
+
+private:
+    CComm& m_comm;
+};
+
+// Sends one acknowledged chunk until the appliance acknowledges it: at most kChunkTries tries,
+// each a send and a wait of kAckWaitMs. The transfer's one reply socket also brings late copies
+// of earlier answers and answers of other hosts at the appliance's address; whatever is not
+// this chunk's acknowledgement ("RSFail", another number) brings the chunk again at once, but
+// only once in a try: a stream of them neither uses up the tries nor multiplies the traffic.
 bool SendAcknowledged(CComm& comm, const std::vector<std::uint8_t>& chunk, std::int32_t sequence,
                       const PackageSenderHooks& hooks)
 {
     std::array<std::uint8_t, kResultReplySize + 1> reply{};
+    const auto tryLength = std::chrono::milliseconds(ScaledTimeoutMs(kAckWaitMs));
     for (int attempt = 0; attempt < kChunkTries; ++attempt) {
         if (Cancelled(hooks))
             return false;
-        comm.Broadcast(chunk.data(), chunk.size());
-        reply.fill(0);
-        comm.WaitReply(reply.data(), static_cast<int>(kAckReplyMaxSize), kAckWaitMs);
-        comm.EndExchange();
-        if (AcknowledgesChunk(ReplyText(reply), sequence))
-            return true;
+        comm.BroadcastInExchange(chunk.data(), chunk.size());
+        const Clock::time_point end = Clock::now() + tryLength;
+        bool resent = false;
+        for (;;) {
+            reply.fill(0);
+            if (comm.WaitReplyUntil(reply.data(), static_cast<int>(kAckReplyMaxSize), end) != 0)
+                break; // the try is over
+            if (AcknowledgesChunk(ReplyText(reply), sequence))
+                return true;
+            if (!resent) {
+                resent = true;
+                comm.BroadcastInExchange(chunk.data(), chunk.size());
+            }
+        }
     }
     return false;
 }
@@ -155,21 +216,25 @@ bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
         }
     }
 
-    const std::optional<off_t> fileSize = file->Size();
-    if (!fileSize) {
+    const std::optional<FileIdentity> opened = file->Identity();
+    if (!opened) {
         Notify(hooks.warning, kFstatFailedText);
         return false;
     }
     // The size travels as a signed 32-bit value.
-    if (*fileSize > std::numeric_limits<std::int32_t>::max()) {
+    if (opened->size > std::numeric_limits<std::int32_t>::max()) {
         Notify(hooks.warning, kPackageTooLargeText);
         return false;
     }
-    const auto size = static_cast<std::int32_t>(*fileSize);
+    const auto size = static_cast<std::int32_t>(opened->size);
 
+    // An acknowledged transfer keeps the header's reply socket to its last chunk; without
+    // acknowledgements every datagram is an exchange of its own.
     const auto header = BuildCommandHeader({PackageWord(job.serverId), job.serverTag, size});
     comm.Broadcast(header.data(), header.size());
-    comm.EndExchange();
+    const ExchangeScope exchange(comm);
+    if (!job.acked)
+        comm.EndExchange();
 
     std::array<std::uint8_t, kChunkPayloadSize> payload{};
     std::int64_t bytesRead = 0;
@@ -190,13 +255,15 @@ bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
         }
         if (Cancelled(hooks))
             return false;
-        // The last chunk's bytes past the end of the file are zero.
-        payload.fill(0);
         const ssize_t n = file->ReadFull(payload.data(), payload.size());
         if (n <= 0) {
-            Notify(hooks.warning, kShortReadText);
+            // A file that shrank: the user learns it changed, not only that it ended early.
+            Notify(hooks.warning,
+                   file->ChangedSince(*opened) ? kPackageChangedText : kShortReadText);
             return false;
         }
+        // The last chunk's bytes past the end of the file are zero.
+        std::fill(payload.begin() + n, payload.end(), 0);
         bytesRead += n;
         if (job.acked) {
             const auto chunk = BuildPackageChunk(payload, sequence);
@@ -211,6 +278,11 @@ bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
             comm.Broadcast(chunk.data(), chunk.size());
             comm.EndExchange();
         }
+    }
+    // Rewritten or grown while it was sent: what arrived is a mix the appliance must not apply.
+    if (file->ChangedSince(*opened)) {
+        Notify(hooks.warning, kPackageChangedText);
+        return false;
     }
     if (!job.acked && hooks.advanceProgress)
         hooks.advanceProgress(90);

@@ -48,6 +48,9 @@ inline constexpr const char* kNoAcknowledgementText =
 inline constexpr const char* kShortReadText =
     "The package file could not be read to its end. Please check the file and press Finish "
     "to try again.";
+inline constexpr const char* kPackageChangedText =
+    "The package file changed while it was being sent. Nothing was applied; press Finish to "
+    "send it again.";
 inline constexpr const char* kPackageTooLargeText =
     "The package file is larger than 2 GiB, which the appliance cannot receive.";
 

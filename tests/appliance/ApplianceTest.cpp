@@ -298,9 +298,11 @@ protected:
             fs::remove_all(m_dir);
     }
 
-    Emulator& Start(const std::vector<json>& appliances)
+    // `traced`: with --trace (without it the emulator builds no trace, but checks the same).
+    Emulator& Start(const std::vector<json>& appliances, bool traced = true)
     {
         m_emulator = std::make_unique<Emulator>(m_dir);
+        m_emulator->SetTracing(traced);
         EXPECT_TRUE(m_emulator->Start({{"appliances", appliances}}))
             << ReadFile(m_dir / "stderr.txt");
         return *m_emulator;
@@ -624,19 +626,24 @@ TEST_F(ApplianceTest, ProtocolViolationIsCountedAndFailsStrictRun)
          "more bytes than the header's size",
          ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Start({NewAppliance(3, "127.0.0.2")});
-        m_client->Send(SelectRequest(3));
-        for (std::size_t i = 0; i + 1 < c.datagrams.size(); ++i)
-            m_client->Send(c.datagrams[i]);
-        m_client->ReceiveAll(200); // answers to the datagrams before the last
-        EXPECT_EQ(m_client->Exchange(c.datagrams.back(), 300), c.answer);
-        const Exit e = m_emulator->Stop();
-        EXPECT_EQ(e.status, 1) << "--strict fails the run";
-        EXPECT_NE(e.out.find("violations: 1\n"), std::string::npos) << e.out;
-        EXPECT_NE(e.err.find(c.violation), std::string::npos) << e.err;
-        fs::remove_all(m_emulator->StateDir());
+    // Without a trace nothing of it is built; every check is still made.
+    for (const bool traced : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (traced ? ", traced" : ", untraced"));
+            Start({NewAppliance(3, "127.0.0.2")}, traced);
+            m_client->Send(SelectRequest(3));
+            for (std::size_t i = 0; i + 1 < c.datagrams.size(); ++i)
+                m_client->Send(c.datagrams[i]);
+            m_client->ReceiveAll(200); // answers to the datagrams before the last
+            EXPECT_EQ(m_client->Exchange(c.datagrams.back(), 300), c.answer);
+            const Exit e = m_emulator->Stop();
+            EXPECT_EQ(e.status, 1) << "--strict fails the run";
+            EXPECT_NE(e.out.find("violations: 1\n"), std::string::npos) << e.out;
+            EXPECT_NE(e.err.find(c.violation), std::string::npos) << e.err;
+            EXPECT_EQ(fs::exists(m_emulator->TracePath()), traced);
+            fs::remove_all(m_emulator->StateDir());
+            fs::remove(m_emulator->TracePath());
+        }
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(ApplianceGone, DuringTheLoginWaitNoDataReceiveAndTheWizardFindsItAgain)
 
 TEST_F(ApplianceGone, DuringTheTransferTheBoundedResendsEndInTheirWarning)
 {
-    ASSERT_TRUE(Start({.results = {{"0", {{"code", 0}}}}}));
+    ASSERT_TRUE(Start({.results = {{"0", {{"code", 0}}}}, .faults = HoldAtAThird()}));
     const std::string package = WritePackage("setup.pkg", 300 * 1024);
     LogIn(false);
     ShowFinish();

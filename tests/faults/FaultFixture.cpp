@@ -96,6 +96,11 @@ json FaultConfig(const FaultyAppliance& appliance)
     return {{"appliances", json::array({a})}};
 }
 
+json HoldAtAThird()
+{
+    return {{"chunks", json::array({{{"seq", 101}, {"reply", "drop"}}})}};
+}
+
 void FaultTest::SetUp()
 {
     ApplianceTest::SetUp();

@@ -63,3 +63,8 @@ protected:
 
 // The emulator's configuration of one appliance (id 3 at 127.0.0.2).
 nlohmann::json FaultConfig(const FaultyAppliance& appliance);
+
+// Chunk faults that hold an acknowledged transfer of 300 chunks for one acknowledgement wait
+// once its bar has reached 30: the acknowledgement of chunk 101 is lost once. A trigger on the
+// bar then acts while the transfer runs, however fast it goes.
+nlohmann::json HoldAtAThird();

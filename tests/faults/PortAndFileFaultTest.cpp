@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <arpa/inet.h>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -149,7 +151,7 @@ TEST_F(PortAndFiles, UnusablePackagesAreRefusedBeforeAnythingIsSent)
     FinishAndExpectPackage(package, 1);
 }
 
-TEST_F(PortAndFiles, APackageThatShrinksStopsTheTransferOneRemovedIsSentWhole)
+TEST_F(PortAndFiles, APackageThatChangesWhileItIsSentIsNeverAppliedOneRemovedIsSentWhole)
 {
     const std::size_t size = 300 * 1024;
     struct Case {
@@ -158,14 +160,27 @@ TEST_F(PortAndFiles, APackageThatShrinksStopsTheTransferOneRemovedIsSentWhole)
         bool sent;
     };
     const std::vector<Case> cases = {
+        // Cut short under the transfer: the read that comes up short finds the file changed,
+        // and that is what the user is told.
         {"shrinks", [] { ASSERT_EQ(truncate("setup.pkg", 100 * 1024), 0); }, false},
+        {"rewritten in place, same size",
+         [] {
+             const int fd = open("setup.pkg", O_WRONLY | O_CLOEXEC);
+             ASSERT_EQ(pwrite(fd, "changed", 7, 200 * 1024), 7);
+             close(fd);
+         },
+         false},
+        {"grows", [] { std::ofstream("setup.pkg", std::ios::app) << "more"; }, false},
         // The open file goes on being read: what was opened is what arrives.
         {"removed", [] { fs::remove("setup.pkg"); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Start({.results = {{"0", {{"code", 0}}}}}));
+        ASSERT_TRUE(Start({.results = {{"0", {{"code", 0}}}}, .faults = HoldAtAThird()}));
         const std::string package = WritePackage("setup.pkg", size);
+        // Written a while ago, as a package usually is.
+        const timespec dayAgo[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, "setup.pkg", dayAgo, 0), 0);
         LogIn(false);
         ShowFinish();
         const ProcessResources before = ProcessResources::Now();
@@ -179,13 +194,14 @@ TEST_F(PortAndFiles, APackageThatShrinksStopsTheTransferOneRemovedIsSentWhole)
             StopEmulator();
             EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
         } else {
-            EXPECT_EQ(boxes.shown[0].text.toStdString(), kShortReadText);
+            EXPECT_EQ(boxes.shown[0].text.toStdString(), kPackageChangedText);
             EXPECT_EQ(sheet->GetWizardButtons(),
                       static_cast<unsigned>(PSWIZB_BACK | PSWIZB_FINISH));
-            // The file is closed; nothing after the short read went out.
+            // The file is closed; the appliance was never told to apply what it got.
             EXPECT_TRUE(ProcessResources::SettleAt(before));
-            EXPECT_LT(Received("chunk").size(), size / 1024);
+            EXPECT_LE(Received("chunk").size(), size / 1024 + 1);
             EXPECT_TRUE(Received("settings-header").empty());
+            EXPECT_TRUE(Received("record").empty());
             // Whole again, the next Finish sends it.
             WritePackage("setup.pkg", size);
             FinishAndExpectPackage(package, 2);

@@ -323,6 +323,51 @@ TEST_F(CCommTest, DatagramsQueuedBetweenWaitsComeInOrder)
     m_comm.EndExchange();
 }
 
+TEST_F(CCommTest, RequestsWithinAnExchangeShareItsReplySocket)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    Peer peer("127.0.0.2");
+    m_comm.Open();
+    m_comm.Broadcast("first", 5);
+    ASSERT_TRUE(peer.Receive());
+    const std::set<int> during = OpenFds();
+    peer.Answer("answer to first");
+    m_comm.BroadcastInExchange("second", 6);
+    const auto second = peer.Receive();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->bytes, "second");
+    peer.Answer("answer to second");
+    EXPECT_EQ(OpenFds(), during); // no socket of its own
+    // The answer to the earlier request is still there, and first.
+    for (const char* expected : {"answer to first", "answer to second"}) {
+        ASSERT_EQ(Wait(32), 0) << expected;
+        EXPECT_EQ(Text(), expected);
+    }
+    m_comm.EndExchange();
+
+    // Without an exchange it makes the reply socket first, as Broadcast does; with port
+    // 7789 held, each such request reports it and still leaves.
+    const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in port{};
+    port.sin_family = AF_INET;
+    port.sin_port = htons(CComm::kReplyPort);
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port), 0);
+    m_comm.BroadcastInExchange("held", 4);
+    m_comm.BroadcastInExchange("held", 4);
+    EXPECT_EQ(m_reports, (Strings{"Bind error", "Bind error"}));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(peer.Receive()) << i;
+    close(holder);
+    m_reports.clear();
+    m_comm.BroadcastInExchange("free", 4);
+    ASSERT_TRUE(peer.Receive());
+    peer.Answer("answer");
+    ASSERT_EQ(Wait(16), 0);
+    EXPECT_EQ(Text(), "answer");
+    EXPECT_EQ(m_reports, Strings{});
+    m_comm.EndExchange();
+}
+
 TEST_F(CCommTest, HeldReplyPortGivesBindErrorButTheRequestLeaves)
 {
     KX20_REQUIRE_PRIVATE_NETWORK();
@@ -524,6 +569,23 @@ TEST_F(CCommTest, WaitHookRunsThroughTheWait)
     const auto cancelled = Clock::now();
     EXPECT_EQ(Wait(16, kDiscoveryWaitMs), -1);
     EXPECT_LT(MsSince(cancelled), 100.0);
+
+    // Answers that each end a wait at once do not hold the hook off: waits that follow each
+    // other keep its rhythm.
+    m_comm.Broadcast("q", 1);
+    ASSERT_TRUE(peer.Receive());
+    int hooked = 0;
+    m_comm.SetWaitHook([&] { ++hooked; });
+    const auto stream = Clock::now();
+    int answered = 0;
+    while (MsSince(stream) < 200.0 && answered < 100000) {
+        peer.Answer("again");
+        ASSERT_EQ(Wait(16), 0);
+        ++answered;
+    }
+    EXPECT_GE(hooked, 4) << answered << " answers";
+    EXPECT_LE(hooked, 9) << answered << " answers";
+    m_comm.EndExchange();
     m_comm.SetWaitHook({});
 }
 

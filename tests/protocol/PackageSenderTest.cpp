@@ -1,8 +1,16 @@
 // The package transfer's file checks: which warnings, how many dialogs, what is sent.
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "protocol/CComm.h"
@@ -10,6 +18,7 @@
 #include "protocol/PackageSender.h"
 #include "support/EmulatorProcess.h"
 #include "support/NetNamespace.h"
+#include "support/UdpRelay.h"
 
 namespace {
 
@@ -130,9 +139,9 @@ protected:
     }
 
     // Starts the emulator and names appliance 7 to it, as the server list does.
-    void StartAndSelect(const std::string& config)
+    void StartAndSelect(const std::string& config, const std::vector<std::string>& args = {})
     {
-        ASSERT_TRUE(m_emulator->Start(config));
+        ASSERT_TRUE(m_emulator->Start(config, args));
         comm.Open();
         const auto select = BuildSelectRequest(7, 0);
         comm.Broadcast(select.data(), select.size());
@@ -192,9 +201,200 @@ TEST_F(Transfer, RefusedDamagedAndUnansweredChunksAreSentAgain)
         {"seq": 1, "reply": "drop"}, {"seq": 2, "reply": "RSFail"}, {"seq": 3, "reply": "wrongSeq"}]})"));
     const std::string bytes = PackageBytes(4 * 1024);
     PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(SendPackage(comm, job, Hooks()));
+    // The lost acknowledgement costs one wait (100 ms here); a refusal and a wrong number
+    // bring the chunk again at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(StoredPackage(), bytes);
+}
+
+// A host at the appliance's own address (127.0.0.1 here) beside the emulator: it hears every
+// request, and answers each acknowledged chunk at once with what `answers` makes of its
+// sequence number (as texts with their NUL). The chunks it hears are the chunks sent.
+class ChunkAnswerer {
+public:
+    using Answers = std::function<std::vector<std::string>(std::int32_t sequence)>;
+
+    explicit ChunkAnswerer(Answers answers) : m_answers(std::move(answers))
+    {
+        const int on = 1;
+        m_listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in port{};
+        port.sin_family = AF_INET;
+        port.sin_port = htons(CComm::kAppliancePort);
+        m_bListening = bind(m_listen, reinterpret_cast<sockaddr*>(&port), sizeof port) == 0;
+        m_send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_bListening =
+            m_bListening && bind(m_send, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~ChunkAnswerer()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_listen);
+        close(m_send);
+    }
+    ChunkAnswerer(const ChunkAnswerer&) = delete;
+    ChunkAnswerer& operator=(const ChunkAnswerer&) = delete;
+
+    bool Listening() const { return m_bListening; }
+    int Chunks() const { return m_chunks; }
+
+private:
+    void Run()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::vector<std::uint8_t> bytes(2048);
+        while (!m_stop && std::chrono::steady_clock::now() < end) {
+            pollfd entry{m_listen, POLLIN, 0};
+            if (poll(&entry, 1, 20) != 1)
+                continue;
+            sockaddr_in from{};
+            socklen_t length = sizeof from;
+            const ssize_t n = recvfrom(m_listen, bytes.data(), bytes.size(), 0,
+                                       reinterpret_cast<sockaddr*>(&from), &length);
+            const std::optional<PackageChunk> chunk = ReadPackageChunk(
+                std::span(bytes).first(static_cast<std::size_t>(std::max<ssize_t>(n, 0))));
+            if (!chunk || !chunk->sequence)
+                continue;
+            ++m_chunks;
+            from.sin_port = htons(CComm::kReplyPort);
+            for (const std::string& text : m_answers(*chunk->sequence))
+                sendto(m_send, text.c_str(), text.size() + 1, 0,
+                       reinterpret_cast<const sockaddr*>(&from), sizeof from);
+        }
+    }
+
+    Answers m_answers;
+    int m_listen = -1;
+    int m_send = -1;
+    bool m_bListening = false;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_chunks{0};
+    std::thread m_thread;
+};
+
+TEST_F(Transfer, ForeignAnswersFromTheAppliancesAddressNeitherEndNorMultiplyIt)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    const struct {
+        const char* name;
+        ChunkAnswerer::Answers answers;
+    } cases[] = {
+        {"stale and future acknowledgements",
+         [](std::int32_t seq) {
+             return std::vector{BuildAckOk(seq - 1), BuildAckOk(seq + 1)};
+         }},
+        {"refusals", [](std::int32_t) { return std::vector{std::string(kAckFailText)}; }},
+    };
+    constexpr int kChunks = 64;
+    const std::string bytes = PackageBytes(kChunks * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        fs::remove_all(m_emulator->StateDir());
+        StartAndSelect(ApplianceConfig(R"("SetupVersion-1")"));
+        int chunks = 0;
+        {
+            ChunkAnswerer answerer(c.answers);
+            ASSERT_TRUE(answerer.Listening());
+            PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+            EXPECT_TRUE(SendPackage(comm, job, Hooks()));
+            chunks = answerer.Chunks();
+        }
+        EXPECT_TRUE(warnings.empty());
+        // Each chunk once, and once more at most for the answers that are not its own.
+        EXPECT_GE(chunks, kChunks);
+        EXPECT_LE(chunks, 2 * kChunks);
+        RecordProperty(c.name,
+                       std::to_string(chunks) + " chunks sent for " + std::to_string(kChunks));
+        EXPECT_EQ(StoredPackage(), bytes);
+    }
+}
+
+TEST_F(Transfer, APackageThatChangesWhileItIsSentIsNeverReportedAsSent)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    const struct {
+        const char* name;
+        void (*change)(const std::string& path);
+        bool sent;
+    } cases[] = {
+        {"rewritten in place, same size",
+         [](const std::string& path) {
+             const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+             ASSERT_EQ(pwrite(fd, "changed", 7, 70000), 7);
+             close(fd);
+         },
+         false},
+        {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; },
+         false},
+        // Read 64 KiB at a time: the read after the first block comes up short.
+        {"shrunk", [](const std::string& path) { ASSERT_EQ(truncate(path.c_str(), 20 * 1024), 0); },
+         false},
+        // What was opened goes on being read: it arrives as it was.
+        {"removed", [](const std::string& path) { fs::remove(path); }, true},
+        {"replaced by another file",
+         [](const std::string& path) {
+             std::ofstream(path + ".new") << "#another package";
+             fs::rename(path + ".new", path);
+         },
+         true},
+    };
+    const std::string bytes = PackageBytes(100 * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        fs::remove_all(m_emulator->StateDir());
+        StartAndSelect(ApplianceConfig(R"("SetupVersion-1")"));
+        const std::string path = Write("setup.pkg", bytes);
+        // Written a while ago, as a package usually is: a change now shows in its times even
+        // where they count in scheduler ticks.
+        const timespec dayAgo[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), dayAgo, 0), 0);
+        PackageJob job{path, false, true, 7, 0};
+        PackageSenderHooks hooks = Hooks();
+        int pumped = 0;
+        hooks.pumpEvents = [&] {
+            if (++pumped == 10)
+                c.change(path);
+        };
+        EXPECT_EQ(SendPackage(comm, job, hooks), c.sent);
+        if (c.sent) {
+            EXPECT_TRUE(warnings.empty());
+            EXPECT_EQ(StoredPackage(), bytes);
+        } else {
+            EXPECT_EQ(warnings, std::vector<std::string>{kPackageChangedText});
+            m_emulator->Stop();
+        }
+        fs::remove(path);
+    }
+}
+
+TEST_F(Transfer, UnacknowledgedChunksDuplicatedOnTheWayAreALimitOfTheProtocolAndBreakNothing)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    UdpRelay relay;
+    std::string error;
+    ASSERT_TRUE(relay.Start(error)) << error;
+    relay.SetFaults({.copies = 2}, {.copies = 2});
+    StartAndSelect(ApplianceConfig("null"), {"--port", "17788", "--reply-port", "17789"});
+    const std::string bytes = PackageBytes(8 * 1024);
+    PackageJob job{Write("setup.pkg", bytes), false, false, 7, 0};
+    // Its chunks carry no number: the sender cannot know, the appliance cannot tell a copy.
+    EXPECT_TRUE(SendPackage(comm, job, Hooks()));
+    EXPECT_TRUE(warnings.empty());
+    const EmulatorExit exit = m_emulator->Stop();
+    EXPECT_EQ(exit.status, 1) << exit.out << exit.err; // violations counted, nothing crashed
+    EXPECT_NE(exit.err.find("chunk after the package was complete"), std::string::npos) << exit.err;
+    EXPECT_EQ(relay.ToAppliance().receivedBySize[kUnackedChunkSize], 8);
 }
 
 TEST_F(Transfer, UnacknowledgedChunksGoBackToBackAndTheBarAdvancesOnce)

@@ -43,11 +43,11 @@ bool EmulatorProcess::Start(const std::string& configText, const std::vector<std
                                      (m_dir / "config.json").string(),
                                      "--state",
                                      StateDir().string(),
-                                     "--trace",
-                                     TracePath().string(),
                                      "--strict",
                                      "--exit-after-seconds",
                                      "60"};
+    if (m_bTracing)
+        args.insert(args.end(), {"--trace", TracePath().string()});
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (const std::string& a : args)

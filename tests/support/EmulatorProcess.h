@@ -23,9 +23,11 @@ public:
     EmulatorProcess(const EmulatorProcess&) = delete;
     EmulatorProcess& operator=(const EmulatorProcess&) = delete;
 
-    // Writes `configText` (JSON) and starts the emulator with --strict; true once it is
-    // listening (within about 5 s). `extraArgs` are added to its command line.
+    // Writes `configText` (JSON) and starts the emulator with --strict (and --trace unless
+    // SetTracing(false)); true once it is listening (within about 5 s). `extraArgs` are added
+    // to its command line.
     bool Start(const std::string& configText, const std::vector<std::string>& extraArgs = {});
+    void SetTracing(bool on) { m_bTracing = on; }
     // SIGTERM, then SIGKILL after about 5 s; what it printed.
     EmulatorExit Stop();
     // The appliance gone at once: SIGKILL to this child alone, then reaped. What it printed.
@@ -45,4 +47,5 @@ private:
     std::string m_binary;
     std::filesystem::path m_dir;
     pid_t m_pid = -1;
+    bool m_bTracing = true;
 };

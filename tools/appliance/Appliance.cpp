@@ -34,10 +34,11 @@ template <std::size_t N> bool HasNul(const char (&field)[N])
 
 } // namespace
 
-Appliance::Appliance(ApplianceConfig config, const Store& store)
+Appliance::Appliance(ApplianceConfig config, const Store& store, bool tracing)
     : m_config(std::move(config)), m_store(store), m_record(m_config.record),
       m_version(VersionFromText(m_config.versionText.value_or(""))),
-      m_intake(store, m_config.serverId, m_config.faults.chunks, m_version != 0)
+      m_intake(store, m_config.serverId, m_config.faults.chunks, m_version != 0),
+      m_bTracing(tracing)
 {
     if (const std::optional<ServerSettings> saved = store.LoadRecord(m_config.serverId))
         m_record = *saved;
@@ -133,9 +134,10 @@ Outcome Appliance::OnChunk(const PackageChunk& chunk)
     Outcome out;
     PackageIntake::Verdict v = m_intake.Take(chunk);
     Merge(out, v);
+    // One per chunk: its decoded fields only when they are traced.
     if (v.ack)
         Send(out, ReplyKind::Ack, TextDatagram(*v.ack), "ack", 0,
-             {{"text", JsonTextFromBytes(*v.ack)}});
+             m_bTracing ? nlohmann::json{{"text", JsonTextFromBytes(*v.ack)}} : nullptr);
     // The state file follows the transfer at its start and end, not every chunk.
     if (!m_intake.IsOpen()) {
         m_lastReceived["package"] = m_intake.Describe();

@@ -20,7 +20,7 @@ struct Reply {
     std::vector<std::uint8_t> bytes;
     std::string kind; // for the trace: discovery-reply, settings-reply, ack, result, stray
     int delayMs = 0;
-    nlohmann::json fields = nlohmann::json::object();
+    nlohmann::json fields; // decoded, for the trace; null when there is no trace
 };
 
 // What handling one datagram led to.
@@ -33,7 +33,8 @@ struct Outcome {
 class Appliance {
 public:
     // Takes the configuration saved by an earlier setup from `store` when there is one.
-    Appliance(ApplianceConfig config, const Store& store);
+    // `tracing`: acknowledgements carry their decoded fields for the trace.
+    Appliance(ApplianceConfig config, const Store& store, bool tracing);
 
     std::int32_t ServerId() const { return m_config.serverId; }
     const std::string& Address() const { return m_config.address; }
@@ -62,6 +63,7 @@ private:
     ServerSettings m_record;
     int m_version = 0;
     PackageIntake m_intake;
+    bool m_bTracing;
     bool m_awaitingRecord = false; // a settings header came, its record not yet
     nlohmann::json m_lastReceived = nlohmann::json::object();
 };

@@ -12,23 +12,24 @@ bool AllZero(std::span<const std::uint8_t> bytes)
     return std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0; });
 }
 
-// Notes are a list: several steps may add to the same line.
-void AddNote(Handling& h, const std::string& note)
-{
-    h.line["notes"].push_back(note);
-}
-
 } // namespace
 
-Dispatcher::Dispatcher(std::vector<std::unique_ptr<Appliance>> appliances)
-    : m_appliances(std::move(appliances))
+Dispatcher::Dispatcher(std::vector<std::unique_ptr<Appliance>> appliances, bool tracing)
+    : m_appliances(std::move(appliances)), m_tracing(tracing)
 {
+}
+
+void Dispatcher::AddNote(Handling& h, const std::string& note) const
+{
+    if (m_tracing)
+        h.line["notes"].push_back(note);
 }
 
 Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
 {
     Handling h;
-    h.line = {{"dir", "in"}, {"size", datagram.size()}};
+    if (m_tracing)
+        h.line = {{"dir", "in"}, {"size", datagram.size()}};
     switch (datagram.size()) {
     case kDiscoveryRequestSize:
         Discovery(datagram, h);
@@ -38,10 +39,11 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
         break;
     case kLoginBlockSize: {
         const LoginBlock login = *ReadLoginBlock(datagram);
-        h.line["kind"] = "login-block";
-        h.line["fields"] = {{"userName", JsonTextFromBytes(FieldText(login.userName))},
-                            {"password", "***"},
-                            {"newServer", static_cast<std::int32_t>(login.newServer)}};
+        h.kind = "login-block";
+        if (m_tracing)
+            h.line["fields"] = {{"userName", JsonTextFromBytes(FieldText(login.userName))},
+                                {"password", "***"},
+                                {"newServer", static_cast<std::int32_t>(login.newServer)}};
         if (Appliance* a = Selected("login block", h))
             Take(m_selected, a->OnLogin(login), h);
         break;
@@ -51,12 +53,15 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
         break;
     case kAckedChunkSize:
     case kUnackedChunkSize: {
-        const PackageChunk chunk = *ReadPackageChunk(datagram);
-        h.line["kind"] = "chunk";
-        h.line["fields"] = {{"checksum", chunk.checksum},
-                            {"checksumOk", ChunkChecksum(chunk.payload) == chunk.checksum}};
-        if (chunk.sequence)
-            h.line["fields"]["sequence"] = *chunk.sequence;
+        const std::optional<PackageChunk> read = ReadPackageChunk(datagram);
+        const PackageChunk& chunk = *read;
+        h.kind = "chunk";
+        if (m_tracing) {
+            h.line["fields"] = {{"checksum", chunk.checksum},
+                                {"checksumOk", ChunkChecksum(chunk.payload) == chunk.checksum}};
+            if (chunk.sequence)
+                h.line["fields"]["sequence"] = *chunk.sequence;
+        }
         if (Appliance* a = Selected("chunk", h))
             Take(m_selected, a->OnChunk(chunk), h);
         break;
@@ -64,25 +69,31 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
     case kServerSettingsSize: {
         ServerSettings record{};
         record.Receive(datagram);
-        h.line["kind"] = "record";
-        h.line["fields"] = DescribeRecord(record);
+        h.kind = "record";
+        if (m_tracing)
+            h.line["fields"] = DescribeRecord(record);
         if (Appliance* a = Selected("settings record", h))
             Take(m_selected, a->OnRecord(record), h);
         break;
     }
     default:
-        h.line["kind"] = "unknown";
+        h.kind = "unknown";
         h.violations.push_back("a datagram of " + std::to_string(datagram.size()) +
                                " bytes is no message of the protocol");
     }
-    if (!h.violations.empty())
-        h.line["violations"] = h.violations;
+    if (m_tracing) {
+        h.line["kind"] = h.kind;
+        if (h.appliance)
+            h.line["appliance"] = *h.appliance;
+        if (!h.violations.empty())
+            h.line["violations"] = h.violations;
+    }
     return h;
 }
 
 void Dispatcher::Discovery(std::span<const std::uint8_t> datagram, Handling& h)
 {
-    h.line["kind"] = "discovery-request";
+    h.kind = "discovery-request";
     if (!IsDiscoveryRequest(datagram)) {
         h.violations.push_back("1024 bytes that do not begin with the discovery text");
         return;
@@ -98,8 +109,9 @@ void Dispatcher::Discovery(std::span<const std::uint8_t> datagram, Handling& h)
 void Dispatcher::Select(std::span<const std::uint8_t> datagram, Handling& h)
 {
     const SelectRequest request = *ReadSelectRequest(datagram);
-    h.line["kind"] = "select-request";
-    h.line["fields"] = {{"selectId", request.selectId}, {"serverTag", request.serverTag}};
+    h.kind = "select-request";
+    if (m_tracing)
+        h.line["fields"] = {{"selectId", request.selectId}, {"serverTag", request.serverTag}};
     if (!AllZero(datagram.subspan(8)))
         h.violations.push_back("select request: its last two bytes are not zero");
     m_selection = Selection::Elsewhere;
@@ -107,7 +119,7 @@ void Dispatcher::Select(std::span<const std::uint8_t> datagram, Handling& h)
         if (SelectWord(m_appliances[i]->ServerId()) == request.selectId) {
             m_selection = Selection::Here;
             m_selected = i;
-            h.line["appliance"] = m_appliances[i]->ServerId();
+            h.appliance = m_appliances[i]->ServerId();
         }
     }
     // Another emulator (or a real appliance) on the same LAN may own that identifier.
@@ -128,19 +140,20 @@ std::string Dispatcher::OwnerOfWord(std::int32_t word) const
 void Dispatcher::Header(std::span<const std::uint8_t> datagram, Handling& h)
 {
     const CommandHeader header = *ReadCommandHeader(datagram);
-    h.line["kind"] = "command-header";
-    h.line["fields"] = {
-        {"word", header.word}, {"serverTag", header.serverTag}, {"size", header.size}};
+    h.kind = "command-header";
+    if (m_tracing)
+        h.line["fields"] = {
+            {"word", header.word}, {"serverTag", header.serverTag}, {"size", header.size}};
     if (!AllZero(datagram.subspan(12)))
         h.violations.push_back("command header: its 88 reserved bytes are not zero");
     Appliance* a = Selected("command header", h);
     if (a == nullptr)
         return;
     if (header.word == PackageWord(a->ServerId())) {
-        h.line["kind"] = "package-header";
+        h.kind = "package-header";
         Take(m_selected, a->OnPackageHeader(header), h);
     } else if (header.word == SettingsWord(a->ServerId())) {
-        h.line["kind"] = "settings-header";
+        h.kind = "settings-header";
         Take(m_selected, a->OnSettingsHeader(header), h);
     } else if (const std::string owner = OwnerOfWord(header.word); !owner.empty()) {
         h.violations.push_back("command header for " + owner + ", which is not selected");
@@ -163,7 +176,7 @@ Appliance* Dispatcher::Selected(const std::string& what, Handling& h)
         break;
     }
     Appliance* a = m_appliances[m_selected].get();
-    h.line["appliance"] = a->ServerId();
+    h.appliance = a->ServerId();
     if (a->IsDeaf()) {
         AddNote(h, "fault: the appliance hears nothing");
         return nullptr;

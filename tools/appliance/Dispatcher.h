@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,14 +21,18 @@ struct Outgoing {
 };
 
 struct Handling {
-    nlohmann::json line;                 // trace line of the datagram received
-    std::vector<Outgoing> out;           // in the order they were made
-    std::vector<std::string> violations; // also listed in `line`
+    const char* kind = "unknown";          // the message it is, for the trace and stderr
+    std::optional<std::int32_t> appliance; // the serverId it was handled by, if any
+    nlohmann::json line;                   // trace line of the datagram (only when tracing)
+    std::vector<Outgoing> out;             // in the order they were made
+    std::vector<std::string> violations;   // also listed in `line`
 };
 
 class Dispatcher {
 public:
-    explicit Dispatcher(std::vector<std::unique_ptr<Appliance>> appliances);
+    // `tracing`: every datagram gets its trace line with decoded fields and notes; without
+    // it none is built (the checks and their violations are the same).
+    Dispatcher(std::vector<std::unique_ptr<Appliance>> appliances, bool tracing);
 
     Handling Handle(std::span<const std::uint8_t> datagram);
 
@@ -44,8 +49,11 @@ private:
     Appliance* Selected(const std::string& what, Handling& h);
     void Take(std::size_t index, Outcome outcome, Handling& h);
     std::string OwnerOfWord(std::int32_t word) const;
+    // Notes are a list: several steps may add to the same line.
+    void AddNote(Handling& h, const std::string& note) const;
 
     std::vector<std::unique_ptr<Appliance>> m_appliances;
+    bool m_tracing;
     Selection m_selection = Selection::None;
     std::size_t m_selected = 0;
 };

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,10 +13,11 @@ using Clock = std::chrono::steady_clock;
 
 // Back-to-back unacknowledged chunks overflow a default-sized buffer (about 90 datagrams).
 constexpr int kWantedReceiveBuffer = 8 * 1024 * 1024;
-// Datagrams handled per wake-up before due replies are sent, so neither starves.
-constexpr int kMaxDatagramsPerWake = 256;
-// The longest single wait, so the deadline and the reply queue are looked at regularly.
-constexpr int kMaxWaitMs = 1000;
+// The longest single wait, so the deadline, the reply queue and a stop signal that came just
+// before the wait began are looked at regularly.
+constexpr int kMaxWaitMs = 250;
+// Datagrams that had already arrived when a stop came are still handled, up to this many.
+constexpr int kMaxAfterStop = 4096;
 
 std::string AddressText(const sockaddr_in& a)
 {
@@ -117,98 +117,116 @@ bool Server::ReceiveBufferCapped() const
     return m_rcvbuf < 2 * kWantedReceiveBuffer;
 }
 
-int Server::WaitMs(Clock::time_point deadline) const
+int Server::WaitMs(Clock::time_point now, Clock::time_point deadline) const
 {
     Clock::time_point until = deadline;
     if (!m_pending.empty())
         until = std::min(until, m_pending.begin()->first);
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
     return static_cast<int>(std::clamp<long long>(ms, 0, kMaxWaitMs));
 }
 
 void Server::Run(const volatile std::sig_atomic_t& stop, Clock::time_point deadline)
 {
-    sigset_t waitMask;
-    sigprocmask(SIG_SETMASK, nullptr, &waitMask);
-    sigdelset(&waitMask, SIGINT);
-    sigdelset(&waitMask, SIGTERM);
-    while (stop == 0 && Clock::now() < deadline) {
-        pollfd p{m_listen, POLLIN, 0};
-        const int ms = WaitMs(deadline);
-        const timespec wait{ms / 1000, (ms % 1000) * 1000000L};
-        const int ready = ppoll(&p, 1, &wait, &waitMask);
-        if (ready > 0 && (p.revents & POLLIN) != 0)
-            ReceiveAvailable();
+    for (Clock::time_point now = Clock::now(); stop == 0 && now < deadline; now = Clock::now()) {
+        ReceiveOne(WaitMs(now, deadline));
         SendDue();
+    }
+    if (stop != 0) {
+        for (int i = 0; i < kMaxAfterStop && ReceiveOne(0); ++i)
+            SendDue();
     }
 }
 
-void Server::ReceiveAvailable()
+void Server::SetReceiveTimeout(int ms)
 {
-    for (int i = 0; i < kMaxDatagramsPerWake; ++i) {
-        sockaddr_in from{};
-        socklen_t fromLen = sizeof from;
-        const ssize_t n = recvfrom(m_listen, m_buffer.data(), m_buffer.size(), MSG_DONTWAIT,
-                                   reinterpret_cast<sockaddr*>(&from), &fromLen);
-        if (n < 0)
-            return; // drained (or an error the next wake-up will show again)
-        HandleDatagram(std::span(m_buffer).first(static_cast<std::size_t>(n)), from);
-        SendDue();
-    }
+    if (ms == m_timeoutMs)
+        return;
+    const timeval wait{ms / 1000, (ms % 1000) * 1000};
+    if (setsockopt(m_listen, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0)
+        m_timeoutMs = ms;
+}
+
+bool Server::ReceiveOne(int ms)
+{
+    // The wait is the receive itself: one system call for each datagram, as for a plain
+    // responder. A receive with a time-out is never restarted after a signal handler, so a stop
+    // signal ends the wait at once.
+    int flags = 0;
+    if (ms > 0)
+        SetReceiveTimeout(ms); // a time-out of 0 would mean none at all
+    else
+        flags = MSG_DONTWAIT;
+    sockaddr_in from{};
+    socklen_t fromLen = sizeof from;
+    const ssize_t n = recvfrom(m_listen, m_buffer.data(), m_buffer.size(), flags,
+                               reinterpret_cast<sockaddr*>(&from), &fromLen);
+    if (n < 0)
+        return false; // the wait ended, a signal came, or an error the next receive shows again
+    HandleDatagram(std::span(m_buffer).first(static_cast<std::size_t>(n)), from);
+    return true;
 }
 
 void Server::HandleDatagram(std::span<const std::uint8_t> datagram, const sockaddr_in& from)
 {
     Handling h = m_dispatcher.Handle(datagram);
-    h.line["peer"] = PeerText(from);
-    m_trace.Write(h.line);
+    if (m_trace.IsOpen()) {
+        h.line["peer"] = PeerText(from);
+        m_trace.Write(std::move(h.line));
+    }
     for (const std::string& v : h.violations) {
         ++m_violations;
         std::string who;
-        if (h.line.contains("appliance"))
-            who = "appliance " + std::to_string(h.line["appliance"].get<std::int32_t>()) + ": ";
+        if (h.appliance)
+            who = "appliance " + std::to_string(*h.appliance) + ": ";
         std::fprintf(stderr, "kx20-appliance: violation: %s%s (%s, %zu bytes from %s)\n",
-                     who.c_str(), v.c_str(), h.line["kind"].get<std::string>().c_str(),
-                     datagram.size(), PeerText(from).c_str());
+                     who.c_str(), v.c_str(), h.kind, datagram.size(), PeerText(from).c_str());
     }
+    if (h.out.empty())
+        return;
     sockaddr_in to = from;
     to.sin_port = htons(m_options.replyPort);
-    const Clock::time_point now = Clock::now();
+    // Whatever was due before now goes first; an answer without a delay then leaves at once,
+    // the others wait in the queue (equal times keep their order: a stray datagram stays
+    // before its answer).
+    SendDue();
     for (Outgoing& o : h.out) {
-        const Clock::time_point due = now + std::chrono::milliseconds(o.reply.delayMs);
-        // Equal keys keep their order of insertion: a stray datagram stays before its answer.
-        m_pending.emplace(due, Pending{o.appliance, std::move(o.reply), to});
+        if (o.reply.delayMs <= 0 && m_pending.empty())
+            SendNow(o.appliance, o.reply, to);
+        else
+            m_pending.emplace(Clock::now() + std::chrono::milliseconds(o.reply.delayMs),
+                              Pending{o.appliance, std::move(o.reply), to});
     }
 }
 
 void Server::SendDue()
 {
+    if (m_pending.empty())
+        return;
     const Clock::time_point now = Clock::now();
     while (!m_pending.empty() && m_pending.begin()->first <= now) {
-        SendNow(m_pending.begin()->second);
+        const Pending& p = m_pending.begin()->second;
+        SendNow(p.appliance, p.reply, p.to);
         m_pending.erase(m_pending.begin());
     }
 }
 
-void Server::SendNow(const Pending& p)
+void Server::SendNow(std::size_t appliance, const Reply& reply, const sockaddr_in& to)
 {
-    const Appliance& a = m_dispatcher.At(p.appliance);
-    const ssize_t sent = sendto(m_send[p.appliance], p.reply.bytes.data(), p.reply.bytes.size(), 0,
-                                reinterpret_cast<const sockaddr*>(&p.to), sizeof p.to);
-    const bool failed = sent != static_cast<ssize_t>(p.reply.bytes.size());
+    const ssize_t sent = sendto(m_send[appliance], reply.bytes.data(), reply.bytes.size(), 0,
+                                reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    const bool failed = sent != static_cast<ssize_t>(reply.bytes.size());
     if (!failed && !m_trace.IsOpen())
         return; // nothing to record
-    nlohmann::json line = {{"dir", "out"},
-                           {"from", a.Address()},
-                           {"peer", PeerText(p.to)},
-                           {"size", p.reply.bytes.size()},
-                           {"kind", p.reply.kind},
-                           {"appliance", a.ServerId()},
-                           {"fields", p.reply.fields}};
+    const Appliance& a = m_dispatcher.At(appliance);
+    nlohmann::json line = {{"dir", "out"},          {"from", a.Address()},
+                           {"peer", PeerText(to)},  {"size", reply.bytes.size()},
+                           {"kind", reply.kind},    {"appliance", a.ServerId()},
+                           {"fields", reply.fields}};
     if (failed) {
         line["error"] = Errno();
         std::fprintf(stderr, "kx20-appliance: appliance %d: sending %s to %s failed: %s\n",
-                     a.ServerId(), p.reply.kind.c_str(), PeerText(p.to).c_str(), Errno().c_str());
+                     a.ServerId(), reply.kind.c_str(), PeerText(to).c_str(), Errno().c_str());
     }
-    m_trace.Write(line);
+    m_trace.Write(std::move(line));
 }

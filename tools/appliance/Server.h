@@ -2,7 +2,8 @@
 
 // The socket loop: one listening socket on the request port (shared with other emulators
 // through SO_REUSEADDR), one sending socket per appliance bound to its own address, and a
-// queue of delayed replies. Each reply goes to the request's source address at the reply port.
+// queue of delayed replies. Each reply goes to the request's source address at the reply port;
+// one without a delay leaves as soon as its request is handled.
 
 #include <chrono>
 #include <csignal>
@@ -35,9 +36,10 @@ public:
     // The kernel granted less than was asked for.
     bool ReceiveBufferCapped() const;
 
-    // Serves until `stop` becomes non-zero or `deadline` passes. SIGINT and SIGTERM must be
-    // blocked by the caller: they are let through only while the loop waits, so a signal can
-    // never slip in between the check of `stop` and the wait.
+    // Serves until `stop` becomes non-zero or `deadline` passes. A signal whose handler sets
+    // `stop` ends the wait at once; one that comes just before a wait begins is seen when that
+    // wait ends, within a quarter of a second. After a stop, what had already arrived is
+    // handled before it returns.
     void Run(const volatile std::sig_atomic_t& stop,
              std::chrono::steady_clock::time_point deadline);
 
@@ -51,11 +53,15 @@ private:
         sockaddr_in to;
     };
 
-    void ReceiveAvailable();
+    // Waits up to `ms` (0: not at all) for one datagram and handles it; true when one came.
+    bool ReceiveOne(int ms);
+    void SetReceiveTimeout(int ms);
     void HandleDatagram(std::span<const std::uint8_t> datagram, const sockaddr_in& from);
     void SendDue();
-    void SendNow(const Pending& p);
-    int WaitMs(std::chrono::steady_clock::time_point deadline) const;
+    void SendNow(std::size_t appliance, const Reply& reply, const sockaddr_in& to);
+    // How long the next wait may last: up to the deadline or the next delayed reply.
+    int WaitMs(std::chrono::steady_clock::time_point now,
+               std::chrono::steady_clock::time_point deadline) const;
 
     ServerOptions m_options;
     Dispatcher& m_dispatcher;
@@ -63,6 +69,7 @@ private:
     int m_listen = -1;
     std::vector<int> m_send; // by appliance index
     int m_rcvbuf = 0;
+    int m_timeoutMs = -1; // the listening socket's receive time-out, once set
     std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(65536); // any UDP datagram
     int m_violations = 0;
     std::multimap<std::chrono::steady_clock::time_point, Pending> m_pending;

@@ -111,7 +111,9 @@ void PackageFile::Close()
 
 bool PackageFile::Write(std::span<const std::uint8_t> bytes)
 {
-    m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+    // As chars: a copy of the block, not a conversion byte by byte.
+    const auto* chars = reinterpret_cast<const char*>(bytes.data());
+    m_pending.insert(m_pending.end(), chars, chars + bytes.size());
     return m_pending.size() < 64 * 1024 ? !m_bFailed : Flush();
 }
 

@@ -25,17 +25,13 @@ void OnSignal(int)
     g_stop = 1;
 }
 
-// Blocks SIGINT and SIGTERM and routes them to the stop flag; the server lets them through
-// only while it waits.
+// Routes SIGINT and SIGTERM to the stop flag. Other calls are restarted after the handler;
+// the server's wait, a receive with a time-out, is not, so the signal ends it.
 void CatchStopSignals()
 {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     struct sigaction action = {};
     action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
@@ -65,8 +61,8 @@ int Serve(const Options& options, const Config& config, const Store& store)
         return Fail("cannot write the trace file " + *options.tracePath);
     std::vector<std::unique_ptr<Appliance>> appliances;
     for (const ApplianceConfig& a : config.appliances)
-        appliances.push_back(std::make_unique<Appliance>(a, store));
-    Dispatcher dispatcher(std::move(appliances));
+        appliances.push_back(std::make_unique<Appliance>(a, store, trace.IsOpen()));
+    Dispatcher dispatcher(std::move(appliances), trace.IsOpen());
     Server server(options.server, dispatcher, trace);
     std::string error;
     if (!server.Open(error))
