@@ -10,6 +10,7 @@
 
 #include "platform/CWinApp.h"
 #include "protocol/LoginBlock.h"
+#include "protocol/NetInterfaces.h"
 
 class CAllControlsSheet;
 class CInstanceGuard;
@@ -43,6 +44,12 @@ public:
 
     // Where requests go instead of 255.255.255.255 (--broadcast); empty: the default.
     std::vector<std::string> m_broadcastAddresses;
+    // The interfaces a discovery is limited to (--interface); empty: every one that can
+    // broadcast.
+    std::vector<std::string> m_interfaceNames;
+    // The interface the chosen appliance answered on; index 0 when requests to it go by the
+    // system's routes.
+    NetInterface m_serverInterface{};
 
 private:
     std::unique_ptr<CInstanceGuard> m_pGuard;

@@ -54,7 +54,10 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
     const QCommandLineOption broadcast(QStringLiteral("broadcast"),
                                        QStringLiteral("the broadcast address to use"),
                                        QStringLiteral("ADDR"));
-    parser.addOptions({help, version, lang, broadcast});
+    const QCommandLineOption interface(QStringLiteral("interface"),
+                                       QStringLiteral("search on this network interface only"),
+                                       QStringLiteral("NAME"));
+    parser.addOptions({help, version, lang, broadcast, interface});
     for (const QtOption& q : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(q.name));
         if (q.takesValue)
@@ -85,7 +88,8 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
         }
         const QString name = OptionName(arg);
         if (!name.isEmpty() && !arg.contains(u'=')) {
-            valueNext = lang.names().contains(name) || broadcast.names().contains(name);
+            valueNext = lang.names().contains(name) || broadcast.names().contains(name) ||
+                        interface.names().contains(name);
             for (const QtOption& q : kQtOptions)
                 valueNext = valueNext || (q.takesValue && name == QLatin1String(q.name));
         }
@@ -99,6 +103,19 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
     options.help = parser.isSet(help);
     options.version = parser.isSet(version);
     options.broadcast = parser.values(broadcast);
+    options.interfaces = parser.values(interface);
+    for (const QString& name : options.interfaces) {
+        // An interface name: 1 to 15 bytes, no slash, no blank (as the kernel takes them).
+        const QByteArray bytes = name.toLocal8Bit();
+        if (bytes.isEmpty() || bytes.size() > 15 || bytes.contains('/') || bytes.contains(' ') ||
+            bytes.contains('\t') || bytes.contains(':')) {
+            options.error =
+                QStringLiteral("--interface takes a network interface name such as eth0, not "
+                               "\"%1\" (ip -4 addr lists them)")
+                    .arg(name);
+            return options;
+        }
+    }
     if (parser.isSet(lang)) {
         // The last one counts, as for every option that is given twice.
         const QString text = parser.values(lang).constLast();
@@ -126,6 +143,8 @@ QString UsageText()
         "                     (default: from LC_ALL, LC_MESSAGES or LANG)\n"
         "  --broadcast ADDR   send requests to this broadcast address instead of\n"
         "                     255.255.255.255 (repeatable), e.g. the LAN's 192.168.1.255\n"
+        "  --interface NAME   search on this network interface only (repeatable), e.g.\n"
+        "                     eth0; by default every interface that can broadcast\n"
         "  -v, --version      print the version and exit\n"
         "  -h, --help         print this help and exit\n"
         "\n"

@@ -10,9 +10,10 @@
 struct CommandLineOptions {
     bool help = false;
     bool version = false;
-    int langId = 0;        // --lang ID: a string table variant; 0 = from the locale
-    QStringList broadcast; // --broadcast ADDR, repeatable
-    QString error;         // an unknown or malformed option, for the user
+    int langId = 0;         // --lang ID: a string table variant; 0 = from the locale
+    QStringList broadcast;  // --broadcast ADDR, repeatable
+    QStringList interfaces; // --interface NAME, repeatable
+    QString error;          // an unknown or malformed option, for the user
 };
 
 // `arguments` includes the program as its first element.

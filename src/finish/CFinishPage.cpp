@@ -10,6 +10,7 @@
 #include "app/CSetupApp.h"
 #include "finish/DestructiveWork.h"
 #include "finish/PackageLookup.h"
+#include "pages/common/TransportSetup.h"
 #include "platform/CPropertySheet.h"
 #include "platform/CodePage.h"
 #include "platform/Services.h"
@@ -129,9 +130,8 @@ bool CFinishPage::OnKillActive()
 
 void CFinishPage::OpenTransport()
 {
-    m_comm.SetDestinations(App().m_broadcastAddresses);
-    m_comm.SetReporter(
-        [](const std::string& text) { AfxMessageBox(QString::fromStdString(text)); });
+    // Requests go out on the chosen appliance's interface only.
+    ConfigureTransport(m_comm, ChosenApplianceInterfaces());
     // Outside the apply sequence the window paints but takes no input during a wait; during
     // it, Cancel stays live (Back and Finish are disabled, the sheet ignores their presses).
     m_comm.SetWaitHook([this] {

@@ -1,5 +1,6 @@
 // The server list page against emulated appliances on loopback, in the test's own network
 // namespace: discovery, the choice of a row, the version checks and the login.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -8,8 +9,11 @@
 #include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
@@ -201,6 +205,19 @@ protected:
             rows.push_back({Page().m_list.GetItemText(i, 0), Page().m_list.GetItemText(i, 1)});
         return rows;
     }
+    // The columns after the first two: address, interface, hardware address, version text.
+    std::vector<QStringList> Details()
+    {
+        std::vector<QStringList> rows;
+        for (int i = 0; i < Page().m_list.GetItemCount(); ++i) {
+            QStringList row;
+            for (int c = CViewHostPage::kAddressColumn; c < CViewHostPage::kColumns; ++c)
+                row << Page().m_list.GetItemText(i, c);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    QString Status() { return Page().GetDlgItemText(IDC_LIST_STATUS); }
 
     // The trace lines of datagrams the emulator received of this kind.
     std::vector<json> Received(const std::string& kind)
@@ -238,6 +255,14 @@ TEST_F(ServerList, TwoAppliancesTheFirstAnsweringThriceGiveTwoRowsAndTheTagTrave
     EXPECT_EQ(Page().m_versions, (std::vector<std::int32_t>{1, 1}));
     EXPECT_EQ(Page().m_senders,
               (std::vector<in_addr_t>{Address("127.0.0.2"), Address("127.0.0.3")}));
+    // What tells the rows apart: the sender, the interface (only loopback in this namespace,
+    // where no neighbour table entry is made), the version text.
+    EXPECT_EQ(Details(),
+              (std::vector<QStringList>{{QStringLiteral("127.0.0.2"), QStringLiteral("lo"),
+                                         QString(), QStringLiteral("SetupVersion-1")},
+                                        {QStringLiteral("127.0.0.3"), QStringLiteral("lo"),
+                                         QString(), QStringLiteral("SetupVersion-1")}}));
+    EXPECT_EQ(Status(), QStringLiteral("2 found."));
     EXPECT_TRUE(boxes.shown.empty());
 
     // Next waits for a press on a row; a press beside the rows chooses none.
@@ -396,7 +421,15 @@ TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
     EXPECT_GE(clock.elapsed(), ScaledTimeoutMs(5000) - 5);
     EXPECT_EQ(depthDuringWait, 1);
     EXPECT_EQ(cursor.depth, 0);
-    EXPECT_TRUE(boxes.OnlyWarning(QStringLiteral("No detected server.\n")));
+    // This namespace has no interface that can broadcast (the request went to the loopback
+    // route): the message and the page say so.
+    EXPECT_TRUE(boxes.OnlyWarning(QStringLiteral(
+        "No detected server.\nNo network interface of this computer can broadcast.\nThe page now "
+        "shows, below the list, what was searched and what to check.")));
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("No network interface of this computer can "
+                                                   "broadcast")))
+        << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("See \"No appliance found\" in the README.")));
     EXPECT_FALSE(NextEnabled());
     sheet->PressNext();
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
@@ -412,6 +445,106 @@ TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
     EXPECT_FALSE(NextEnabled());
 }
 
+// Calls `check` every 10 ms (from the event loop, so also during a search's waits) until it
+// returns true; gives up after five seconds.
+class Poll {
+public:
+    explicit Poll(std::function<bool()> check) : m_check(std::move(check))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_clock.hasExpired(5000) || m_check())
+                m_timer.stop();
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+
+private:
+    std::function<bool()> m_check;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+QAbstractButton* SearchAgainButton(CViewHostPage& page)
+{
+    return qobject_cast<QAbstractButton*>(page.GetDlgItem(IDC_LIST_SEARCH_AGAIN));
+}
+
+TEST_F(ServerList, CancelDuringTheSearchEndsItAtOnceAndFreesTheReplyPort)
+{
+    ASSERT_TRUE(Start({kNew}));
+    boxes.answers = {IDOK}; // the confirmation of Cancel
+    QString status;
+    unsigned buttons = ~0u;
+    bool cancelLive = false;
+    // Once the first row is listed, the user presses Cancel.
+    Poll cancel([&] {
+        if (!sheet || sheet->GetActiveIndex() != 1 || Page().m_list.GetItemCount() == 0)
+            return false;
+        status = Status();
+        buttons = sheet->GetWizardButtons();
+        cancelLive = sheet->CancelButton()->isEnabled();
+        QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
+        return true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    OpenWizard();
+    // Without Cancel the search would go on until 5000 ms (scaled) after the reply.
+    EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(5000) / 2);
+    EXPECT_EQ(status, QStringLiteral("Searching\u2026 1 found"));
+    EXPECT_EQ(buttons, 0u) << "Back and Next wait for the end of the search";
+    EXPECT_TRUE(cancelLive);
+    ASSERT_EQ(boxes.shown.size(), 1u) << "the confirmation only, no \"No detected server.\"";
+    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(IDS_CONFIRM_CANCEL));
+    EXPECT_TRUE(sheet->IsEnding());
+    EXPECT_FALSE(sheet->isVisible());
+    // The search's reply socket is closed: port 7789 is free.
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(CComm::kReplyPort);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0) << std::strerror(errno);
+    close(fd);
+}
+
+TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
+{
+    ASSERT_TRUE(Start({kNew, kConfigured}));
+    bool pressed = false;
+    Poll again([&] {
+        if (!sheet || sheet->GetActiveIndex() != 1 || Page().m_list.GetItemCount() == 0)
+            return false;
+        pressed = true;
+        QTest::mouseClick(SearchAgainButton(Page()), Qt::LeftButton);
+        return true;
+    });
+    OpenWizard();
+    EXPECT_TRUE(pressed);
+    // The second search listed both appliances once each.
+    const std::vector<QStringList> both = {
+        {QStringLiteral("New Server"), QStringLiteral("Need to configure")},
+        {QStringLiteral("fileserver"), QStringLiteral("Caf\u00e9 floor")}};
+    EXPECT_EQ(Rows(), both);
+    EXPECT_EQ(Status(), QStringLiteral("2 found."));
+    EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // After a search, the button repeats it without Back and Next; the choice is gone.
+    ClickRow(1);
+    EXPECT_TRUE(NextEnabled());
+    QTest::mouseClick(SearchAgainButton(Page()), Qt::LeftButton);
+    EXPECT_EQ(Rows(), both);
+    EXPECT_EQ(Page().m_nSelected, -1);
+    EXPECT_FALSE(NextEnabled());
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+
+    CloseWizard();
+    ASSERT_EQ(m_emulator->Stop().status, 0);
+    EXPECT_EQ(Received("discovery-request").size(), 3u);
+}
+
 TEST_F(ServerList, TransportFailuresArePlainBoxesAndEndInAnEmptyList)
 {
     // Port 7789 held by another program: the reply socket cannot be bound.
@@ -424,10 +557,18 @@ TEST_F(ServerList, TransportFailuresArePlainBoxesAndEndInAnEmptyList)
     OpenWizard();
     close(holder);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Bind error"));
+    // The transport's text first, then the cause and what to do.
+    const QStringList lines = boxes.shown[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Bind error"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("7789")) &&
+                lines[1].endsWith(QString::fromLocal8Bit(std::strerror(EADDRINUSE)) + u'.'))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("ss -ulpn 'sport = :7789'")))
+        << lines[2].toStdString();
     EXPECT_EQ(boxes.shown[0].caption, theApp.AppTitle());
     EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_OK));
-    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("No detected server.\n"));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("No detected server.\n")));
 }
 
 TEST_F(ServerList, AnotherSenderDuringTheLoginWaitIsIgnored)
@@ -584,6 +725,116 @@ TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
     sheet->PressNext();
     EXPECT_EQ(sheet->GetActiveIndex(), 2);
     EXPECT_EQ(theApp.m_nServerId, 159);
+}
+
+// A sender at 127.0.0.9 that waits for the discovery request and then answers it with
+// `answer` every `everyMs` (0: as fast as the socket takes them) until the test ends it, at
+// most 10 s. Counts what it sent.
+class Answerer {
+public:
+    Answerer(int everyMs, std::function<void(int fd, const sockaddr_in& to)> answer)
+        : m_thread([this, everyMs, answer = std::move(answer)] { Run(everyMs, answer); })
+    {
+    }
+    ~Answerer()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void Run(int everyMs, const std::function<void(int, const sockaddr_in&)>& answer)
+    {
+        const int on = 1;
+        const int listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        setsockopt(listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(CComm::kAppliancePort);
+        bind(listen, reinterpret_cast<sockaddr*>(&any), sizeof any);
+        const int send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = inet_addr("127.0.0.9");
+        bind(send, reinterpret_cast<sockaddr*>(&own), sizeof own);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        sockaddr_in to{};
+        bool heard = false;
+        while (!m_stop && std::chrono::steady_clock::now() < end) {
+            if (!heard) {
+                pollfd p{listen, POLLIN, 0};
+                if (poll(&p, 1, 20) <= 0)
+                    continue;
+                socklen_t len = sizeof to;
+                std::uint8_t request[2048];
+                heard =
+                    recvfrom(listen, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to),
+                             &len) == static_cast<ssize_t>(kDiscoveryRequestSize);
+                to.sin_port = htons(CComm::kReplyPort);
+                continue;
+            }
+            answer(send, to);
+            if (everyMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
+        }
+        close(listen);
+        close(send);
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+void SendTo(int fd, const sockaddr_in& to, const void* data, std::size_t size)
+{
+    sendto(fd, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+// Run with the waits scaled by 0.05 (a ctest entry of its own): 250 ms of quiet end a search,
+// 3 s at the latest.
+class DiscoveryBounds : public ServerList {};
+
+TEST_F(DiscoveryBounds, ASenderThatNeverGoesQuietIsCutOffAtTheTimeLimitAndShortDatagramsMakeNoRow)
+{
+    const auto reply = BuildDiscoveryReply(42, "trickle", "never quiet", "SetupVersion-1");
+    ASSERT_TRUE(reply);
+    // Each round: an empty datagram, one of 3 bytes (both too short for a serverId), a reply.
+    Answerer trickle(ScaledTimeoutMs(5000) / 5, [&reply](int fd, const sockaddr_in& to) {
+        SendTo(fd, to, "", 0);
+        SendTo(fd, to, "\x2a\0\0", 3);
+        SendTo(fd, to, reply->data(), reply->size());
+    });
+    QElapsedTimer clock;
+    clock.start();
+    OpenWizard();
+    const qint64 elapsed = clock.elapsed();
+    const int limit = ScaledTimeoutMs(CViewHostPage::kSearchLimitMs);
+    EXPECT_GE(elapsed, limit - 20);
+    EXPECT_LT(elapsed, limit + 1500);
+    EXPECT_EQ(Page().m_serverIds, std::vector<std::int32_t>{42});
+    ASSERT_EQ(Page().m_replyCounts.size(), 1u);
+    EXPECT_GT(Page().m_replyCounts[0], 5);
+    EXPECT_EQ(Status(), QStringLiteral("1 found."));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(DiscoveryBounds, TenThousandRepliesEndTheSearch)
+{
+    const auto reply = BuildDiscoveryReply(42, "flood", "as fast as it can", "SetupVersion-1");
+    ASSERT_TRUE(reply);
+    Answerer flood(0, [&reply](int fd, const sockaddr_in& to) {
+        for (int i = 0; i < 50; ++i)
+            SendTo(fd, to, reply->data(), reply->size());
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    OpenWizard();
+    EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(CViewHostPage::kSearchLimitMs));
+    EXPECT_EQ(Page().m_serverIds, std::vector<std::int32_t>{42});
+    // The first reply makes the row; the search ends with the 10000th.
+    EXPECT_EQ(Page().m_replyCounts,
+              std::vector<std::int32_t>{CViewHostPage::kMaxDiscoveryReplies - 1});
 }
 
 } // namespace

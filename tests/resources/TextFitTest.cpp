@@ -11,6 +11,7 @@
 #include "app/CAllControlsSheet.h"
 #include "app/CSetupApp.h"
 #include "platform/CDialogBuilder.h"
+#include "platform/CTranslations.h"
 #include "platform/DialogIds.h"
 #include "support/WizardFixture.h"
 
@@ -51,6 +52,8 @@ class TextFit : public ::testing::TestWithParam<int> {};
 TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 {
     ScopedStringVariant variant(GetParam());
+    CTranslations translations; // the texts outside the tables, in the variant's language
+    translations.Install(GetParam());
     for (bool serviceMode : {false, true}) {
         ForEachActivatedPage(serviceMode, [&](CWizardPage* page) {
             const QStringList problems = Overflows(page->GetSafeHwnd());
@@ -83,11 +86,14 @@ TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Variants, TextFit, ::testing::Values(1033, 1028, 1031, 1040, 1041));
 
-// With the Japanese table every text a page shows comes from the table: no control is
-// left with the English text of its template.
+// With the Japanese table (and the program's Japanese translations, as main installs them)
+// every text a page shows is Japanese: no control is left with the English text of its
+// template.
 TEST(PageTexts, NoControlKeepsItsEnglishTemplateTextInJapanese)
 {
     ScopedStringVariant japanese(1041);
+    CTranslations translations;
+    translations.Install(1041);
     ForEachActivatedPage(false, [](CWizardPage* page) {
         const DlgTemplate* t = FindDialogTemplate(page->GetTemplateId());
         ASSERT_NE(t, nullptr);
