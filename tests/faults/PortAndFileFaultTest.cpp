@@ -47,11 +47,12 @@ private:
     bool m_bound = false;
 };
 
+// The first line of each message: the text of the failure, before its cause and advice.
 std::vector<QString> Texts(const std::vector<ShownMessage>& shown)
 {
     std::vector<QString> texts;
     for (const ShownMessage& m : shown)
-        texts.push_back(m.text);
+        texts.push_back(m.text.section(QLatin1Char('\n'), 0, 0));
     return texts;
 }
 
