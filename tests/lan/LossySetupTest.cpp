@@ -7,12 +7,10 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sched.h>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -20,6 +18,7 @@
 #include "app/CSetupApp.h"
 #include "finish/ApplianceTest.h"
 #include "protocol/PackageSender.h"
+#include "support/NetworkNamespaceScope.h"
 #include "support/SimulatedLan.h"
 
 namespace {
@@ -29,33 +28,6 @@ using json = nlohmann::json;
 
 constexpr int kAppliances = 3;
 constexpr std::size_t kPackageSize = 2 * 1024 * 1024;
-
-// Moves the calling thread into a named network namespace for as long as it lives.
-class NetworkNamespaceScope {
-public:
-    explicit NetworkNamespaceScope(const std::string& name)
-    {
-        m_old = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        const int target = open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-        m_entered = m_old >= 0 && target >= 0 && setns(target, CLONE_NEWNET) == 0;
-        if (target >= 0)
-            close(target);
-    }
-    ~NetworkNamespaceScope()
-    {
-        if (m_entered)
-            setns(m_old, CLONE_NEWNET);
-        if (m_old >= 0)
-            close(m_old);
-    }
-    NetworkNamespaceScope(const NetworkNamespaceScope&) = delete;
-    NetworkNamespaceScope& operator=(const NetworkNamespaceScope&) = delete;
-    bool Entered() const { return m_entered; }
-
-private:
-    int m_old = -1;
-    bool m_entered = false;
-};
 
 int ServerId(int i)
 {
