@@ -61,7 +61,7 @@ void CViewHostPage::SetupColumns()
     m_list.InsertColumn(kDescriptionColumn, LoadString(IDS_COLUMN_DESCRIPTION).left(49), 0);
     m_list.InsertColumn(kAddressColumn, tr("Address"), 0);
     m_list.InsertColumn(kInterfaceColumn, tr("Interface"), 0);
-    m_list.InsertColumn(kHardwareColumn, tr("Hardware address"), 0);
+    m_list.InsertColumn(kHardwareColumn, tr("MAC address"), 0);
     m_list.InsertColumn(kVersionColumn, tr("Version"), 0);
     FitColumns();
 }
@@ -71,8 +71,9 @@ void CViewHostPage::FitColumns()
     std::vector<int> natural;
     for (int c = 0; c < kColumns; ++c)
         natural.push_back(m_list.GetColumnContentWidth(c));
-    const std::vector<int> widths = FitColumnWidths(natural, {kHostColumn, kDescriptionColumn},
-                                                    kDescriptionColumn, m_list.GetClientWidth());
+    // The description is the text that may be long (79 characters); it gives way first.
+    const std::vector<int> widths =
+        FitColumnWidths(natural, kDescriptionColumn, m_list.GetClientWidth());
     for (int c = 0; c + 1 < kColumns; ++c)
         m_list.SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     // The last column takes what is left, also when a vertical scroll bar comes or goes.

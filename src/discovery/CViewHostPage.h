@@ -96,8 +96,8 @@ private:
     void TakeReply();
     // Shows what the search found, or why it may have found nothing.
     void ReportSearch();
-    // Column widths that fit the list: the columns' texts whole when they fit, the host name
-    // and description cut first when they do not.
+    // Column widths that fit the list: the columns' texts whole when they fit, the
+    // description cut first when they do not.
     void FitColumns();
     bool SheetEnding() const;
 

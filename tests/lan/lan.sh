@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A simulated LAN made of network namespaces: PREFIX-lan holds a bridge, and the PC
 # (PREFIX-pc) and every appliance (PREFIX-a1 ... PREFIX-aN) are joined to it by a veth pair.
+# A LAN of two segments (up2) has a second bridge, with the PC and some appliances on both.
 # Every LAN has its own namespaces, so all LANs use the same subnet without meeting.
 # Nothing here ever changes the namespace the script is called from.
 set -euo pipefail

@@ -14,7 +14,7 @@ constexpr TextTranslation kJapanese[] = {
     {"DialogTemplate", "Progress", "進行状況"},
     {"CViewHostPage", "Address", "アドレス"},
     {"CViewHostPage", "Interface", "インターフェイス"},
-    {"CViewHostPage", "Hardware address", "ハードウェアアドレス"},
+    {"CViewHostPage", "MAC address", "MAC アドレス"},
     {"CViewHostPage", "Version", "バージョン"},
     {"CViewHostPage", "&Search again", "再検索(&S)"},
     {"CViewHostPage", "Searching\u2026 %1 found", "検索中\u2026 %1 台見つかりました"},
