@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
+#include <cstddef>
 
 namespace {
+
+constexpr std::size_t kMostInterfaceLines = 3;
 
 QString Tr(const char* text)
 {
@@ -70,22 +74,30 @@ QString NothingFoundText(const SearchPlan& plan, const std::vector<std::string>&
     } else if (plan.via.empty()) {
         lines << Tr("No network interface of this computer can broadcast: none is up with an "
                     "IPv4 address. Connect it to the appliance's network.");
-    } else if (plan.destinations) {
-        lines << Tr("Nothing answered at %1. Searched on:").arg(Destinations(destinations));
-        for (const NetInterface& i : plan.via)
-            lines << InterfaceLine(i);
     } else {
-        lines << Tr("Nothing answered. Searched on:");
-        for (const NetInterface& i : plan.via)
-            lines << InterfaceLine(i);
+        lines << (plan.destinations
+                      ? Tr("Nothing answered at %1. Searched on:").arg(Destinations(destinations))
+                      : Tr("Nothing answered. Searched on:"));
+        // The first few in full; the page has room for no more.
+        const std::size_t shown = std::min<std::size_t>(plan.via.size(), kMostInterfaceLines);
+        for (std::size_t k = 0; k < shown; ++k)
+            lines << InterfaceLine(plan.via[k]);
+        if (shown < plan.via.size()) {
+            lines << Tr("and %1 more: %2")
+                         .arg(plan.via.size() - shown)
+                         .arg(Names({plan.via.begin() + static_cast<std::ptrdiff_t>(shown),
+                                     plan.via.end()}));
+        }
     }
     for (const std::string& refused : plan.refused)
         lines << Tr("Not searched: %1.").arg(QString::fromLocal8Bit(refused.c_str()));
     if (!plan.SendsNothing() && !(plan.via.empty() && !plan.destinations)) {
         lines << Tr("Likely causes: a firewall dropping the answers to UDP port 7789, the "
-                    "appliance on another network, or Wi-Fi client isolation.");
+                    "appliance on another network, or Wi-Fi client isolation. See \"No "
+                    "appliance found\" in the README.");
+    } else {
+        lines << Tr("See \"No appliance found\" in the README.");
     }
-    lines << Tr("See \"No appliance found\" in the README.");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -22,8 +22,8 @@ constexpr TextTranslation kJapanese[] = {
     {"CViewHostPage", "%1 found, searched on %2.",
      "%1 台見つかりました(検索したインターフェイス: %2)。"},
     {"CViewHostPage", "%1 and %2", "%1、%2"},
-    {"CViewHostPage", "%1: %2, broadcast %3", "%1: %2、ブロードキャスト %3"},
-    {"CViewHostPage", " (no link)", "(リンクなし)"},
+    {"CViewHostPage", "%1: %2, broadcast %3", "%1: %2 ブロードキャスト %3"},
+    {"CViewHostPage", " (no link)", "(未接続)"},
     {"CViewHostPage", "No request went out: no interface given with --interface can broadcast.",
      "要求は送信されませんでした: --interface で指定したインターフェイスはどれもブロードキャスト"
      "できません。"},
@@ -35,18 +35,19 @@ constexpr TextTranslation kJapanese[] = {
      "このコンピューターにはブロードキャストできるネットワークインターフェイスがありません"
      "(IPv4 "
      "アドレスを持つ有効なものがありません)。アプライアンスのネットワークに接続してください。"},
-    {"CViewHostPage", "Nothing answered at %1. Searched on:",
-     "%1 からの応答はありませんでした。検索したインターフェイス:"},
     {"CViewHostPage",
-     "Nothing answered. Searched on:", "応答はありませんでした。検索したインターフェイス:"},
+     "Nothing answered at %1. Searched on:", "%1 から応答なし。検索したインターフェイス:"},
+    {"CViewHostPage", "Nothing answered. Searched on:", "応答なし。検索したインターフェイス:"},
     {"CViewHostPage", "Not searched: %1.", "検索しなかったインターフェイス: %1。"},
     {"CViewHostPage",
      "Likely causes: a firewall dropping the answers to UDP port 7789, the appliance on another "
-     "network, or Wi-Fi client isolation.",
-     "考えられる原因: ファイアウォールが UDP ポート 7789 への応答を破棄している、アプライアンスが"
-     "別のネットワークにある、または Wi-Fi のクライアント分離。"},
+     "network, or Wi-Fi client isolation. See \"No appliance found\" in the README.",
+     "考えられる原因: UDP ポート 7789 を遮るファイアウォール、別のネットワーク、Wi-Fi "
+     "のクライアント"
+     "分離。README の「No appliance found」を参照。"},
     {"CViewHostPage", "See \"No appliance found\" in the README.",
      "詳しくは README の「No appliance found」を参照してください。"},
+    {"CViewHostPage", "and %1 more: %2", "ほかに %1 個: %2"},
     {"OtherModeNotice",
      "KX20 Setup was started while this service wizard is open. Setup mode needs this wizard "
      "closed first: finish or cancel it, then start KX20 Setup again.",
