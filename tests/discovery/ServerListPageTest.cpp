@@ -30,6 +30,7 @@
 #include "support/EmulatorProcess.h"
 #include "support/ModalHelpers.h"
 #include "support/NetNamespace.h"
+#include "support/PortHolder.h"
 
 namespace {
 
@@ -501,12 +502,7 @@ TEST_F(ServerList, CancelDuringTheSearchEndsItAtOnceAndFreesTheReplyPort)
     EXPECT_TRUE(sheet->IsEnding());
     EXPECT_FALSE(sheet->isVisible());
     // The search's reply socket is closed: port 7789 is free.
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(CComm::kReplyPort);
-    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0) << std::strerror(errno);
-    close(fd);
+    EXPECT_TRUE(PortHolder().Bound());
 }
 
 TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
@@ -548,14 +544,11 @@ TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
 TEST_F(ServerList, TransportFailuresArePlainBoxesAndEndInAnEmptyList)
 {
     // Port 7789 held by another program: the reply socket cannot be bound.
-    const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(CComm::kReplyPort);
-    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    auto holder = std::make_unique<PortHolder>();
+    ASSERT_TRUE(holder->Bound());
     ASSERT_TRUE(Start({kNew}));
     OpenWizard();
-    close(holder);
+    holder.reset();
     ASSERT_EQ(boxes.shown.size(), 2u);
     // The transport's text first, then the cause and what to do.
     const QStringList lines = boxes.shown[0].text.split(QLatin1Char('\n'));

@@ -6,16 +6,13 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "app/CSetupApp.h"
-#include "finish/ApplianceTest.h"
-#include "support/NetworkNamespaceScope.h"
-#include "support/SimulatedLan.h"
+#include "lan/LanWizardTest.h"
 
 namespace {
 
@@ -39,57 +36,39 @@ std::string AnswerAddress(int i)
     return i == 2 ? SimulatedLan::ApplianceAddress2(i) : SimulatedLan::ApplianceAddress(i);
 }
 
-class TwoSegments : public ApplianceTest {
+class TwoSegments : public LanWizardTest {
 protected:
     void SetUp() override
     {
-        KX20_REQUIRE_LAN();
-        ApplianceTest::SetUp();
+        LanWizardTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(m_lan.UpSegments(kOnFirst, kOnSecond, kOnBoth)) << m_lan.LastError();
-        for (int i = 1; i <= kAppliances; ++i)
-            ASSERT_NO_FATAL_FAILURE(StartAppliance(i));
-        m_pc.emplace(m_lan.Prefix() + "-pc");
-        ASSERT_TRUE(m_pc->Entered());
+        for (int i = 1; i <= kAppliances; ++i) {
+            const json record = {
+                {"hostName", ""},
+                {"localIp", AnswerAddress(i)},
+                {"subnetMask", "255.255.255.0"},
+                {"gateway", i == 2 ? SimulatedLan::kPcAddress2 : SimulatedLan::kPcAddress},
+                {"primaryDns", SimulatedLan::kPcAddress},
+                {"domainName", "kx20.lan"},
+                {"adminPath", "admin"}};
+            const json config = {{"appliances", json::array({{{"serverId", ServerId(i)},
+                                                              {"address", AnswerAddress(i)},
+                                                              {"versionText", "SetupVersion-1"},
+                                                              {"discoveryReplies", i == 3 ? 2 : 1},
+                                                              {"record", record}}})}};
+            ASSERT_NO_FATAL_FAILURE(
+                StartEmulator(SimulatedLan::ApplianceHost(i), Folder(i), config, {"--strict"}));
+        }
+        EnterPc();
     }
     void TearDown() override
     {
-        CloseWizard();
-        m_pc.reset();
-        for (const LanProcess& p : m_appliances)
-            m_lan.Stop(p);
-        m_lan.Down();
         theApp.m_interfaceNames.clear();
-        ApplianceTest::TearDown();
+        LanWizardTest::TearDown();
     }
 
-    void StartAppliance(int i)
-    {
-        const fs::path state = Folder(i);
-        fs::create_directories(state);
-        const json record = {
-            {"hostName", ""},
-            {"localIp", AnswerAddress(i)},
-            {"subnetMask", "255.255.255.0"},
-            {"gateway", i == 2 ? SimulatedLan::kPcAddress2 : SimulatedLan::kPcAddress},
-            {"primaryDns", SimulatedLan::kPcAddress},
-            {"domainName", "kx20.lan"},
-            {"adminPath", "admin"}};
-        const json config = {{"appliances", json::array({{{"serverId", ServerId(i)},
-                                                          {"address", AnswerAddress(i)},
-                                                          {"versionText", "SetupVersion-1"},
-                                                          {"discoveryReplies", i == 3 ? 2 : 1},
-                                                          {"record", record}}})}};
-        std::ofstream(state / "config.json") << config.dump();
-        m_appliances.push_back(
-            m_lan.Start(SimulatedLan::ApplianceHost(i), KX20_APPLIANCE_PATH,
-                        {"--config", (state / "config.json").string(), "--state",
-                         (state / "s").string(), "--trace", (state / "trace.jsonl").string(),
-                         "--strict", "--exit-after-seconds", "300"}));
-        ASSERT_TRUE(m_lan.WaitForOutput(m_appliances.back(), "ready", 5000))
-            << SimulatedLan::ReadFile(m_appliances.back().errPath);
-    }
     fs::path Folder(int i) const { return m_dir / ("a" + std::to_string(i)); }
 
     // The datagrams appliance i received, as "kind from-address", in order.
@@ -110,10 +89,9 @@ protected:
     // The hardware address of interface `device` of host `host`.
     std::string Mac(const std::string& host, const std::string& device)
     {
-        m_pc.reset(); // lan.sh runs from outside the LAN
-        const LanRun run = m_lan.Run(host, "cat", {"/sys/class/net/" + device + "/address"}, 5000);
-        m_pc.emplace(m_lan.Prefix() + "-pc");
-        std::string mac = run.out;
+        std::string mac = OutsidePc([&] {
+            return m_lan.Run(host, "cat", {"/sys/class/net/" + device + "/address"}, 5000).out;
+        });
         while (!mac.empty() && mac.back() == '\n')
             mac.pop_back();
         return mac;
@@ -142,10 +120,6 @@ protected:
         QTest::mouseClick(list.GetClientWindow(), Qt::LeftButton, {},
                           list.GetItemRect(row).center());
     }
-
-    SimulatedLan m_lan;
-    std::vector<LanProcess> m_appliances;
-    std::optional<NetworkNamespaceScope> m_pc;
 };
 
 TEST_F(TwoSegments, BothSegmentsAreSearchedAndTheChosenApplianceIsReachedOverItsOwnOnly)
@@ -216,7 +190,6 @@ TEST_F(TwoSegments, BothSegmentsAreSearchedAndTheChosenApplianceIsReachedOverIts
     EXPECT_EQ(boxes.shown[0].text, kSuccess);
     CloseWizard();
 
-    m_pc.reset();
     for (const LanProcess& p : m_appliances)
         EXPECT_EQ(m_lan.Stop(p), 0) << "violations: " << SimulatedLan::ReadFile(p.outPath);
     EXPECT_TRUE(ReadBytes(Folder(2) / "s" / "pkg-102-1.bin") == package);
@@ -262,10 +235,8 @@ TEST_F(TwoSegments, InterfaceLimitsTheSearchAndNothingFoundSaysWhatWasSearched)
     EXPECT_TRUE(Heard(1).empty());
 
     // Nobody answers on segment 2 any more: the page says what was searched.
-    m_pc.reset();
     EXPECT_EQ(m_lan.Stop(m_appliances[1]), 0);
     EXPECT_EQ(m_lan.Stop(m_appliances[2]), 0);
-    m_pc.emplace(m_lan.Prefix() + "-pc");
     boxes.shown.clear();
     QTest::mouseClick(qobject_cast<QAbstractButton*>(List().GetDlgItem(IDC_LIST_SEARCH_AGAIN)),
                       Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include "protocol/CComm.h"
 #include "protocol/TransportMessage.h"
 #include "support/NetNamespace.h"
+#include "support/PortHolder.h"
 
 namespace {
 
@@ -191,13 +192,11 @@ TEST(TransportMessages, EachFailureGivesItsTextThenTheCauseThenWhatToDo)
     comm.Open();
 
     // Port 7789 held by another program.
-    const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in port{};
-    port.sin_family = AF_INET;
-    port.sin_port = htons(CComm::kReplyPort);
-    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port), 0);
-    comm.Broadcast("q", 1);
-    close(holder);
+    {
+        PortHolder holder;
+        ASSERT_TRUE(holder.Bound());
+        comm.Broadcast("q", 1);
+    }
     comm.EndExchange();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].fault, TransportFault::ReplyBind);
