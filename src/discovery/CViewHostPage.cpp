@@ -78,6 +78,15 @@ void CViewHostPage::FitColumns()
         m_list.SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     // The last column takes what is left, also when a vertical scroll bar comes or goes.
     m_list.SetColumnWidth(kColumns - 1, LVSCW_AUTOSIZE_USEHEADER);
+    m_bColumnsStale = false;
+    m_lastFit = std::chrono::steady_clock::now();
+}
+
+void CViewHostPage::FitColumnsWhenDue()
+{
+    constexpr auto kFitInterval = std::chrono::milliseconds(150);
+    if (m_bColumnsStale && std::chrono::steady_clock::now() - m_lastFit >= kFitInterval)
+        FitColumns();
 }
 
 void CViewHostPage::AddServerRow(const QString& text0, const QString& text1)
@@ -107,6 +116,7 @@ void CViewHostPage::OpenTransport()
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return;
         }
+        FitColumnsWhenDue();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (SheetEnding())
             m_comm.EndExchange(); // the wait ends at once
@@ -240,7 +250,8 @@ void CViewHostPage::TakeReply()
     m_list.SetItemText(row, kHardwareColumn, QString::fromStdString(HardwareAddress(sender, name)));
     m_list.SetItemText(row, kVersionColumn, RecordText(r.versionText));
     SetDlgItemText(IDC_LIST_STATUS, SearchingText(m_list.GetItemCount()));
-    FitColumns();
+    m_bColumnsStale = true;
+    FitColumnsWhenDue();
 }
 
 void CViewHostPage::ReportSearch()

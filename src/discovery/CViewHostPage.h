@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <netinet/in.h>
 #include <optional>
@@ -99,9 +100,14 @@ private:
     // Column widths that fit the list: the columns' texts whole when they fit, the
     // description cut first when they do not.
     void FitColumns();
+    // During a search: the same, for the rows listed since, at most a few times a second (a
+    // fit measures every row, and hundreds may answer at once).
+    void FitColumnsWhenDue();
     bool SheetEnding() const;
 
-    bool m_bSearchAgain = false; // "Search again" was pressed during a search
+    bool m_bSearchAgain = false;  // "Search again" was pressed during a search
+    bool m_bColumnsStale = false; // rows were listed since the columns were last fitted
+    std::chrono::steady_clock::time_point m_lastFit{};
     // Select request, login block and the wait for the settings record; false after a message.
     bool Login(int row);
     int Message(const QString& text, unsigned type);
