@@ -725,55 +725,59 @@ TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
 // most 10 s. Counts what it sent.
 class Answerer {
 public:
+    // The sockets exist before the constructor returns, so no request is missed.
     Answerer(int everyMs, std::function<void(int fd, const sockaddr_in& to)> answer)
-        : m_thread([this, everyMs, answer = std::move(answer)] { Run(everyMs, answer); })
+        : m_listen(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)),
+          m_send(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
     {
+        const int on = 1;
+        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(CComm::kAppliancePort);
+        EXPECT_EQ(bind(m_listen, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = inet_addr("127.0.0.9");
+        EXPECT_EQ(bind(m_send, reinterpret_cast<sockaddr*>(&own), sizeof own), 0);
+        m_thread =
+            std::thread([this, everyMs, answer = std::move(answer)] { Run(everyMs, answer); });
     }
     ~Answerer()
     {
         m_stop = true;
         m_thread.join();
+        close(m_listen);
+        close(m_send);
     }
 
 private:
     void Run(int everyMs, const std::function<void(int, const sockaddr_in&)>& answer)
     {
-        const int on = 1;
-        const int listen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        setsockopt(listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in any{};
-        any.sin_family = AF_INET;
-        any.sin_port = htons(CComm::kAppliancePort);
-        bind(listen, reinterpret_cast<sockaddr*>(&any), sizeof any);
-        const int send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in own{};
-        own.sin_family = AF_INET;
-        own.sin_addr.s_addr = inet_addr("127.0.0.9");
-        bind(send, reinterpret_cast<sockaddr*>(&own), sizeof own);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         sockaddr_in to{};
         bool heard = false;
         while (!m_stop && std::chrono::steady_clock::now() < end) {
             if (!heard) {
-                pollfd p{listen, POLLIN, 0};
+                pollfd p{m_listen, POLLIN, 0};
                 if (poll(&p, 1, 20) <= 0)
                     continue;
                 socklen_t len = sizeof to;
                 std::uint8_t request[2048];
                 heard =
-                    recvfrom(listen, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to),
+                    recvfrom(m_listen, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to),
                              &len) == static_cast<ssize_t>(kDiscoveryRequestSize);
                 to.sin_port = htons(CComm::kReplyPort);
                 continue;
             }
-            answer(send, to);
+            answer(m_send, to);
             if (everyMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
         }
-        close(listen);
-        close(send);
     }
 
+    int m_listen;
+    int m_send;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
