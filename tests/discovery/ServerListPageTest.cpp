@@ -720,64 +720,41 @@ TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
     EXPECT_EQ(theApp.m_nServerId, 159);
 }
 
-// A sender at 127.0.0.9 that waits for the discovery request and then answers it with
-// `answer` every `everyMs` (0: as fast as the socket takes them) until the test ends it, at
-// most 10 s. Counts what it sent.
-class Answerer {
+// A sender at 127.0.0.9 that sends `answer` to the wizard's reply port every `everyMs` (0: as
+// fast as the socket takes them) from the start, whether a search runs or not, until the test
+// ends it, at most 10 s. It needs no wake-up when the search starts, so a loaded machine does
+// not delay its first answer.
+class Sender {
 public:
-    // The sockets exist before the constructor returns, so no request is missed.
-    Answerer(int everyMs, std::function<void(int fd, const sockaddr_in& to)> answer)
-        : m_listen(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)),
-          m_send(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    Sender(int everyMs, std::function<void(int fd, const sockaddr_in& to)> answer)
+        : m_fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
     {
-        const int on = 1;
-        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in any{};
-        any.sin_family = AF_INET;
-        any.sin_port = htons(CComm::kAppliancePort);
-        EXPECT_EQ(bind(m_listen, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
         sockaddr_in own{};
         own.sin_family = AF_INET;
         own.sin_addr.s_addr = inet_addr("127.0.0.9");
-        EXPECT_EQ(bind(m_send, reinterpret_cast<sockaddr*>(&own), sizeof own), 0);
-        m_thread =
-            std::thread([this, everyMs, answer = std::move(answer)] { Run(everyMs, answer); });
+        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr*>(&own), sizeof own), 0);
+        m_thread = std::thread([this, everyMs, answer = std::move(answer)] {
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(CComm::kReplyPort);
+            to.sin_addr.s_addr = inet_addr("127.0.0.1");
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!m_stop && std::chrono::steady_clock::now() < end) {
+                answer(m_fd, to);
+                if (everyMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
+            }
+        });
     }
-    ~Answerer()
+    ~Sender()
     {
         m_stop = true;
         m_thread.join();
-        close(m_listen);
-        close(m_send);
+        close(m_fd);
     }
 
 private:
-    void Run(int everyMs, const std::function<void(int, const sockaddr_in&)>& answer)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        sockaddr_in to{};
-        bool heard = false;
-        while (!m_stop && std::chrono::steady_clock::now() < end) {
-            if (!heard) {
-                pollfd p{m_listen, POLLIN, 0};
-                if (poll(&p, 1, 20) <= 0)
-                    continue;
-                socklen_t len = sizeof to;
-                std::uint8_t request[2048];
-                heard =
-                    recvfrom(m_listen, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to),
-                             &len) == static_cast<ssize_t>(kDiscoveryRequestSize);
-                to.sin_port = htons(CComm::kReplyPort);
-                continue;
-            }
-            answer(m_send, to);
-            if (everyMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
-        }
-    }
-
-    int m_listen;
-    int m_send;
+    int m_fd;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -796,7 +773,7 @@ TEST_F(DiscoveryBounds, ASenderThatNeverGoesQuietIsCutOffAtTheTimeLimitAndShortD
     const auto reply = BuildDiscoveryReply(42, "trickle", "never quiet", "SetupVersion-1");
     ASSERT_TRUE(reply);
     // Each round: an empty datagram, one of 3 bytes (both too short for a serverId), a reply.
-    Answerer trickle(ScaledTimeoutMs(5000) / 5, [&reply](int fd, const sockaddr_in& to) {
+    Sender trickle(ScaledTimeoutMs(5000) / 5, [&reply](int fd, const sockaddr_in& to) {
         SendTo(fd, to, "", 0);
         SendTo(fd, to, "\x2a\0\0", 3);
         SendTo(fd, to, reply->data(), reply->size());
@@ -819,7 +796,7 @@ TEST_F(DiscoveryBounds, TenThousandRepliesEndTheSearch)
 {
     const auto reply = BuildDiscoveryReply(42, "flood", "as fast as it can", "SetupVersion-1");
     ASSERT_TRUE(reply);
-    Answerer flood(0, [&reply](int fd, const sockaddr_in& to) {
+    Sender flood(0, [&reply](int fd, const sockaddr_in& to) {
         for (int i = 0; i < 50; ++i)
             SendTo(fd, to, reply->data(), reply->size());
         std::this_thread::sleep_for(std::chrono::microseconds(500));
