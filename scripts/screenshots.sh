@@ -102,6 +102,59 @@ JSON
     rm -f "$config"
 }
 
+# The server list on a computer with two networks: the simulated LAN of two segments
+# (tests/lan/lan.sh up2, needs root, iproute2 and nftables) with two new appliances and a
+# configured one, the wizard inside the PC's namespace searching both without --broadcast.
+# `empty`: no appliance runs, so the page shows what it searched.
+shoot_server_list() { # name empty
+    local name=$1 empty=$2 prefix=kxs$$ appliance dir
+    appliance=${bin%/src/kx20-setup}/tools/appliance/kx20-appliance
+    dir=$(mktemp -d)
+    tests/lan/lan.sh up2 "$prefix" 1 1 1 >/dev/null
+    # shellcheck disable=SC2064
+    trap "tests/lan/lan.sh down $prefix >/dev/null; rm -rf '$dir' '$XDG_RUNTIME_DIR'" EXIT
+    if [ "$empty" = no ]; then
+        local i address host description
+        for i in 1 2 3; do
+            case $i in
+            1) address=10.77.0.11 host="" description="" ;;
+            2) address=10.78.0.12 host="" description="" ;;
+            3) address=10.77.0.13 host=fileserver description="Second floor file server" ;;
+            esac
+            printf '{"appliances": [{"serverId": %d, "address": "%s", "versionText": "SetupVersion-1", "record": {"hostName": "%s", "description": "%s"}}]}\n' \
+                $((100 + i)) "$address" "$host" "$description" >"$dir/a$i.json"
+            tests/lan/lan.sh exec "$prefix" "a$i" "$appliance" --config "$dir/a$i.json" \
+                --exit-after-seconds 60 >/dev/null &
+        done
+        sleep 0.5
+    fi
+    tests/lan/lan.sh exec "$prefix" pc xvfb-run -a -s '-screen 0 1024x768x24' \
+        bash -c "$(declare -f server_list_on_display); server_list_on_display \"\$@\"" _ \
+        "$bin" "$out/$name.png" "$empty"
+    tests/lan/lan.sh down "$prefix" >/dev/null
+    rm -rf "$dir"
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+}
+server_list_on_display() { # bin file empty (runs under Xvfb in the PC's namespace)
+    local bin=$1 file=$2 empty=$3 win=
+    $bin &
+    local pid=$!
+    for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+    xdotool key --window "$win" Return
+    # The search ends 5 s after the last answer; then a row is chosen, or the warning closed.
+    sleep 7
+    win=$(xdotool search --name "View All" | head -1)
+    if [ "$empty" = no ]; then
+        xdotool mousemove --window "$win" 260 113 click 1
+    else
+        xdotool key Return
+    fi
+    sleep 0.7
+    timeout 10 import -window "$win" "$file"
+    kill $pid
+}
+export -f server_list_on_display
+
 shoot welcome "" "Welcome To Setup"
 shoot service-welcome "service" "Welcome To Setup"
 shoot welcome-japanese "--lang 1041" "Welcome To Setup"
@@ -114,3 +167,5 @@ walk password "Administrator's Password" "${to_local[@]}" key:Return wait:0.5 ke
     wait:0.5 key:Tab type:127.0.0.53 key:Return wait:0.5 type:secret1 key:Tab type:secret1
 shoot_service service-selection "^Selection" 0
 shoot_service disk-mirror "Hard Disk Mirror" 1
+shoot_server_list server-list no
+shoot_server_list server-list-nothing-found yes

@@ -22,6 +22,7 @@ void CSetupApp::ResetSharedState()
     m_bAckedTransfer = 0;
     m_nStep = 0;
     m_nServerAddress = 0;
+    m_serverInterface = {};
     m_strPatchPath.clear();
     m_profile.reset();
     m_loginSettings.Clear();

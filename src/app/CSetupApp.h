@@ -11,6 +11,7 @@
 
 #include "platform/CWinApp.h"
 #include "protocol/LoginBlock.h"
+#include "protocol/NetInterfaces.h"
 #include "protocol/ServerSettings.h"
 #include "settings/SettingsProfile.h"
 
@@ -46,6 +47,12 @@ public:
 
     // Where requests go instead of 255.255.255.255 (--broadcast); empty: the default.
     std::vector<std::string> m_broadcastAddresses;
+    // The interfaces a discovery is limited to (--interface); empty: every one that can
+    // broadcast.
+    std::vector<std::string> m_interfaceNames;
+    // The interface the chosen appliance answered on; index 0 when requests to it go by the
+    // system's routes.
+    NetInterface m_serverInterface{};
 
     // The settings profile of --settings, which fills the pages after the login.
     std::optional<SettingsProfile> m_profile;

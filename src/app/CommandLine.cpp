@@ -56,7 +56,10 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
                                        QStringLiteral("ADDR"));
     const QCommandLineOption settings(QStringLiteral("settings"),
                                       QStringLiteral("a settings profile"), QStringLiteral("FILE"));
-    parser.addOptions({help, version, lang, broadcast, settings});
+    const QCommandLineOption interface(QStringLiteral("interface"),
+                                       QStringLiteral("search on this network interface only"),
+                                       QStringLiteral("NAME"));
+    parser.addOptions({help, version, lang, broadcast, interface, settings});
     for (const QtOption& q : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(q.name));
         if (q.takesValue)
@@ -89,7 +92,7 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
         const QString name = OptionName(arg);
         if (!name.isEmpty() && !arg.contains(u'=')) {
             valueNext = lang.names().contains(name) || broadcast.names().contains(name) ||
-                        settings.names().contains(name);
+                        settings.names().contains(name) || interface.names().contains(name);
             for (const QtOption& q : kQtOptions)
                 valueNext = valueNext || (q.takesValue && name == QLatin1String(q.name));
         }
@@ -103,6 +106,19 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
     options.help = parser.isSet(help);
     options.version = parser.isSet(version);
     options.broadcast = parser.values(broadcast);
+    options.interfaces = parser.values(interface);
+    for (const QString& name : options.interfaces) {
+        // An interface name: 1 to 15 bytes, no slash, no blank (as the kernel takes them).
+        const QByteArray bytes = name.toLocal8Bit();
+        if (bytes.isEmpty() || bytes.size() > 15 || bytes.contains('/') || bytes.contains(' ') ||
+            bytes.contains('\t') || bytes.contains(':')) {
+            options.error =
+                QStringLiteral("--interface takes a network interface name such as eth0, not "
+                               "\"%1\" (ip -4 addr lists them)")
+                    .arg(name);
+            return options;
+        }
+    }
     if (parser.isSet(settings))
         options.settings = parser.values(settings).constLast();
     if (parser.isSet(lang)) {
@@ -124,7 +140,8 @@ QString ModeCommandLine(const QStringList& arguments)
         const QString& arg = arguments[i];
         optionsEnded = optionsEnded || arg == u"--";
         const QString name = i > 0 && !optionsEnded ? OptionName(arg) : QString();
-        if (name != u"settings") {
+        // A file or an interface may be named "service...": its name is no mode word.
+        if (name != u"settings" && name != u"interface") {
             words << arg;
             continue;
         }
@@ -150,8 +167,11 @@ QString UsageText()
         "Options:\n"
         "  --lang ID          texts in variant ID: 1028, 1031, 1040, 1041 or 1033\n"
         "                     (default: from LC_ALL, LC_MESSAGES or LANG)\n"
-        "  --broadcast ADDR   send requests to this broadcast address instead of\n"
-        "                     255.255.255.255 (repeatable), e.g. the LAN's 192.168.1.255\n"
+        "  --broadcast ADDR   send requests to this broadcast address (repeatable), e.g.\n"
+        "                     the LAN's 192.168.1.255, instead of 255.255.255.255 out of\n"
+        "                     every interface\n"
+        "  --interface NAME   search on this network interface only (repeatable), e.g.\n"
+        "                     eth0; by default every interface that can broadcast\n"
         "  --settings FILE    fill the pages from a settings profile (saved with \"Save\n"
         "                     settings...\" on the last page) after the login, over the\n"
         "                     appliance's own values; walk and check them as usual\n"

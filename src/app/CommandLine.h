@@ -10,10 +10,11 @@
 struct CommandLineOptions {
     bool help = false;
     bool version = false;
-    int langId = 0;        // --lang ID: a string table variant; 0 = from the locale
-    QStringList broadcast; // --broadcast ADDR, repeatable
-    QString settings;      // --settings FILE: a settings profile that fills the pages
-    QString error;         // an unknown or malformed option, for the user
+    int langId = 0;         // --lang ID: a string table variant; 0 = from the locale
+    QStringList broadcast;  // --broadcast ADDR, repeatable
+    QStringList interfaces; // --interface NAME, repeatable
+    QString settings;       // --settings FILE: a settings profile that fills the pages
+    QString error;          // an unknown or malformed option, for the user
 };
 
 // `arguments` includes the program as its first element.

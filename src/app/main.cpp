@@ -42,6 +42,8 @@ int main(int argc, char** argv)
     }
     for (const QString& address : options.broadcast)
         theApp.m_broadcastAddresses.push_back(address.toStdString());
+    for (const QString& name : options.interfaces)
+        theApp.m_interfaceNames.push_back(name.toLocal8Bit().toStdString());
     if (CComm probe; !probe.SetDestinations(theApp.m_broadcastAddresses)) {
         std::fprintf(stderr, "kx20-setup: --broadcast takes an IPv4 address such as "
                              "127.255.255.255\n");

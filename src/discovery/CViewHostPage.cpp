@@ -2,23 +2,32 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <chrono>
 #include <span>
 
 #include "app/CSetupApp.h"
 #include "app/StartupProfile.h"
 #include "discovery/CAuthDialog.h"
+#include "discovery/SearchReport.h"
+#include "discovery/ServerColumns.h"
+#include "pages/common/TransportSetup.h"
 #include "platform/CPropertySheet.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
+#include "protocol/NeighbourTable.h"
 #include "protocol/ServerSettings.h"
+#include "protocol/TimeScale.h"
 #include "settings/CodePage.h"
 
 namespace {
 
 constexpr int kDiscoveryWaitMs = 5000;
 constexpr int kLoginWaitMs = 1000;
-// Bounds one discovery when a sender keeps answering: far above any real LAN.
-constexpr int kMaxDiscoveryReplies = 10000;
+
+QString Dotted(in_addr_t address)
+{
+    return QString::fromStdString(DottedAddress(address));
+}
 
 std::optional<CViewHostPage::PretendedServer> g_pretended;
 
@@ -40,14 +49,45 @@ bool CViewHostPage::OnInitDialog()
     CWizardPage::OnInitDialog();
     SetupColumns();
     m_list.SetItemChangedHandler([this] { OnItemChanged(); });
+    OnClicked(IDC_LIST_SEARCH_AGAIN, [this] { OnSearchAgain(); });
     return true;
 }
 
 void CViewHostPage::SetupColumns()
 {
-    const int w = m_list.GetWindowRect().width() / 3;
-    m_list.InsertColumn(0, LoadString(IDS_COLUMN_HOST_NAME).left(49), w);
-    m_list.InsertColumn(1, LoadString(IDS_COLUMN_DESCRIPTION).left(49), 2 * w);
+    const auto tr = [](const char* text) {
+        return QCoreApplication::translate("CViewHostPage", text);
+    };
+    m_list.InsertColumn(kHostColumn, LoadString(IDS_COLUMN_HOST_NAME).left(49), 0);
+    m_list.InsertColumn(kDescriptionColumn, LoadString(IDS_COLUMN_DESCRIPTION).left(49), 0);
+    m_list.InsertColumn(kAddressColumn, tr("Address"), 0);
+    m_list.InsertColumn(kInterfaceColumn, tr("Interface"), 0);
+    m_list.InsertColumn(kHardwareColumn, tr("MAC address"), 0);
+    m_list.InsertColumn(kVersionColumn, tr("Version"), 0);
+    FitColumns();
+}
+
+void CViewHostPage::FitColumns()
+{
+    std::vector<int> natural;
+    for (int c = 0; c < kColumns; ++c)
+        natural.push_back(m_list.GetColumnContentWidth(c));
+    // The description is the text that may be long (79 characters); it gives way first.
+    const std::vector<int> widths =
+        FitColumnWidths(natural, kDescriptionColumn, m_list.GetClientWidth());
+    for (int c = 0; c + 1 < kColumns; ++c)
+        m_list.SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    // The last column takes what is left, also when a vertical scroll bar comes or goes.
+    m_list.SetColumnWidth(kColumns - 1, LVSCW_AUTOSIZE_USEHEADER);
+    m_bColumnsStale = false;
+    m_lastFit = std::chrono::steady_clock::now();
+}
+
+void CViewHostPage::FitColumnsWhenDue()
+{
+    constexpr auto kFitInterval = std::chrono::milliseconds(150);
+    if (m_bColumnsStale && std::chrono::steady_clock::now() - m_lastFit >= kFitInterval)
+        FitColumns();
 }
 
 void CViewHostPage::AddServerRow(const QString& text0, const QString& text1)
@@ -63,23 +103,59 @@ void CViewHostPage::ClearTables()
     m_newFlags.clear();
     m_versions.clear();
     m_senders.clear();
+    m_interfaces.clear();
 }
 
 void CViewHostPage::OpenTransport()
 {
-    m_comm.SetDestinations(App().m_broadcastAddresses);
-    m_comm.SetReporter(
-        [](const std::string& text) { AfxMessageBox(QString::fromStdString(text)); });
-    // The window keeps painting during a wait, but takes no input before the wait ends.
-    m_comm.SetWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    ConfigureTransport(m_comm, {});
+    // The window keeps painting during a wait. During a search it takes input too, so that
+    // Cancel and "Search again" work (Back and Next are disabled meanwhile); during the login
+    // it takes none before the wait ends.
+    m_comm.SetWaitHook([this] {
+        if (!m_bSearching) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return;
+        }
+        FitColumnsWhenDue();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (SheetEnding())
+            m_comm.EndExchange(); // the wait ends at once
+    });
     m_comm.ClearPeerFilter();
     m_comm.Open();
+}
+
+bool CViewHostPage::SheetEnding() const
+{
+    const CPropertySheet* sheet = GetParentSheet();
+    return sheet != nullptr && sheet->IsEnding();
+}
+
+void CViewHostPage::ListPretended()
+{
+    m_list.DeleteAllItems();
+    ClearTables();
+    m_serverIds = {1};
+    m_replyCounts = {0};
+    m_newFlags = {g_pretended->newServer};
+    m_versions = {g_pretended->version};
+    m_senders = {0};
+    m_interfaces = {0};
+    AddServerRow(QStringLiteral("Pretended Server"), QString());
+    m_nSelected = 0;
+    m_plan = {};
+    SetDlgItemText(IDC_LIST_STATUS, FoundText(1, m_plan));
+    SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
 }
 
 bool CViewHostPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK);
     SetTexts({{IDC_LIST_INTRO, IDS_LIST_INTRO}, {IDC_LIST_NEXT_HINT, IDS_LIST_NEXT_HINT}});
+    SetDlgItemText(IDC_LIST_SEARCH_AGAIN,
+                   QCoreApplication::translate("CViewHostPage", "&Search again"));
+    SetDlgItemText(IDC_LIST_STATUS, QString());
     SetStepLabel(IDC_LIST_STEP, IDS_STEP_SERVER_LIST);
     theSettings.Clear();
     m_list.DeleteAllItems();
@@ -87,14 +163,7 @@ bool CViewHostPage::OnSetActive()
     m_nSelected = -1;
     ClearTables();
     if (g_pretended) {
-        m_serverIds = {1};
-        m_replyCounts = {0};
-        m_newFlags = {g_pretended->newServer};
-        m_versions = {g_pretended->version};
-        m_senders = {0};
-        AddServerRow(QStringLiteral("Pretended Server"), QString());
-        m_nSelected = 0;
-        SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+        ListPretended();
     } else {
         OpenTransport();
         DiscoverServers();
@@ -104,40 +173,124 @@ bool CViewHostPage::OnSetActive()
 
 void CViewHostPage::DiscoverServers()
 {
-    {
-        CWaitCursor wait;
-        m_list.DeleteAllItems();
-        ClearTables();
+    do {
+        m_bSearchAgain = false;
+        Search();
+    } while (m_bSearchAgain && !SheetEnding());
+    if (!SheetEnding())
+        ReportSearch();
+}
+
+void CViewHostPage::Search()
+{
+    using Clock = std::chrono::steady_clock;
+    CWaitCursor wait;
+    m_bSearching = true;
+    // Back and Next wait for the end of the search; Cancel and "Search again" stay live.
+    SetWizardButtons(0);
+    m_list.DeleteAllItems();
+    ClearTables();
+    m_nSelected = -1;
+    m_plan = PlanSearchForApp();
+    m_comm.SetInterfaces(m_plan.via);
+    SetDlgItemText(IDC_LIST_STATUS, SearchingText(0));
+    FitColumns();
+    if (!m_plan.SendsNothing()) {
         const auto request = BuildDiscoveryRequest();
         m_comm.Broadcast(request.data(), request.size());
-        const std::span<const std::uint8_t> reply(m_reply.data(), kDiscoveryReplySize);
-        for (int received = 0;
-             received < kMaxDiscoveryReplies &&
-             m_comm.WaitReply(m_reply.data(), kDiscoveryReplySize, kDiscoveryWaitMs) == 0;
-             ++received) {
-            // Bytes past the datagram's length read as zero, never as an earlier reply's.
-            const DiscoveryReply r =
-                ReadDiscoveryReply(reply, static_cast<std::size_t>(m_comm.LastReplyLength()));
-            const auto known = std::find(m_serverIds.begin(), m_serverIds.end(), r.serverId);
-            if (known != m_serverIds.end()) {
-                ++m_replyCounts[static_cast<std::size_t>(known - m_serverIds.begin())];
-                continue;
-            }
-            if (r.newServer)
-                AddServerRow(QStringLiteral("New Server"), QStringLiteral("Need to configure"));
-            else
-                AddServerRow(RecordText(r.hostName), RecordText(r.description));
-            m_newFlags.push_back(r.newServer ? 1 : 0);
-            m_versions.push_back(r.version);
-            m_serverIds.push_back(r.serverId);
-            m_replyCounts.push_back(0);
-            m_senders.push_back(m_comm.LastSender().sin_addr.s_addr);
+        const auto limit =
+            Clock::now() + std::chrono::milliseconds(ScaledTimeoutMs(kSearchLimitMs));
+        for (int received = 0; received < kMaxDiscoveryReplies; ++received) {
+            const auto quiet =
+                Clock::now() + std::chrono::milliseconds(ScaledTimeoutMs(kDiscoveryWaitMs));
+            if (m_comm.WaitReplyUntil(m_reply.data(), kDiscoveryReplySize,
+                                      std::min(quiet, limit)) != 0)
+                break;
+            TakeReply();
         }
         m_comm.EndExchange();
     }
-    if (m_list.GetItemCount() == 0)
-        MessageBox(QStringLiteral("No detected server.\n"), QStringLiteral("Warning"),
-                   MB_ICONEXCLAMATION);
+    m_bSearching = false;
+}
+
+void CViewHostPage::TakeReply()
+{
+    const auto length = static_cast<std::size_t>(m_comm.LastReplyLength());
+    if (length < kDiscoveryReplyMinSize)
+        return; // too short to carry a serverId: no appliance
+    // Bytes past the datagram's length read as zero, never as an earlier reply's.
+    const std::span<const std::uint8_t> bytes(m_reply.data(), kDiscoveryReplySize);
+    const DiscoveryReply r = ReadDiscoveryReply(bytes, length);
+    const unsigned via = m_comm.LastInterface();
+    const auto known = std::find(m_serverIds.begin(), m_serverIds.end(), r.serverId);
+    if (known != m_serverIds.end()) {
+        // An appliance that two interfaces of this computer reach hears the request on each
+        // and answers each: its count is the one of the interface of its first reply, which
+        // is the count of answers to one request.
+        const auto j = static_cast<std::size_t>(known - m_serverIds.begin());
+        if (m_interfaces[j] == via)
+            ++m_replyCounts[j];
+        return;
+    }
+    if (r.newServer)
+        AddServerRow(QStringLiteral("New Server"), QStringLiteral("Need to configure"));
+    else
+        AddServerRow(RecordText(r.hostName), RecordText(r.description));
+    m_newFlags.push_back(r.newServer ? 1 : 0);
+    m_versions.push_back(r.version);
+    m_serverIds.push_back(r.serverId);
+    m_replyCounts.push_back(0);
+    const in_addr_t sender = m_comm.LastSender().sin_addr.s_addr;
+    m_senders.push_back(sender);
+    m_interfaces.push_back(via);
+
+    const int row = m_list.GetItemCount() - 1;
+    const std::string name = InterfaceName(m_plan.all, via);
+    m_list.SetItemText(row, kAddressColumn, Dotted(sender));
+    m_list.SetItemText(row, kInterfaceColumn, QString::fromLocal8Bit(name.c_str()));
+    m_list.SetItemText(row, kHardwareColumn, QString::fromStdString(HardwareAddress(sender, name)));
+    m_list.SetItemText(row, kVersionColumn, RecordText(r.versionText));
+    SetDlgItemText(IDC_LIST_STATUS, SearchingText(m_list.GetItemCount()));
+    m_bColumnsStale = true;
+    FitColumnsWhenDue();
+}
+
+void CViewHostPage::ReportSearch()
+{
+    // A neighbour entry may come after the reply that caused it.
+    for (int row = 0; row < m_list.GetItemCount(); ++row) {
+        if (!m_list.GetItemText(row, kHardwareColumn).isEmpty())
+            continue;
+        const auto r = static_cast<std::size_t>(row);
+        const std::string name = InterfaceName(m_plan.all, m_interfaces[r]);
+        m_list.SetItemText(row, kHardwareColumn,
+                           QString::fromStdString(HardwareAddress(m_senders[r], name)));
+    }
+    FitColumns();
+    SetWizardButtons(m_nSelected >= 0 ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_BACK);
+    const std::vector<std::string>& destinations = App().m_broadcastAddresses;
+    if (m_list.GetItemCount() > 0) {
+        SetDlgItemText(IDC_LIST_STATUS, FoundText(m_list.GetItemCount(), m_plan));
+        return;
+    }
+    SetDlgItemText(IDC_LIST_STATUS, NothingFoundText(m_plan, destinations));
+    MessageBox(QStringLiteral("No detected server.\n") +
+                   NothingFoundMessageDetail(m_plan, destinations),
+               QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+}
+
+void CViewHostPage::OnSearchAgain()
+{
+    if (m_bSearching) {
+        // The search under way ends at once and starts anew.
+        m_bSearchAgain = true;
+        m_comm.EndExchange();
+        return;
+    }
+    if (g_pretended)
+        ListPretended();
+    else
+        DiscoverServers();
 }
 
 void CViewHostPage::OnItemChanged()
@@ -147,7 +300,8 @@ void CViewHostPage::OnItemChanged()
     // key would log in to another appliance than the one shown chosen).
     const int selected = m_list.GetNextSelectedItem();
     m_nSelected = selected >= 0 ? selected : m_list.HitTest(m_list.m_ptLastClick);
-    if (m_nSelected >= 0)
+    // During a search Next waits for its end.
+    if (m_nSelected >= 0 && !m_bSearching)
         SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
 }
 
@@ -219,6 +373,9 @@ bool CViewHostPage::Login(int i)
 {
     const auto row = static_cast<std::size_t>(i);
     CSetupApp& app = App();
+    // From here on requests go out on the chosen appliance's interface only.
+    const std::vector<NetInterface> via = InterfaceOf(m_plan.via, m_interfaces[row]);
+    m_comm.SetInterfaces(via);
     const auto select = BuildSelectRequest(m_serverIds[row], m_replyCounts[row]);
     m_comm.Broadcast(select.data(), select.size());
     m_comm.EndExchange();
@@ -245,6 +402,7 @@ bool CViewHostPage::Login(int i)
     app.m_nServerId = m_serverIds[row];
     app.m_nServerTag = m_replyCounts[row];
     app.m_nServerAddress = m_senders[row];
+    app.m_serverInterface = via.empty() ? NetInterface{} : via.front();
     if (m_newFlags[row] == 0)
         theSettings.adminPassword[0] = '\0';
     if (*result == 0) {

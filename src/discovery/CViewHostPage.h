@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <netinet/in.h>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "pages/common/CWizardPage.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
+#include "protocol/SearchPlan.h"
 #include "protocol/ServerSettings.h"
 
 // The list of appliances found on the LAN, from which the user picks one. Every activation
@@ -26,12 +28,26 @@ public:
     int OnWizardBack() override;
     bool OnQueryCancel() override;
 
-    // The list's two columns: host name a third of the list's width, description the rest.
+    // The list's columns: host name and description, then what tells appliances apart: the
+    // address of the first reply, the interface it came in on, the hardware address the
+    // neighbour table knows for it, and the version text.
+    enum Column {
+        kHostColumn,
+        kDescriptionColumn,
+        kAddressColumn,
+        kInterfaceColumn,
+        kHardwareColumn,
+        kVersionColumn,
+        kColumns
+    };
     void SetupColumns();
     // Appends a row with `text0` in column 0 and `text1` in column 1.
     void AddServerRow(const QString& text0, const QString& text1);
-    // Broadcasts the discovery request and lists every appliance that answers, in order of
-    // first answer, until 5000 ms pass without a reply.
+    // Broadcasts the discovery request (once on every interface of the search) and lists every
+    // appliance that answers, in order of first answer, until 5000 ms pass without a reply,
+    // 60 s have passed or 10000 replies came. The page says what it is doing meanwhile, and
+    // the window takes input: Cancel ends the search, "Search again" starts it anew. When
+    // nothing was found, the page says what was searched and what to check.
     void DiscoverServers();
 
     // For sheets driven without a network (walks over every page): while a server is
@@ -54,16 +70,44 @@ public:
     std::vector<std::int32_t> m_newFlags;    // 1: listed as a new server
     std::vector<std::int32_t> m_versions;    // protocol version, 0 when none was sent
     std::vector<in_addr_t> m_senders;        // source of the first reply (network order)
+    std::vector<unsigned> m_interfaces;      // interface index of the first reply
+    // What the last search searched.
+    SearchPlan m_plan;
+    bool m_bSearching = false;
     std::array<std::uint8_t, kDiscoveryReplySize + 1> m_reply{};
     std::array<std::uint8_t, kSettingsReplySize + 1> m_settingsReply{};
+
+    // A search ends at the latest after this long or after this many replies: a sender that
+    // never goes quiet cannot keep the page searching.
+    static constexpr int kSearchLimitMs = 60000;
+    static constexpr int kMaxDiscoveryReplies = 10000;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
     void OnItemChanged();
+    void OnSearchAgain();
     void OpenTransport();
     void ClearTables();
+    void ListPretended();
+    // One search, from the request to the end of the replies.
+    void Search();
+    // Lists or counts the reply just received.
+    void TakeReply();
+    // Shows what the search found, or why it may have found nothing.
+    void ReportSearch();
+    // Column widths that fit the list: the columns' texts whole when they fit, the
+    // description cut first when they do not.
+    void FitColumns();
+    // During a search: the same, for the rows listed since, at most a few times a second (a
+    // fit measures every row, and hundreds may answer at once).
+    void FitColumnsWhenDue();
+    bool SheetEnding() const;
+
+    bool m_bSearchAgain = false;  // "Search again" was pressed during a search
+    bool m_bColumnsStale = false; // rows were listed since the columns were last fitted
+    std::chrono::steady_clock::time_point m_lastFit{};
     // Select request, login block and the wait for the settings record; false after a message.
     bool Login(int row);
     int Message(const QString& text, unsigned type);

@@ -12,6 +12,7 @@
 #include "finish/DestructiveWork.h"
 #include "finish/PackageLookup.h"
 #include "finish/SettingsSaver.h"
+#include "pages/common/TransportSetup.h"
 #include "platform/CPropertySheet.h"
 #include "platform/Services.h"
 #include "protocol/PackageSender.h"
@@ -135,9 +136,8 @@ bool CFinishPage::OnKillActive()
 
 void CFinishPage::OpenTransport()
 {
-    m_comm.SetDestinations(App().m_broadcastAddresses);
-    m_comm.SetReporter(
-        [](const std::string& text) { AfxMessageBox(QString::fromStdString(text)); });
+    // Requests go out on the chosen appliance's interface only.
+    ConfigureTransport(m_comm, ChosenApplianceInterfaces());
     // Outside the apply sequence the window paints but takes no input during a wait; during
     // it, Cancel stays live (Back and Finish are disabled, the sheet ignores their presses).
     m_comm.SetWaitHook([this] {

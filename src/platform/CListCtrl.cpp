@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -44,6 +45,47 @@ int CListCtrl::InsertColumn(int column, const QString& title, int width)
     tree->headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
     tree->header()->resizeSection(column, width);
     return column;
+}
+
+bool CListCtrl::SetColumnWidth(int column, int width)
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr || column < 0 || column >= tree->columnCount())
+        return false;
+    const bool last = column == tree->columnCount() - 1;
+    const bool fill = width == LVSCW_AUTOSIZE_USEHEADER && last;
+    if (last)
+        tree->header()->setStretchLastSection(fill);
+    if (!fill)
+        tree->header()->resizeSection(column, std::max(width, 0));
+    return true;
+}
+
+int CListCtrl::GetColumnWidth(int column) const
+{
+    QTreeWidget* tree = Tree();
+    return tree != nullptr && column >= 0 && column < tree->columnCount()
+               ? tree->header()->sectionSize(column)
+               : 0;
+}
+
+int CListCtrl::GetColumnContentWidth(int column) const
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr || column < 0 || column >= tree->columnCount())
+        return 0;
+    tree->ensurePolished();
+    return std::max(tree->header()->sectionSizeHint(column),
+                    static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(column));
+}
+
+int CListCtrl::GetClientWidth() const
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr)
+        return 0;
+    const int bar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    return std::max(tree->width() - 2 * tree->frameWidth() - bar, 0);
 }
 
 int CListCtrl::InsertItem(int index, const QString& text)

@@ -13,11 +13,23 @@
 
 class QTreeWidget;
 
+inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+
 class CListCtrl : public CWnd {
 public:
     // Sets column `column` (appending it when it is the next one): title, width in pixels,
     // left-aligned. Returns the column's index, or -1 when no list is attached.
     int InsertColumn(int column, const QString& title, int width);
+    // Width in pixels; for the last column LVSCW_AUTOSIZE_USEHEADER makes it fill whatever
+    // width the others leave, now and whenever the item area changes.
+    bool SetColumnWidth(int column, int width);
+    int GetColumnWidth(int column) const;
+    // The width in pixels that column `column` needs to show its title and the texts of its
+    // rows whole (of the first thousand rows); 0 when there is no such column.
+    int GetColumnContentWidth(int column) const;
+    // The width of the item area inside the border, less room for a vertical scroll bar, so
+    // that columns that fit it still fit once rows enough for the scroll bar are listed.
+    int GetClientWidth() const;
     // Inserts a row with `text` in column 0 before row `index` (at the end when `index` is past
     // it). Returns the new row's index, or -1.
     int InsertItem(int index, const QString& text);

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -37,6 +38,20 @@ int MsUntil(Clock::time_point until)
     return static_cast<int>(std::min<decltype(ms)>(ms, 1 << 30));
 }
 
+// The interface a received datagram came in on, from its IP_PKTINFO; 0 without one.
+unsigned ArrivalInterface(msghdr& message)
+{
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO &&
+            c->cmsg_len >= CMSG_LEN(sizeof(in_pktinfo))) {
+            in_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(c), sizeof info);
+            return info.ipi_ifindex > 0 ? static_cast<unsigned>(info.ipi_ifindex) : 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 CComm::CComm() : m_destinations{Ipv4Endpoint(INADDR_BROADCAST, kAppliancePort)} {}
@@ -51,14 +66,20 @@ void CComm::Open()
     Close();
     m_lastSender = {};
     m_nLastLength = 0;
+    m_nLastInterface = 0;
     // There is no socket library to start on this platform, so "%d is the err" cannot occur.
     m_broadcastSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    // A socket that could not be made fails these calls too, and is reported by them.
+    // A socket that could not be made fails these calls too, and is reported by them with the
+    // cause of the socket call.
+    const int made = m_broadcastSocket >= 0 ? 0 : errno;
     if (BindTo(m_broadcastSocket, htonl(INADDR_ANY), 0) == -1)
-        Report("Client binderror");
+        Report({TransportFault::BroadcastSocket, "Client binderror", made != 0 ? made : errno, {}});
     const int on = 1;
     if (setsockopt(m_broadcastSocket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
-        Report("Set socket options fail");
+        Report({TransportFault::SocketOption,
+                "Set socket options fail",
+                made != 0 ? made : errno,
+                {}});
 }
 
 void CComm::Broadcast(const void* data, std::size_t length)
@@ -81,31 +102,73 @@ void CComm::OpenReplySocket()
     // The socket exists before the request leaves, so an immediate answer is queued on it.
     m_replySocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     m_bReplyTimeoutSet = false;
+    int error = m_replySocket >= 0 ? 0 : errno;
     if (m_replySocket >= 0) {
         // Room for a burst of answers (best effort: the system caps it at net.core.rmem_max).
         const int bytes = kReplySocketBuffer;
         setsockopt(m_replySocket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        // Each datagram says which interface it came in on.
+        const int on = 1;
+        setsockopt(m_replySocket, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
     }
     if (m_replySocket >= 0 && BindTo(m_replySocket, htonl(INADDR_ANY), kReplyPort) != 0) {
+        error = errno;
         close(m_replySocket);
         m_replySocket = -1;
     }
     if (m_replySocket < 0)
-        Report("Bind error");
+        Report({TransportFault::ReplyBind, "Bind error", error, {}});
 }
 
 void CComm::SendToDestinations(const void* data, std::size_t length)
 {
-    bool sent = true;
+    TransportFailure failure{TransportFault::Send, "Client sendto fail", 0, {}};
+    const auto note = [&failure, length](ssize_t n, int error, const sockaddr_in& destination,
+                                         const NetInterface* via) {
+        if (n >= 0 && static_cast<std::size_t>(n) == length)
+            return;
+        failure.sends.push_back({destination, via != nullptr ? via->name : std::string(),
+                                 n < 0 ? error : 0, n < 0 ? 0 : static_cast<std::size_t>(n),
+                                 length});
+    };
     for (const sockaddr_in& destination : m_destinations) {
-        const ssize_t n =
-            sendto(m_broadcastSocket, data, length, 0,
-                   reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
-        if (n < 0 || static_cast<std::size_t>(n) != length)
-            sent = false;
+        if (m_interfaces.empty()) {
+            const ssize_t n =
+                sendto(m_broadcastSocket, data, length, 0,
+                       reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+            note(n, errno, destination, nullptr);
+        }
+        for (const NetInterface& via : m_interfaces) {
+            const ssize_t n = SendVia(data, length, destination, via);
+            note(n, errno, destination, &via);
+        }
     }
-    if (!sent)
-        Report("Client sendto fail");
+    if (!failure.sends.empty())
+        Report(failure);
+}
+
+ssize_t CComm::SendVia(const void* data, std::size_t length, const sockaddr_in& destination,
+                       const NetInterface& via) const
+{
+    // IP_PKTINFO names the outgoing interface of this one datagram; the source address is
+    // that interface's. A limited broadcast then leaves there instead of by the default route.
+    alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    iovec part{const_cast<void*>(data), length};
+    msghdr message{};
+    message.msg_name = const_cast<sockaddr_in*>(&destination);
+    message.msg_namelen = sizeof destination;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = IPPROTO_IP;
+    header->cmsg_type = IP_PKTINFO;
+    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+    in_pktinfo info{};
+    info.ipi_ifindex = static_cast<int>(via.index);
+    std::memcpy(CMSG_DATA(header), &info, sizeof info);
+    return sendmsg(m_broadcastSocket, &message, 0);
 }
 
 int CComm::WaitReply(void* buffer, int size, int timeoutMs)
@@ -208,12 +271,15 @@ CComm::Receipt CComm::Receive(int fd, bool block)
         mmsghdr messages[kSlots] = {};
         iovec parts[kSlots];
         sockaddr_in from[kSlots] = {};
+        alignas(cmsghdr) unsigned char control[kSlots][CMSG_SPACE(sizeof(in_pktinfo))];
         for (unsigned i = 0; i < room; ++i) {
             parts[i] = {m_slots.get() + i * kSlotSize, kSlotSize};
             messages[i].msg_hdr.msg_name = &from[i];
             messages[i].msg_hdr.msg_namelen = sizeof from[i];
             messages[i].msg_hdr.msg_iov = &parts[i];
             messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_control = control[i];
+            messages[i].msg_hdr.msg_controllen = sizeof control[i];
         }
         const int n = recvmmsg(fd, messages, room, flags, nullptr);
         if (n < 0) {
@@ -226,7 +292,8 @@ CComm::Receipt CComm::Receive(int fd, bool block)
             const std::size_t length = messages[i].msg_len;
             const std::size_t kept = std::min(length, kSlotSize);
             const auto* bytes = reinterpret_cast<const char*>(m_slots.get() + i * kSlotSize);
-            m_queue.push_back({std::string(bytes, kept), length, from[i]});
+            m_queue.push_back(
+                {std::string(bytes, kept), length, from[i], ArrivalInterface(messages[i].msg_hdr)});
             m_queuedBytes += kept;
         }
         receipt = Receipt::Read;
@@ -254,6 +321,7 @@ bool CComm::DeliverQueued(void* buffer, int size)
         out[next.length] = 0;
         m_lastSender = next.from;
         m_nLastLength = static_cast<int>(next.length);
+        m_nLastInterface = next.interfaceIndex;
         return true;
     }
     return false;
@@ -313,6 +381,16 @@ void CComm::ClearPeerFilter()
     m_peerFilter.clear();
 }
 
+void CComm::SetFailureReporter(std::function<void(const TransportFailure&)> reporter)
+{
+    m_failureReporter = std::move(reporter);
+}
+
+void CComm::SetInterfaces(std::vector<NetInterface> interfaces)
+{
+    m_interfaces = std::move(interfaces);
+}
+
 void CComm::SetWaitHook(std::function<void()> hook)
 {
     m_waitHook = std::move(hook);
@@ -323,5 +401,15 @@ void CComm::Report(const char* text) const
     if (m_reporter) {
         const auto reporter = m_reporter; // may replace itself while its message box is open
         reporter(text);
+    }
+}
+
+void CComm::Report(const TransportFailure& failure) const
+{
+    if (m_failureReporter) {
+        const auto reporter = m_failureReporter; // may replace itself while its box is open
+        reporter(failure);
+    } else {
+        Report(failure.text);
     }
 }

@@ -18,7 +18,11 @@
 #include <memory>
 #include <netinet/in.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
+
+#include "protocol/NetInterfaces.h"
+#include "protocol/TransportFailure.h"
 
 class CComm {
 public:
@@ -69,6 +73,17 @@ public:
     // Receives the texts of transport failures; the operation goes on after it returns.
     // Default: none.
     void SetReporter(std::function<void(const std::string&)> reporter);
+    // Receives each failure with the cause the system gave, instead of the reporter above
+    // (which then hears nothing); the operation goes on after it returns. An empty function
+    // gives the texts to the reporter above again.
+    void SetFailureReporter(std::function<void(const TransportFailure&)> reporter);
+
+    // Every request leaves once through each of these interfaces, to every destination (the
+    // interface is chosen per datagram, so no root is needed), for example the limited
+    // broadcast out of every network of the computer. Empty (the default): the system's
+    // routes choose one interface per destination.
+    void SetInterfaces(std::vector<NetInterface> interfaces);
+    const std::vector<NetInterface>& Interfaces() const { return m_interfaces; }
 
     // Every request goes to each of these IPv4 addresses (dotted, four decimal parts) at port
     // 7788 instead of 255.255.255.255. An empty list restores the default. false, and the
@@ -85,6 +100,8 @@ public:
     // Number of bytes of the last datagram delivered since Open (its length is never part of
     // the reply itself: a short reply is told apart by it).
     int LastReplyLength() const { return m_nLastLength; }
+    // Index of the interface the last datagram delivered since Open came in on; 0 before one.
+    unsigned LastInterface() const { return m_nLastInterface; }
 
     // Called about every 25 ms while a wait runs (so a window can keep painting); waits that
     // follow each other closely keep one rhythm, so answers that each end a wait at once cannot
@@ -104,6 +121,7 @@ private:
         std::string bytes;
         std::size_t length; // the datagram's full length (more than bytes when it was cut)
         sockaddr_in from;
+        unsigned interfaceIndex; // where it came in; 0 when the system did not say
     };
     enum class Receipt { Read, Nothing, Broken };
     // Moves what the socket holds into the queue, within its bounds, so that a burst of
@@ -118,6 +136,10 @@ private:
     // they do not admit are discarded. False when none is left.
     bool DeliverQueued(void* buffer, int size);
     void Report(const char* text) const;
+    void Report(const TransportFailure& failure) const;
+    // Sends one datagram out of interface `via`; the result of sendmsg.
+    ssize_t SendVia(const void* data, std::size_t length, const sockaddr_in& destination,
+                    const NetInterface& via) const;
     void OpenReplySocket();
     void SendToDestinations(const void* data, std::size_t length);
     void CloseReplySocket();
@@ -140,7 +162,10 @@ private:
     std::size_t m_queuedBytes = 0;
     sockaddr_in m_lastSender{};
     int m_nLastLength = 0;
+    unsigned m_nLastInterface = 0;
+    std::vector<NetInterface> m_interfaces; // empty: the system's routes choose
     std::function<void(const std::string&)> m_reporter;
+    std::function<void(const TransportFailure&)> m_failureReporter;
     std::function<void()> m_waitHook;
     Clock::time_point m_hookDue{};     // when the hook is to run next
     Clock::time_point m_lastWaitEnd{}; // when the last wait returned

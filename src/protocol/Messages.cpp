@@ -127,12 +127,14 @@ DiscoveryReply ReadDiscoveryReply(std::span<const std::uint8_t> buffer, std::siz
     reply.hostName = FieldText(image.hostName);
     reply.description = FieldText(image.description);
     reply.version = VersionFromText(FieldText(image.versionText));
+    const std::string_view version = FieldText(image.versionText);
+    reply.versionText = version.substr(0, kVersionTextMaxChars);
     return reply;
 }
 
 int VersionFromText(std::string_view versionField)
 {
-    std::string_view text = versionField.substr(0, 19);
+    std::string_view text = versionField.substr(0, kVersionTextMaxChars);
     text = text.substr(0, text.find('\0'));
     if (!text.starts_with(kVersionPrefix))
         return 0;

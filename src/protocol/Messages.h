@@ -73,7 +73,13 @@ struct DiscoveryReply {
     std::string hostName;    // up to its NUL within its 20 bytes
     std::string description; // up to its NUL within its 80 bytes
     int version = 0;         // from versionText, see VersionFromText
+    std::string versionText; // as sent, up to its NUL and at most kVersionTextMaxChars
 };
+
+// The wizard reads at most this much of a versionText field.
+inline constexpr std::size_t kVersionTextMaxChars = 19;
+// A datagram shorter than this does not even carry a serverId: it names no appliance.
+inline constexpr std::size_t kDiscoveryReplyMinSize = 4;
 
 // Reads a reply from a receive buffer of which `received` bytes arrived; bytes past that
 // (or past the buffer) read as zero, so nothing of an earlier reply shows through.

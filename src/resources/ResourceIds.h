@@ -41,6 +41,9 @@ inline constexpr int IDC_LIST_STEP = 1098;
 inline constexpr int IDC_LIST_INTRO = 1054;
 inline constexpr int IDC_LIST_SERVERS = 1004;
 inline constexpr int IDC_LIST_NEXT_HINT = 1055;
+// What the search is doing, what it found, and why nothing may have been found.
+inline constexpr int IDC_LIST_STATUS = 1170;
+inline constexpr int IDC_LIST_SEARCH_AGAIN = 1171;
 
 // Host information page.
 inline constexpr int IDC_HOST_STEP = 1099;

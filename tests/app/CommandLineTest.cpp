@@ -54,6 +54,12 @@ TEST(CommandLine, OptionsAreRead)
     EXPECT_EQ(Parse({"-lang", "1028"}).langId, 1028);
     EXPECT_EQ(Parse({"--broadcast", "127.255.255.255", "--broadcast=10.1.255.255"}).broadcast,
               (QStringList{QStringLiteral("127.255.255.255"), QStringLiteral("10.1.255.255")}));
+    EXPECT_EQ(
+        Parse({"--interface", "eth0", "-interface", "wlp3s0", "--interface=br-lan"}).interfaces,
+        (QStringList{QStringLiteral("eth0"), QStringLiteral("wlp3s0"), QStringLiteral("br-lan")}));
+    // "service" as the value of --interface is the interface's name, not the mode word.
+    EXPECT_EQ(Parse({"--interface", "service0"}).interfaces,
+              QStringList{QStringLiteral("service0")});
     EXPECT_TRUE(Parse({"--help"}).help);
     EXPECT_TRUE(Parse({"-h"}).help);
     EXPECT_TRUE(Parse({"--version"}).version);
@@ -105,6 +111,11 @@ TEST(CommandLine, UnknownAndMalformedOptionsAreErrors)
         {{"--lang", "0"}, "not 0"},
         {{"--lang", "service"}, "not service"}, // the value of --lang, not the mode word
         {{"--help=yes"}, "help"},
+        {{"--interface"}, "--interface"},
+        {{"--interface", ""}, "--interface"},
+        {{"--interface", "a-name-of-16-chr"}, "a-name-of-16-chr"}, // longer than the kernel takes
+        {{"--interface", "eth0/1"}, "eth0/1"},
+        {{"--interface", "eth0:1"}, "eth0:1"}, // an address label, not an interface
     };
     for (const Case& c : cases) {
         const CommandLineOptions options = Parse(c.words);

@@ -32,6 +32,7 @@ TEST(SettingsOption, TheFileIsReadAndItsNameIsNoModeWord)
         {{"-settings", "a.json", "service"}, "a.json", true},
         {{"service", "--settings", "disk.json"}, "disk.json", true},
         {{"--lang", "1041"}, "", false},
+        {{"--interface", "service0", "--interface=services"}, "", false},
     };
     for (const Case& c : cases) {
         const QStringList args = Args(c.words);

@@ -1,5 +1,6 @@
 // The server list page against emulated appliances on loopback, in the test's own network
 // namespace: discovery, the choice of a row, the version checks and the login.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -8,8 +9,11 @@
 #include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
@@ -26,6 +30,7 @@
 #include "support/EmulatorProcess.h"
 #include "support/ModalHelpers.h"
 #include "support/NetNamespace.h"
+#include "support/PortHolder.h"
 
 namespace {
 
@@ -201,6 +206,19 @@ protected:
             rows.push_back({Page().m_list.GetItemText(i, 0), Page().m_list.GetItemText(i, 1)});
         return rows;
     }
+    // The columns after the first two: address, interface, hardware address, version text.
+    std::vector<QStringList> Details()
+    {
+        std::vector<QStringList> rows;
+        for (int i = 0; i < Page().m_list.GetItemCount(); ++i) {
+            QStringList row;
+            for (int c = CViewHostPage::kAddressColumn; c < CViewHostPage::kColumns; ++c)
+                row << Page().m_list.GetItemText(i, c);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    QString Status() { return Page().GetDlgItemText(IDC_LIST_STATUS); }
 
     // The trace lines of datagrams the emulator received of this kind.
     std::vector<json> Received(const std::string& kind)
@@ -238,6 +256,14 @@ TEST_F(ServerList, TwoAppliancesTheFirstAnsweringThriceGiveTwoRowsAndTheTagTrave
     EXPECT_EQ(Page().m_versions, (std::vector<std::int32_t>{1, 1}));
     EXPECT_EQ(Page().m_senders,
               (std::vector<in_addr_t>{Address("127.0.0.2"), Address("127.0.0.3")}));
+    // What tells the rows apart: the sender, the interface (only loopback in this namespace,
+    // where no neighbour table entry is made), the version text.
+    EXPECT_EQ(Details(),
+              (std::vector<QStringList>{{QStringLiteral("127.0.0.2"), QStringLiteral("lo"),
+                                         QString(), QStringLiteral("SetupVersion-1")},
+                                        {QStringLiteral("127.0.0.3"), QStringLiteral("lo"),
+                                         QString(), QStringLiteral("SetupVersion-1")}}));
+    EXPECT_EQ(Status(), QStringLiteral("2 found."));
     EXPECT_TRUE(boxes.shown.empty());
 
     // Next waits for a press on a row; a press beside the rows chooses none.
@@ -396,7 +422,15 @@ TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
     EXPECT_GE(clock.elapsed(), ScaledTimeoutMs(5000) - 5);
     EXPECT_EQ(depthDuringWait, 1);
     EXPECT_EQ(cursor.depth, 0);
-    EXPECT_TRUE(boxes.OnlyWarning(QStringLiteral("No detected server.\n")));
+    // This namespace has no interface that can broadcast (the request went to the loopback
+    // route): the message and the page say so.
+    EXPECT_TRUE(boxes.OnlyWarning(QStringLiteral(
+        "No detected server.\nNo network interface of this computer can broadcast.\nThe page now "
+        "shows, below the list, what was searched and what to check.")));
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("No network interface of this computer can "
+                                                   "broadcast")))
+        << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("See \"No appliance found\" in the README.")));
     EXPECT_FALSE(NextEnabled());
     sheet->PressNext();
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
@@ -412,22 +446,122 @@ TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
     EXPECT_FALSE(NextEnabled());
 }
 
+// Calls `check` every 10 ms (from the event loop, so also during a search's waits) until it
+// returns true; gives up after five seconds.
+class Poll {
+public:
+    explicit Poll(std::function<bool()> check) : m_check(std::move(check))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_clock.hasExpired(5000) || m_check())
+                m_timer.stop();
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+
+private:
+    std::function<bool()> m_check;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+QAbstractButton* SearchAgainButton(CViewHostPage& page)
+{
+    return qobject_cast<QAbstractButton*>(page.GetDlgItem(IDC_LIST_SEARCH_AGAIN));
+}
+
+TEST_F(ServerList, CancelDuringTheSearchEndsItAtOnceAndFreesTheReplyPort)
+{
+    ASSERT_TRUE(Start({kNew}));
+    boxes.answers = {IDOK}; // the confirmation of Cancel
+    QString status;
+    unsigned buttons = ~0u;
+    bool cancelLive = false;
+    // Once the first row is listed, the user presses Cancel.
+    Poll cancel([&] {
+        if (!sheet || sheet->GetActiveIndex() != 1 || Page().m_list.GetItemCount() == 0)
+            return false;
+        status = Status();
+        buttons = sheet->GetWizardButtons();
+        cancelLive = sheet->CancelButton()->isEnabled();
+        QTest::mouseClick(sheet->CancelButton(), Qt::LeftButton);
+        return true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    OpenWizard();
+    // Without Cancel the search would go on until 5000 ms (scaled) after the reply.
+    EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(5000) / 2);
+    EXPECT_EQ(status, QStringLiteral("Searching\u2026 1 found"));
+    EXPECT_EQ(buttons, 0u) << "Back and Next wait for the end of the search";
+    EXPECT_TRUE(cancelLive);
+    ASSERT_EQ(boxes.shown.size(), 1u) << "the confirmation only, no \"No detected server.\"";
+    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(IDS_CONFIRM_CANCEL));
+    EXPECT_TRUE(sheet->IsEnding());
+    EXPECT_FALSE(sheet->isVisible());
+    // The search's reply socket is closed: port 7789 is free.
+    EXPECT_TRUE(PortHolder().Bound());
+}
+
+TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
+{
+    ASSERT_TRUE(Start({kNew, kConfigured}));
+    bool pressed = false;
+    Poll again([&] {
+        if (!sheet || sheet->GetActiveIndex() != 1 || Page().m_list.GetItemCount() == 0)
+            return false;
+        pressed = true;
+        QTest::mouseClick(SearchAgainButton(Page()), Qt::LeftButton);
+        return true;
+    });
+    OpenWizard();
+    EXPECT_TRUE(pressed);
+    // The second search listed both appliances once each.
+    const std::vector<QStringList> both = {
+        {QStringLiteral("New Server"), QStringLiteral("Need to configure")},
+        {QStringLiteral("fileserver"), QStringLiteral("Caf\u00e9 floor")}};
+    EXPECT_EQ(Rows(), both);
+    EXPECT_EQ(Status(), QStringLiteral("2 found."));
+    EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // After a search, the button repeats it without Back and Next; the choice is gone.
+    ClickRow(1);
+    EXPECT_TRUE(NextEnabled());
+    QTest::mouseClick(SearchAgainButton(Page()), Qt::LeftButton);
+    EXPECT_EQ(Rows(), both);
+    EXPECT_EQ(Page().m_nSelected, -1);
+    EXPECT_FALSE(NextEnabled());
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+
+    CloseWizard();
+    ASSERT_EQ(m_emulator->Stop().status, 0);
+    EXPECT_EQ(Received("discovery-request").size(), 3u);
+}
+
 TEST_F(ServerList, TransportFailuresArePlainBoxesAndEndInAnEmptyList)
 {
     // Port 7789 held by another program: the reply socket cannot be bound.
-    const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(CComm::kReplyPort);
-    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    auto holder = std::make_unique<PortHolder>();
+    ASSERT_TRUE(holder->Bound());
     ASSERT_TRUE(Start({kNew}));
     OpenWizard();
-    close(holder);
+    holder.reset();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Bind error"));
+    // The transport's text first, then the cause and what to do.
+    const QStringList lines = boxes.shown[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Bind error"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("7789")) &&
+                lines[1].endsWith(QString::fromLocal8Bit(std::strerror(EADDRINUSE)) + u'.'))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("ss -ulpn 'sport = :7789'")))
+        << lines[2].toStdString();
     EXPECT_EQ(boxes.shown[0].caption, theApp.AppTitle());
     EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_OK));
-    EXPECT_EQ(boxes.shown[1].text, QStringLiteral("No detected server.\n"));
+    EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("No detected server.\n")));
 }
 
 TEST_F(ServerList, AnotherSenderDuringTheLoginWaitIsIgnored)
@@ -584,6 +718,97 @@ TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
     sheet->PressNext();
     EXPECT_EQ(sheet->GetActiveIndex(), 2);
     EXPECT_EQ(theApp.m_nServerId, 159);
+}
+
+// A sender at 127.0.0.9 that sends `answer` to the wizard's reply port every `everyMs` (0: as
+// fast as the socket takes them) from the start, whether a search runs or not, until the test
+// ends it, at most 10 s. It needs no wake-up when the search starts, so a loaded machine does
+// not delay its first answer.
+class Sender {
+public:
+    Sender(int everyMs, std::function<void(int fd, const sockaddr_in& to)> answer)
+        : m_fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_addr.s_addr = inet_addr("127.0.0.9");
+        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr*>(&own), sizeof own), 0);
+        m_thread = std::thread([this, everyMs, answer = std::move(answer)] {
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(CComm::kReplyPort);
+            to.sin_addr.s_addr = inet_addr("127.0.0.1");
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!m_stop && std::chrono::steady_clock::now() < end) {
+                answer(m_fd, to);
+                if (everyMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
+            }
+        });
+    }
+    ~Sender()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_fd);
+    }
+
+private:
+    int m_fd;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+void SendTo(int fd, const sockaddr_in& to, const void* data, std::size_t size)
+{
+    sendto(fd, data, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+// Run with the waits scaled by 0.05 (a ctest entry of its own): 250 ms of quiet end a search,
+// 3 s at the latest.
+class DiscoveryBounds : public ServerList {};
+
+TEST_F(DiscoveryBounds, ASenderThatNeverGoesQuietIsCutOffAtTheTimeLimitAndShortDatagramsMakeNoRow)
+{
+    const auto reply = BuildDiscoveryReply(42, "trickle", "never quiet", "SetupVersion-1");
+    ASSERT_TRUE(reply);
+    // Each round: an empty datagram, one of 3 bytes (both too short for a serverId), a reply.
+    Sender trickle(ScaledTimeoutMs(5000) / 5, [&reply](int fd, const sockaddr_in& to) {
+        SendTo(fd, to, "", 0);
+        SendTo(fd, to, "\x2a\0\0", 3);
+        SendTo(fd, to, reply->data(), reply->size());
+    });
+    QElapsedTimer clock;
+    clock.start();
+    OpenWizard();
+    const qint64 elapsed = clock.elapsed();
+    const int limit = ScaledTimeoutMs(CViewHostPage::kSearchLimitMs);
+    EXPECT_GE(elapsed, limit - 20);
+    EXPECT_LT(elapsed, limit + 1500);
+    EXPECT_EQ(Page().m_serverIds, std::vector<std::int32_t>{42});
+    ASSERT_EQ(Page().m_replyCounts.size(), 1u);
+    EXPECT_GT(Page().m_replyCounts[0], 5);
+    EXPECT_EQ(Status(), QStringLiteral("1 found."));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(DiscoveryBounds, TenThousandRepliesEndTheSearch)
+{
+    const auto reply = BuildDiscoveryReply(42, "flood", "as fast as it can", "SetupVersion-1");
+    ASSERT_TRUE(reply);
+    Sender flood(0, [&reply](int fd, const sockaddr_in& to) {
+        for (int i = 0; i < 50; ++i)
+            SendTo(fd, to, reply->data(), reply->size());
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    OpenWizard();
+    EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(CViewHostPage::kSearchLimitMs));
+    EXPECT_EQ(Page().m_serverIds, std::vector<std::int32_t>{42});
+    // The first reply makes the row; the search ends with the 10000th.
+    EXPECT_EQ(Page().m_replyCounts,
+              std::vector<std::int32_t>{CViewHostPage::kMaxDiscoveryReplies - 1});
 }
 
 } // namespace

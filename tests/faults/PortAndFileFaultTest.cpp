@@ -20,38 +20,19 @@
 #include "protocol/CComm.h"
 #include "protocol/PackageSender.h"
 #include "protocol/TimeScale.h"
+#include "support/PortHolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-// A plain socket on port 7789 of the namespace, as another program would hold it (no
-// SO_REUSEADDR). It also takes every answer meant for the wizard.
-class PortHolder {
-public:
-    PortHolder() : m_fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(CComm::kReplyPort);
-        m_bound = bind(m_fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
-    }
-    ~PortHolder() { close(m_fd); }
-    PortHolder(const PortHolder&) = delete;
-    PortHolder& operator=(const PortHolder&) = delete;
-    bool Bound() const { return m_bound; }
-
-private:
-    int m_fd;
-    bool m_bound = false;
-};
-
+// The first line of each message: the text of the failure, before its cause and advice.
 std::vector<QString> Texts(const std::vector<ShownMessage>& shown)
 {
     std::vector<QString> texts;
     for (const ShownMessage& m : shown)
-        texts.push_back(m.text);
+        texts.push_back(m.text.section(QLatin1Char('\n'), 0, 0));
     return texts;
 }
 

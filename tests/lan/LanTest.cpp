@@ -132,7 +132,11 @@ TEST_F(SimulatedLanTest, ScriptRefusesWhatIsNotTheLans)
         {"up", "kx0z", "0"},
         {"up", "kx0z", "245"}, // more than the subnet holds
         {"up", "Kx0z", "1"},
-        {"up", "kx0123456789", "1"}, // too long for interface names
+        {"up", "kx0123456789", "1"},       // too long for interface names
+        {"up2", "kx0z", "0", "0", "0"},    // no appliance at all
+        {"up2", "kx0z", "200", "40", "5"}, // more than the subnets hold
+        {"up2", "kx0z", "1", "x", "1"},
+        {"up2", "kx0z", "1", "1"},
         {"loss", p, "101"},
         {"loss", p, "10", "a5"},
         {"loss", "kx0nolanz", "10"},

@@ -7,20 +7,17 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sched.h>
 #include <set>
 #include <sstream>
 #include <unistd.h>
 
 #include "app/CSetupApp.h"
-#include "finish/ApplianceTest.h"
+#include "lan/LanWizardTest.h"
 #include "protocol/PackageSender.h"
-#include "support/SimulatedLan.h"
 
 namespace {
 
@@ -30,50 +27,20 @@ using json = nlohmann::json;
 constexpr int kAppliances = 3;
 constexpr std::size_t kPackageSize = 2 * 1024 * 1024;
 
-// Moves the calling thread into a named network namespace for as long as it lives.
-class NetworkNamespaceScope {
-public:
-    explicit NetworkNamespaceScope(const std::string& name)
-    {
-        m_old = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-        const int target = open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-        m_entered = m_old >= 0 && target >= 0 && setns(target, CLONE_NEWNET) == 0;
-        if (target >= 0)
-            close(target);
-    }
-    ~NetworkNamespaceScope()
-    {
-        if (m_entered)
-            setns(m_old, CLONE_NEWNET);
-        if (m_old >= 0)
-            close(m_old);
-    }
-    NetworkNamespaceScope(const NetworkNamespaceScope&) = delete;
-    NetworkNamespaceScope& operator=(const NetworkNamespaceScope&) = delete;
-    bool Entered() const { return m_entered; }
-
-private:
-    int m_old = -1;
-    bool m_entered = false;
-};
-
 int ServerId(int i)
 {
     return 100 + i;
 }
 
-class LossySetup : public ApplianceTest {
+class LossySetup : public LanWizardTest {
 protected:
     void SetUp() override
     {
-        KX20_REQUIRE_LAN();
-        ApplianceTest::SetUp();
+        LanWizardTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(m_lan.Up(kAppliances)) << m_lan.LastError();
         for (int i = 1; i <= kAppliances; ++i) {
-            const fs::path state = m_dir / ("a" + std::to_string(i));
-            fs::create_directories(state);
             const json record = {{"hostName", ""},
                                  {"localIp", SimulatedLan::ApplianceAddress(i)},
                                  {"subnetMask", "255.255.255.0"},
@@ -88,36 +55,15 @@ protected:
                                              {"user", "admin"},
                                              {"password", "kx20demo"},
                                              {"record", record}}})}};
-            const fs::path file = state / "config.json";
-            std::ofstream(file) << config.dump();
-            m_appliances.push_back(m_lan.Start(
-                SimulatedLan::ApplianceHost(i), KX20_APPLIANCE_PATH,
-                {"--config", file.string(), "--state", (state / "s").string(), "--trace",
-                 (state / "trace.jsonl").string(), "--exit-after-seconds", "600"}));
-            ASSERT_TRUE(m_lan.WaitForOutput(m_appliances.back(), "ready", 5000))
-                << SimulatedLan::ReadFile(m_appliances.back().errPath);
+            ASSERT_NO_FATAL_FAILURE(StartEmulator(SimulatedLan::ApplianceHost(i),
+                                                  m_dir / ("a" + std::to_string(i)), config));
         }
-        m_pc.emplace(m_lan.Prefix() + "-pc");
-        ASSERT_TRUE(m_pc->Entered());
+        EnterPc();
     }
-    void TearDown() override
-    {
-        CloseWizard();
-        m_pc.reset();
-        for (const LanProcess& p : m_appliances)
-            m_lan.Stop(p);
-        m_lan.Down();
-        ApplianceTest::TearDown();
-    }
-    // Sets the loss on the bridge. lan.sh must run from outside the LAN (it refuses to touch
-    // the namespace it runs in), so the thread steps out of the PC for the call; the wizard's
-    // sockets stay in the PC's namespace.
+    // Sets the loss on the bridge, from outside the LAN.
     bool Loss(int percent)
     {
-        m_pc.reset();
-        const bool done = m_lan.SetLoss(percent);
-        m_pc.emplace(m_lan.Prefix() + "-pc");
-        return done && m_pc->Entered();
+        return OutsidePc([&] { return m_lan.SetLoss(percent); });
     }
     fs::path State(int i) const { return m_dir / ("a" + std::to_string(i)) / "s"; }
 
@@ -241,10 +187,6 @@ protected:
         EXPECT_TRUE(received == package) << received.size() << " bytes; state: " << names;
         EXPECT_TRUE(ReadBytes(State(1) / "record-101.bin") == record) << names;
     }
-
-    SimulatedLan m_lan;
-    std::vector<LanProcess> m_appliances;
-    std::optional<NetworkNamespaceScope> m_pc;
 };
 
 // A round fails when the settings header, the record or the result is lost: at 10 % about

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # A simulated LAN made of network namespaces: PREFIX-lan holds a bridge, and the PC
 # (PREFIX-pc) and every appliance (PREFIX-a1 ... PREFIX-aN) are joined to it by a veth pair.
+# A LAN of two segments (up2) has a second bridge, with the PC and some appliances on both.
 # Every LAN has its own namespaces, so all LANs use the same subnet without meeting.
 # Nothing here ever changes the namespace the script is called from.
 set -euo pipefail
 
 readonly SUBNET=10.77.0
 readonly PC_ADDR=$SUBNET.1
+readonly SUBNET2=10.78.0 # the second segment of a LAN made by up2
+readonly PC_ADDR2=$SUBNET2.1
 readonly MAX_APPLIANCES=244 # 10.77.0.11 ... 10.77.0.254
 readonly LOSS_TABLE=kx20loss
 readonly LOSS_PORTS='7788, 7789'
@@ -20,6 +23,12 @@ usage() {
 usage:
   $prog up PREFIX N           build a LAN: bridge in PREFIX-lan, PC PREFIX-pc ($PC_ADDR/24),
                               appliances PREFIX-a1..PREFIX-aN ($SUBNET.(10+i)/24), 1 <= N <= $MAX_APPLIANCES
+  $prog up2 PREFIX N1 N2 NB   build two segments: bridges br0 ($SUBNET.0/24) and br1
+                              ($SUBNET2.0/24) in PREFIX-lan; the PC on both (eth0 $PC_ADDR, eth1
+                              $PC_ADDR2), its default route on eth0 and no route of its own for
+                              the limited broadcast; appliances a1..aN1 on segment 1, the next
+                              N2 on segment 2, the next NB on both (eth0 and eth1); appliance i
+                              has .(10+i) on each segment it is on
   $prog exec PREFIX HOST CMD...
                               run CMD inside HOST (pc, aI, or lan for the bridge)
   $prog loss PREFIX PCT [HOST]
@@ -118,11 +127,48 @@ host_namespace() { # PREFIX HOST
 
 cmd_up() {
     [[ $# == 2 ]] || die "up needs PREFIX N"
-    local prefix=$1 n=$2
+    local prefix=$1 n=$2 i hosts=("pc:1")
     check_prefix "$prefix"
-    if ! [[ $n =~ ^[1-9][0-9]{0,2}$ ]] || ((n > MAX_APPLIANCES)); then
-        die "bad N '$n': 1 to $MAX_APPLIANCES appliances"
+    check_count "$n" 1
+    for ((i = 1; i <= n; i++)); do hosts+=("a$i:1"); done
+    build "$prefix" "${hosts[@]}"
+    echo "LAN $prefix up: PC $PC_ADDR, $n appliance(s) $SUBNET.11 ... $SUBNET.$((10 + n))"
+}
+
+cmd_up2() {
+    [[ $# == 4 ]] || die "up2 needs PREFIX N1 N2 NB"
+    local prefix=$1 n1=$2 n2=$3 nb=$4 i hosts=("pc:12")
+    check_prefix "$prefix"
+    check_count "$n1" 0
+    check_count "$n2" 0
+    check_count "$nb" 0
+    ((n1 + n2 + nb >= 1 && n1 + n2 + nb <= MAX_APPLIANCES)) ||
+        die "bad N1 N2 NB: 1 to $MAX_APPLIANCES appliances in all"
+    for ((i = 1; i <= n1 + n2 + nb; i++)); do
+        if ((i <= n1)); then
+            hosts+=("a$i:1")
+        elif ((i <= n1 + n2)); then
+            hosts+=("a$i:2")
+        else
+            hosts+=("a$i:12")
+        fi
+    done
+    build "$prefix" "${hosts[@]}"
+    echo "LAN $prefix up: PC $PC_ADDR and $PC_ADDR2; appliances a1..a$n1 on segment 1," \
+        "a$((n1 + 1))..a$((n1 + n2)) on segment 2, a$((n1 + n2 + 1))..a$((n1 + n2 + nb)) on both"
+}
+
+check_count() { # N LEAST
+    if ! [[ $1 =~ ^(0|[1-9][0-9]{0,2})$ ]] || (($1 < $2 || $1 > MAX_APPLIANCES)); then
+        die "bad N '$1': $2 to $MAX_APPLIANCES appliances"
     fi
+}
+
+# Builds the namespaces of a LAN from HOST:SEGMENTS words ("pc:1", "a3:12"): each host is
+# joined to the bridge of each segment it names, its first link eth0, its second eth1.
+build() { # PREFIX HOST:SEGMENTS...
+    local prefix=$1
+    shift
     need_tools
     [[ -z $(lan_namespaces "$prefix") ]] || die "LAN $prefix exists already; run '$prog down $prefix' first"
 
@@ -131,49 +177,84 @@ cmd_up() {
     # shellcheck disable=SC2064
     trap "echo '$prog: building LAN $prefix failed; removing it' >&2; cmd_down $prefix >/dev/null" EXIT
 
-    local lan=$prefix-lan i hosts=(pc)
-    for ((i = 1; i <= n; i++)); do hosts+=("a$i"); done
+    local lan=$prefix-lan word host segs hosts=() links=0
+    for word in "$@"; do hosts+=("${word%%:*}"); done
 
     {
         echo "netns add $lan"
-        for i in "${hosts[@]}"; do echo "netns add $prefix-$i"; done
+        for host in "${hosts[@]}"; do echo "netns add $prefix-$host"; done
     } | ip -batch -
     ! is_host_namespace "$lan" "${hosts[@]/#/$prefix-}" || die "a new namespace is the host's own"
 
+    local two=0
+    for word in "$@"; do [[ ${word#*:} != *2* ]] || two=1; done
     {
         echo "link set lo up"
         echo "link add br0 type bridge stp_state 0 mcast_snooping 0"
         echo "link set br0 up"
-        for i in "${hosts[@]}"; do
-            echo "link add $i type veth peer name eth0 netns $prefix-$i"
-            echo "link set $i master br0 up"
+        if ((two)); then
+            echo "link add br1 type bridge stp_state 0 mcast_snooping 0"
+            echo "link set br1 up"
+        fi
+        for word in "$@"; do
+            host=${word%%:*} segs=${word#*:}
+            # The bridge side is named after the host (a second link gets a "b").
+            local side=$host dev=eth0 seg
+            for ((k = 0; k < ${#segs}; k++)); do
+                seg=${segs:k:1}
+                echo "link add $side type veth peer name $dev netns $prefix-$host"
+                echo "link set $side master br$((seg - 1)) up"
+                side=${host}b dev=eth1
+            done
         done
     } | ip -n "$lan" -batch -
 
-    local addr
-    for i in "${hosts[@]}"; do
-        if [[ $i == pc ]]; then addr=$PC_ADDR; else addr=$SUBNET.$((10 + ${i#a})); fi
+    local addr seg k dev
+    for word in "$@"; do
+        host=${word%%:*} segs=${word#*:}
+        links=$((links + ${#segs}))
         {
             echo "link set lo up"
-            echo "addr add $addr/24 dev eth0"
-            echo "link set eth0 up"
-            # Without a route the limited broadcast has nowhere to go.
-            [[ $i != pc ]] || echo "route add 255.255.255.255/32 dev eth0"
-        } | ip -n "$prefix-$i" -batch -
+            dev=eth0
+            for ((k = 0; k < ${#segs}; k++)); do
+                seg=${segs:k:1}
+                local net=$SUBNET
+                ((seg == 1)) || net=$SUBNET2
+                if [[ $host == pc ]]; then addr=$net.1; else addr=$net.$((10 + ${host#a})); fi
+                echo "addr add $addr/24 brd + dev $dev"
+                echo "link set $dev up"
+                dev=eth1
+            done
+            if [[ $host == pc ]]; then
+                # Without a route the limited broadcast has nowhere to go. On two segments the
+                # PC has a default route instead, as a computer on two networks does: the
+                # kernel then sends the limited broadcast out of eth0 alone.
+                if ((${#segs} == 1)); then
+                    echo "route add 255.255.255.255/32 dev eth0"
+                else
+                    echo "route add default dev eth0"
+                fi
+            fi
+        } | ip -n "$prefix-$host" -batch -
     done
+    if ((two)); then
+        # An appliance on both segments answers from its first address on either: a strict
+        # reverse path filter would drop its answers that come in on eth1.
+        ip netns exec "$prefix-pc" sysctl -q -w net.ipv4.conf.all.rp_filter=0 \
+            net.ipv4.conf.eth0.rp_filter=0 net.ipv4.conf.eth1.rp_filter=0 >/dev/null
+    fi
 
     # Ready when every bridge port forwards (STP is off, so this is quick).
     local deadline=$((SECONDS + READY_SECONDS)) ports forwarding
     while :; do
         ports=$(bridge -n "$lan" link show)
         forwarding=$(grep -c 'state forwarding' <<<"$ports" || true)
-        ((forwarding == ${#hosts[@]})) && break
+        ((forwarding == links)) && break
         ((SECONDS < deadline)) ||
-            die "bridge of $prefix: $forwarding of ${#hosts[@]} ports forwarding after ${READY_SECONDS}s"
+            die "bridge of $prefix: $forwarding of $links ports forwarding after ${READY_SECONDS}s"
         sleep 0.05
     done
     trap - EXIT
-    echo "LAN $prefix up: PC $PC_ADDR, $n appliance(s) $SUBNET.11 ... $SUBNET.$((10 + n))"
 }
 
 cmd_exec() {
@@ -307,6 +388,7 @@ command=$1
 shift
 case $command in
 up) cmd_up "$@" ;;
+up2) cmd_up2 "$@" ;;
 exec) cmd_exec "$@" ;;
 loss) cmd_loss "$@" ;;
 down) cmd_down "$@" ;;

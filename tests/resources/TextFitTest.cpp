@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include "app/CAllControlsSheet.h"
 #include "app/CSetupApp.h"
+#include "discovery/SearchReport.h"
 #include "platform/CDialogBuilder.h"
+#include "platform/CTranslations.h"
 #include "platform/DialogIds.h"
 #include "support/WizardFixture.h"
 
@@ -51,6 +54,8 @@ class TextFit : public ::testing::TestWithParam<int> {};
 TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 {
     ScopedStringVariant variant(GetParam());
+    CTranslations translations; // the texts outside the tables, in the variant's language
+    translations.Install(GetParam());
     for (bool serviceMode : {false, true}) {
         ForEachActivatedPage(serviceMode, [&](CWizardPage* page) {
             const QStringList problems = Overflows(page->GetSafeHwnd());
@@ -83,11 +88,56 @@ TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Variants, TextFit, ::testing::Values(1033, 1028, 1031, 1040, 1041));
 
-// With the Japanese table every text a page shows comes from the table: no control is
-// left with the English text of its template.
+NetInterface Searched(const char* name, const char* address, bool running)
+{
+    NetInterface i;
+    i.index = 7;
+    i.name = name;
+    i.address = inet_addr(address);
+    i.broadcast = i.address | htonl(0xff);
+    i.up = true;
+    i.running = running;
+    i.canBroadcast = true;
+    return i;
+}
+
+// When nothing answered, what the server list says below the list fits its room, also for a
+// computer with many networks (cable, Wi-Fi, a container bridge without link, a VM bridge).
+TEST_P(TextFit, TheServerListSaysWhatItSearchedWithinItsRoom)
+{
+    ScopedStringVariant variant(GetParam());
+    CTranslations translations;
+    translations.Install(GetParam());
+    SearchPlan many;
+    many.via = {Searched("enp0s31f6", "192.168.100.123", true),
+                Searched("wlp0s20f3", "192.168.178.201", true),
+                Searched("br-0123456789ab", "172.18.0.1", false),
+                Searched("virbr0", "192.168.122.1", false)};
+    SearchPlan limited = many;
+    limited.via.resize(1);
+    limited.refused = {"wwan0: has no IPv4 address"};
+    SearchPlan none;
+    none.routed = true;
+    ForEachActivatedPage(false, [&](CWizardPage* page) {
+        if (page->GetTemplateId() != IDD_SERVER_LIST)
+            return;
+        for (const SearchPlan* plan : {&many, &limited, &none}) {
+            page->SetDlgItemText(IDC_LIST_STATUS, NothingFoundText(*plan, {}));
+            const QStringList problems = Overflows(page->GetSafeHwnd());
+            EXPECT_TRUE(problems.isEmpty())
+                << "variant " << GetParam() << ": " << problems.join("; ").toStdString();
+        }
+    });
+}
+
+// With the Japanese table (and the program's Japanese translations, as main installs them)
+// every text a page shows is Japanese: no control is left with the English text of its
+// template.
 TEST(PageTexts, NoControlKeepsItsEnglishTemplateTextInJapanese)
 {
     ScopedStringVariant japanese(1041);
+    CTranslations translations;
+    translations.Install(1041);
     ForEachActivatedPage(false, [](CWizardPage* page) {
         const DlgTemplate* t = FindDialogTemplate(page->GetTemplateId());
         ASSERT_NE(t, nullptr);

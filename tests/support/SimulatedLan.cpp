@@ -363,6 +363,20 @@ bool SimulatedLan::Fail(std::string why)
 
 bool SimulatedLan::Up(int appliances)
 {
+    return Build({"up", m_prefix, std::to_string(appliances)}, appliances);
+}
+
+bool SimulatedLan::UpSegments(int first, int second, int both)
+{
+    if (first < 0 || second < 0 || both < 0)
+        return Fail("no negative numbers of appliances");
+    return Build(
+        {"up2", m_prefix, std::to_string(first), std::to_string(second), std::to_string(both)},
+        first + second + both);
+}
+
+bool SimulatedLan::Build(const std::vector<std::string>& args, int appliances)
+{
     static bool staleRemoved = false;
     if (!staleRemoved) {
         staleRemoved = true;
@@ -374,7 +388,7 @@ bool SimulatedLan::Up(int appliances)
         return Fail("1 to " + std::to_string(kMaxAppliances) + " appliances");
     m_built = true; // from here on the destructor removes whatever was made
     std::string output;
-    if (Script({"up", m_prefix, std::to_string(appliances)}, &output) != 0)
+    if (Script(args, &output) != 0)
         return Fail(output);
     m_appliances = appliances;
     return true;

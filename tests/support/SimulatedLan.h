@@ -1,7 +1,7 @@
 #pragma once
 
-// A simulated LAN for tests, built by tests/lan/lan.sh: a namespace holding a bridge, one
-// namespace for the PC (10.77.0.1/24) and one per appliance i (10.77.0.(10+i)/24). Each
+// A simulated LAN for tests, built by tests/lan/lan.sh: a namespace holding a bridge (or two),
+// one namespace for the PC (10.77.0.1/24) and one per appliance i (10.77.0.(10+i)/24). Each
 // object has a prefix of its own ("kx" + pid + a letter), so LANs of tests running in
 // parallel never meet. Programs are started inside a host with `ip netns exec`; their
 // standard output and error go to files. The destructor stops them and removes the LAN,
@@ -38,6 +38,9 @@ public:
     static constexpr const char* kPcAddress = "10.77.0.1";
     static std::string ApplianceHost(int i) { return "a" + std::to_string(i); }
     static std::string ApplianceAddress(int i) { return "10.77.0." + std::to_string(10 + i); }
+    // A LAN of two segments (UpSegments): the PC's address on segment 2, and appliance i's.
+    static constexpr const char* kPcAddress2 = "10.78.0.1";
+    static std::string ApplianceAddress2(int i) { return "10.78.0." + std::to_string(10 + i); }
 
     // Whether LANs can be built here (real root, ip and nft); why not in *why.
     static bool Available(std::string* why = nullptr);
@@ -61,6 +64,10 @@ public:
     const std::string& LastError() const { return m_error; }
 
     bool Up(int appliances);
+    // Two segments, each a bridge: the PC on both (eth0 on segment 1, which holds its default
+    // route, eth1 on segment 2), appliances 1..first on segment 1, the next `second` on
+    // segment 2 and the next `both` on both (see lan.sh up2).
+    bool UpSegments(int first, int second, int both);
     // Stops every process in the LAN and deletes its namespaces.
     bool Down();
     // Drops percent % of the protocol's datagrams: on the bridge when host is empty, else in
@@ -81,6 +88,8 @@ public:
     bool WaitForOutput(const LanProcess& process, const std::string& text, int timeoutMs);
 
 private:
+    // Runs lan.sh's command `args` that makes a LAN of `appliances` appliances.
+    bool Build(const std::vector<std::string>& args, int appliances);
     bool IsHost(const std::string& host) const;
     bool Fail(std::string why);
 

@@ -18,8 +18,12 @@ const DlgTemplate kServerListDialog = {
          "Choose the Ostrel Talvane KX20 you want to configure from the list below. If your server "
          "is not in the list, make sure it is switched on and connected to your local network.",
          IDC_LIST_SERVERS},
-        {IDC_LIST_SERVERS, CtlKind::ListView, 106, 44, 218, 155, CS_BORDER, "Servers"},
-        {IDC_LIST_NEXT_HINT, CtlKind::Static, 106, 203, 218, 19, CS_NONE,
+        {IDC_LIST_SERVERS, CtlKind::ListView, 106, 44, 218, 80, CS_BORDER, "Servers"},
+        // Below the list: the search's progress, what it found, and when it found nothing,
+        // what was searched and what to check.
+        {IDC_LIST_STATUS, CtlKind::Static, 106, 127, 218, 73, CS_NONE, ""},
+        {IDC_LIST_NEXT_HINT, CtlKind::Static, 106, 203, 156, 19, CS_NONE,
          "After you select a server, click Next to continue."},
+        {IDC_LIST_SEARCH_AGAIN, CtlKind::PushButton, 266, 203, 58, 14, CS_NONE, "&Search again"},
     },
 };

@@ -12,6 +12,42 @@ constexpr TextTranslation kJapanese[] = {
     {"CPropertySheet", "&Cancel", "キャンセル"},
     {"DialogTemplate", "Servers", "サーバー"},
     {"DialogTemplate", "Progress", "進行状況"},
+    {"CViewHostPage", "Address", "アドレス"},
+    {"CViewHostPage", "Interface", "インターフェイス"},
+    {"CViewHostPage", "MAC address", "MAC アドレス"},
+    {"CViewHostPage", "Version", "バージョン"},
+    {"CViewHostPage", "&Search again", "再検索(&S)"},
+    {"CViewHostPage", "Searching\u2026 %1 found", "検索中\u2026 %1 台見つかりました"},
+    {"CViewHostPage", "%1 found.", "%1 台見つかりました。"},
+    {"CViewHostPage", "%1 found, searched on %2.",
+     "%1 台見つかりました(検索したインターフェイス: %2)。"},
+    {"CViewHostPage", "%1 and %2", "%1、%2"},
+    {"CViewHostPage", "%1: %2, broadcast %3", "%1: %2 ブロードキャスト %3"},
+    {"CViewHostPage", " (no link)", "(未接続)"},
+    {"CViewHostPage", "No request went out: no interface given with --interface can broadcast.",
+     "要求は送信されませんでした: --interface で指定したインターフェイスはどれもブロードキャスト"
+     "できません。"},
+    {"CViewHostPage", "Nothing answered at %1 (--broadcast).",
+     "%1 (--broadcast) からの応答はありませんでした。"},
+    {"CViewHostPage",
+     "No network interface of this computer can broadcast: none is up with an IPv4 address. "
+     "Connect it to the appliance's network.",
+     "このコンピューターにはブロードキャストできるネットワークインターフェイスがありません"
+     "(IPv4 "
+     "アドレスを持つ有効なものがありません)。アプライアンスのネットワークに接続してください。"},
+    {"CViewHostPage",
+     "Nothing answered at %1. Searched on:", "%1 から応答なし。検索したインターフェイス:"},
+    {"CViewHostPage", "Nothing answered. Searched on:", "応答なし。検索したインターフェイス:"},
+    {"CViewHostPage", "Not searched: %1.", "検索しなかったインターフェイス: %1。"},
+    {"CViewHostPage",
+     "Likely causes: a firewall dropping the answers to UDP port 7789, the appliance on another "
+     "network, or Wi-Fi client isolation. See \"No appliance found\" in the README.",
+     "考えられる原因: UDP ポート 7789 を遮るファイアウォール、別のネットワーク、Wi-Fi "
+     "のクライアント"
+     "分離。README の「No appliance found」を参照。"},
+    {"CViewHostPage", "See \"No appliance found\" in the README.",
+     "詳しくは README の「No appliance found」を参照してください。"},
+    {"CViewHostPage", "and %1 more: %2", "ほかに %1 個: %2"},
     {"OtherModeNotice",
      "KX20 Setup was started while this service wizard is open. Setup mode needs this wizard "
      "closed first: finish or cancel it, then start KX20 Setup again.",

@@ -1,0 +1,26 @@
+#pragma once
+
+// The texts of the server list page about its search: progress, what it found, and when it
+// found nothing, what was searched and what to check.
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "protocol/SearchPlan.h"
+
+// "Searching… 3 found"
+QString SearchingText(int found);
+
+// After a search that listed appliances: how many, and where it searched.
+QString FoundText(int found, const SearchPlan& plan);
+
+// After a search that found nothing: what was searched (each interface with its address and
+// broadcast address, or the --broadcast destinations) and the likely causes, with a pointer to
+// the README. `destinations`: the --broadcast addresses.
+QString NothingFoundText(const SearchPlan& plan, const std::vector<std::string>& destinations);
+
+// The lines that follow "No detected server." in its message box: why, and where the page
+// says more.
+QString NothingFoundMessageDetail(const SearchPlan& plan,
+                                  const std::vector<std::string>& destinations);
