@@ -398,14 +398,19 @@ TEST_F(Transfer, UnacknowledgedChunksDuplicatedOnTheWayAreALimitOfTheProtocolAnd
     // Its chunks carry no number: the sender cannot know, the appliance cannot tell a copy.
     EXPECT_TRUE(SendPackage(comm, job, Hooks()));
     EXPECT_TRUE(warnings.empty());
-    // Once the relay has passed every chunk on, twice.
-    for (int i = 0; i < 200; ++i) {
-        const RelayCounts counts = relay.ToAppliance();
-        if (counts.receivedBySize.count(kUnackedChunkSize) != 0 &&
-            counts.receivedBySize.at(kUnackedChunkSize) == 8 && counts.sent == 2 * counts.received)
-            break;
+    // Once the emulator has handled every copy of every chunk (its trace says so): the relay's
+    // own counts say only that the copies are on their way.
+    const auto chunksHandled = [this] {
+        const std::string trace = EmulatorProcess::ReadFile(m_emulator->TracePath());
+        std::size_t n = 0;
+        for (std::size_t at = trace.find("\"kind\":\"chunk\""); at != std::string::npos;
+             at = trace.find("\"kind\":\"chunk\"", at + 1))
+            ++n;
+        return n;
+    };
+    for (int i = 0; i < 500 && chunksHandled() < 16; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    EXPECT_EQ(chunksHandled(), 16u);
     const EmulatorExit exit = m_emulator->Stop();
     EXPECT_EQ(exit.status, 1) << exit.out << exit.err; // violations counted, nothing crashed
     EXPECT_NE(exit.err.find("chunk after the package was complete"), std::string::npos) << exit.err;
