@@ -174,7 +174,10 @@ using Exit = EmulatorExit;
 class Emulator : public EmulatorProcess {
 public:
     explicit Emulator(fs::path dir) : EmulatorProcess(KX20_APPLIANCE_PATH, std::move(dir)) {}
-    bool Start(const json& config) { return EmulatorProcess::Start(config.dump(2)); }
+    bool Start(const json& config, const std::vector<std::string>& extraArgs = {})
+    {
+        return EmulatorProcess::Start(config.dump(2), extraArgs);
+    }
 };
 
 // ---- The wizard's side: broadcast requests, answers on port 7789 ----

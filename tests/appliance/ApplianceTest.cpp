@@ -243,6 +243,10 @@ TEST_F(ApplianceTest, ReplyFaultsSilenceCutOrPrecedeTheAnswer)
         {"settings ignored", {{"silent", {"settings"}}}, Settings, {}},
         {"short result", {{"short", {{"result", 5}}}}, Settings, {5}},
         {"stray before result", {{"stray", {"result"}}}, Settings, {stray, 18}},
+        {"discovery reply twice", {{"twice", {"discovery"}}}, Discovery, {224, 224}},
+        {"settings reply twice", {{"twice", {"login"}}}, Login, {592, 592}},
+        {"result twice", {{"twice", {"result"}}}, Settings, {18, 18}},
+        {"every result held back", {{"holdBack", {{"result", 1}}}}, Settings, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,6 +271,37 @@ TEST_F(ApplianceTest, ReplyFaultsSilenceCutOrPrecedeTheAnswer)
         StopClean();
         fs::remove_all(m_emulator->StateDir());
     }
+}
+
+// One answer of N held back goes out after the next answer: the two arrive in the other order.
+// An answer sent twice counts twice in the wizard's discovery: the serverTag it then sends is
+// the one the appliance expects.
+TEST_F(ApplianceTest, HeldBackAnswerComesAfterTheNextAndDoubledRepliesMakeTheTag)
+{
+    json appliance = ConfiguredAppliance(7, "127.0.0.3");
+    appliance["results"] = {{"2", {{"code", 2}}}, {"3", {{"code", 3}}}, {"5", {{"code", 5}}}};
+    appliance["faults"] = {{"holdBack", {{"result", 2}}}, {"twice", {"discovery"}}};
+    Start({appliance});
+    m_client->Send(DiscoveryRequest());
+    EXPECT_EQ(m_client->ReceiveAll(200).size(), 2u);
+    m_client->Send(SelectRequest(7, 1));
+    m_client->Send(LoginBlock("admin", "kx20demo", 0));
+    ASSERT_TRUE(m_client->Receive());
+
+    const auto settings = [this](std::int32_t operation) {
+        m_client->Send(CommandHeader(7, 0, 1));
+        m_client->Send(Record("fileserver", operation));
+    };
+    settings(2);
+    EXPECT_EQ(AsText(m_client->Receive()->bytes), "Daze_Zovaza_002:2");
+    settings(3);
+    EXPECT_FALSE(m_client->Receive(300)) << "held back";
+    settings(5);
+    std::vector<std::string> texts;
+    for (const Datagram& d : m_client->ReceiveAll(300))
+        texts.push_back(AsText(d.bytes));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Daze_Zovaza_002:5", "Daze_Zovaza_002:3"}));
+    StopClean();
 }
 
 // ---- Checks of what arrives, and the trace ----

@@ -79,10 +79,14 @@ void Appliance::Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> byt
     if (const auto it = faults.heldBackReplies.find(kind);
         it != faults.heldBackReplies.end() && made % it->second == 0) {
         out.notes.push_back("fault: answer held back until the next one");
-        m_held.insert(m_held.end(), copies, reply);
+        if (copies == 2)
+            m_held.push_back(reply);
+        m_held.push_back(std::move(reply));
         return;
     }
-    out.replies.insert(out.replies.end(), copies, reply);
+    if (copies == 2)
+        out.replies.push_back(reply);
+    out.replies.push_back(std::move(reply));
     for (Reply& held : m_held) {
         held.delayMs = delayMs;
         out.replies.push_back(std::move(held));

@@ -94,13 +94,13 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
 
 void Dispatcher::CheckRecordFollows(std::size_t size, Handling& h)
 {
-    if (size == kServerSettingsSize || size == kDiscoveryRequestSize)
+    if (!m_recordDue || size == kServerSettingsSize || size == kDiscoveryRequestSize)
         return;
-    for (const auto& a : m_appliances) {
-        if (a->AwaitingRecord()) {
-            h.violations.push_back("settings header not followed by its record");
-            a->CancelRecord();
-        }
+    Appliance& a = *m_appliances[*m_recordDue];
+    m_recordDue.reset();
+    if (a.AwaitingRecord()) {
+        h.violations.push_back("settings header not followed by its record");
+        a.CancelRecord();
     }
 }
 
@@ -182,6 +182,7 @@ void Dispatcher::Header(std::span<const std::uint8_t> datagram, Handling& h)
         h.kind = "settings-header";
         CheckTag(*a, header.serverTag, "settings header", h);
         Take(m_selected, a->OnSettingsHeader(header), h);
+        m_recordDue = m_selected;
     } else if (const std::string owner = OwnerOfWord(header.word); !owner.empty()) {
         h.violations.push_back("command header for " + owner + ", which is not selected");
     } else {

@@ -61,4 +61,5 @@ private:
     bool m_tracing;
     Selection m_selection = Selection::None;
     std::size_t m_selected = 0;
+    std::optional<std::size_t> m_recordDue; // the appliance whose settings header came last
 };
