@@ -352,6 +352,34 @@ TEST_F(ApplianceTest, ProtocolViolationIsCountedAndFailsStrictRun)
     }
 }
 
+// A configuration that cannot be used is refused with the place and the reason, exit status 2.
+TEST_F(ApplianceTest, ConfigurationThatCannotBeUsedIsRefusedNamingThePlace)
+{
+    const struct {
+        const char* text;
+        std::string reason;
+    } cases[] = {
+        {R"({"appliances": [{"serverId": 1e400, "address": "127.0.0.2"}]})",
+         "not valid JSON: a number out of range"},
+        {R"({"appliances": [{"serverId": 3, "address": "127.0.0.2",
+             "results": {"2": {"failureCode": "4"}}}]})",
+         "appliances[0].results.2.failureCode: expected an integer"},
+        {R"({"appliances": [{"serverId": 3, "address": "127.0.0.2",
+             "faults": {"holdBack": {"ack": 0}}}]})",
+         "appliances[0].faults.holdBack.ack: must be from 1 to 1000000"},
+        {R"({"appliances": [{"serverId": 3, "address": "127.0.0.2",
+             "faults": {"twice": ["chunk"]}}]})",
+         "unknown reply \"chunk\" in \"twice\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Emulator emulator(m_dir);
+        EXPECT_FALSE(emulator.EmulatorProcess::Start(c.text));
+        const Exit e = emulator.Stop();
+        EXPECT_NE(e.err.find(c.reason), std::string::npos) << e.err;
+    }
+}
+
 TEST_F(ApplianceTest, LoginBeforeAnySelectIsAViolation)
 {
     Start({NewAppliance(3, "127.0.0.2")});

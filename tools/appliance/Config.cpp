@@ -342,6 +342,9 @@ Config ParseConfig(const std::string& jsonText)
         if (const auto at = why.find("; last read:"); at != std::string::npos)
             why.erase(at);
         throw ConfigError("not valid JSON: " + why);
+    } catch (const json::exception&) {
+        // A number beyond what a double holds (out_of_range 406); its text is not repeated.
+        throw ConfigError("not valid JSON: a number out of range");
     }
     Reader top(doc, "config");
     const json& list = top.Require("appliances");
