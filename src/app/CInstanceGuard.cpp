@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,55 @@ int Remaining(const QDeadlineTimer& deadline)
 bool IsPrivateFolder(const struct stat& st)
 {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// $XDG_CACHE_HOME when it is an absolute path, else ~/.cache (the home folder from $HOME or,
+// without it, from the user database); empty when there is no home folder.
+QString CacheHome()
+{
+    const QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (QDir::isAbsolutePath(cache))
+        return QDir::cleanPath(cache);
+    QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home)) {
+        const struct passwd* pw = ::getpwuid(::geteuid());
+        home = pw != nullptr ? QFile::decodeName(pw->pw_dir) : QString();
+    }
+    return QDir::isAbsolutePath(home) ? QDir::cleanPath(home) + QStringLiteral("/.cache")
+                                      : QString();
+}
+
+// Creates the folders of `path` that are missing, each with mode 0700.
+bool MakeFolders(const QByteArray& path)
+{
+    for (qsizetype slash = path.indexOf('/', 1); slash != -1;
+         slash = path.indexOf('/', slash + 1)) {
+        if (::mkdir(path.left(slash).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+// The folder `path`, created 0700 when missing, is this user's alone: a folder (never a link
+// followed), owned by this user, in a parent that others cannot rename it in, and writable by
+// nobody else. A folder of this user that others may only read is closed to 0700.
+bool OwnFolder(const QByteArray& path)
+{
+    struct stat parent {};
+    const QByteArray above = path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1));
+    if (::stat(above.constData(), &parent) != 0 ||
+        (parent.st_uid != ::geteuid() && parent.st_uid != 0) ||
+        ((parent.st_mode & 022) != 0 && (parent.st_mode & S_ISVTX) == 0))
+        return false;
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 022) != 0)
+        return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
 QByteArray Line(const char* word, const QString& mode)
@@ -97,20 +147,12 @@ QString CInstanceGuard::RuntimeDirectory(const QString& name)
             ::access(native.constData(), W_OK | X_OK) == 0)
             return QDir::cleanPath(xdg);
     }
-
-    const QString fallback = QDir::tempPath() + QLatin1Char('/') + name + QLatin1Char('-') +
-                             QString::number(::geteuid());
-    const QByteArray native = QFile::encodeName(fallback);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+    // Never a name in the shared temporary folder: another user could create it first.
+    const QString cache = CacheHome();
+    if (cache.isEmpty() || !MakeFolders(QFile::encodeName(cache)))
         return {};
-    // lstat: a symbolic link planted under this name is never followed.
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return {};
-    if ((st.st_mode & 0777) != 0700 && ::chmod(native.constData(), 0700) != 0)
-        return {};
-    if (::access(native.constData(), W_OK | X_OK) != 0)
-        return {};
-    return fallback;
+    const QString fallback = cache + QLatin1Char('/') + name;
+    return OwnFolder(QFile::encodeName(fallback)) ? fallback : QString();
 }
 
 CInstanceGuard::Result CInstanceGuard::Acquire(int answerTimeoutMs)
@@ -120,7 +162,9 @@ CInstanceGuard::Result CInstanceGuard::Acquire(int answerTimeoutMs)
 
     const QString dir = RuntimeDirectory(m_name);
     if (dir.isEmpty()) {
-        qCWarning(lcInstance, "no private runtime folder: running without the single-copy guard");
+        qCWarning(lcInstance,
+                  "no private folder for the single-copy guard (neither $XDG_RUNTIME_DIR "
+                  "nor a cache folder of this user's own): running without it");
         return Result::Primary;
     }
     m_lockPath = dir + QLatin1Char('/') + m_name + QStringLiteral(".lock");

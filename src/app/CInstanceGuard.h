@@ -2,9 +2,9 @@
 
 // Keeps the wizard to one copy per user. The first copy holds a lock file and listens on a local
 // socket next to it; a later copy connects, asks the first to bring its window forward, waits for
-// the answer and ends. Both files live in the user's runtime folder. The request carries the
-// later copy's mode and the answer the running copy's, so each can tell the user when the two
-// differ.
+// the answer and ends. Both files live in the user's runtime folder, or in a folder of the user's
+// own in the cache folder. The request carries the later copy's mode and the answer the running
+// copy's, so each can tell the user when the two differ.
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -62,8 +62,9 @@ public:
     QString SocketPath() const { return m_socketPath; }
 
     // The private folder that holds the lock and the socket: $XDG_RUNTIME_DIR when it is an
-    // absolute path to a folder owned by this user and closed to others, otherwise
-    // <temp>/<name>-<uid>, created (or tightened) to mode 0700. Empty when neither is usable.
+    // absolute path to a folder owned by this user and closed to others, otherwise <name> in the
+    // user's cache folder ($XDG_CACHE_HOME or ~/.cache), created 0700 and used only when it is
+    // this user's own and writable by nobody else. Empty when neither is usable.
     static QString RuntimeDirectory(const QString& name);
 
 private:

@@ -13,12 +13,15 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
+
+#include "support/OtherUser.h"
 
 namespace {
 
@@ -380,11 +383,14 @@ TEST_F(InstanceGuardPeerTest, CopiesStartedTogetherLeaveExactlyOnePrimary)
     EXPECT_EQ(primary->out.count("raise"), kCopies - 1);
 }
 
-// Without a usable $XDG_RUNTIME_DIR the copies meet in a private folder under the temp folder.
+// Without a usable $XDG_RUNTIME_DIR the copies meet in a folder of the user's own in the cache
+// folder, never under a name in the shared temporary folder.
 struct Fallback {
     const char* name;
-    const char* xdg;  // nullptr: unset; relative to the test folder when it does not start with /
-    bool makeOpenDir; // create `xdg` with mode 0755 first
+    const char* xdg;   // nullptr: unset; relative to the test folder when it does not start with /
+    bool makeOpenDir;  // create `xdg` with mode 0755 first
+    bool cacheHome;    // $XDG_CACHE_HOME set; otherwise ~/.cache of $HOME
+    mode_t folderMode; // the guard's folder exists with this mode first; 0: it does not exist
 };
 
 void PrintTo(const Fallback& fallback, std::ostream* os)
@@ -392,16 +398,36 @@ void PrintTo(const Fallback& fallback, std::ostream* os)
     *os << fallback.name;
 }
 
+// The environment of a copy without a runtime folder: the cache folder under `root`, named
+// by $XDG_CACHE_HOME or found as $HOME/.cache.
+QProcessEnvironment FallbackEnvironment(const QString& root, bool cacheHome)
+{
+    QProcessEnvironment env = BaseEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    if (cacheHome) {
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache"));
+    } else {
+        env.remove(QStringLiteral("XDG_CACHE_HOME"));
+        env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    }
+    return env;
+}
+
+QString CacheFolder(const QString& root, bool cacheHome)
+{
+    return root + (cacheHome ? QStringLiteral("/cache") : QStringLiteral("/home/.cache")) +
+           QStringLiteral("/kx20-setup");
+}
+
 class FallbackFolderTest : public GuardFixture, public ::testing::WithParamInterface<Fallback> {};
 
-TEST_P(FallbackFolderTest, CopiesMeetInPrivateTempFolder)
+TEST_P(FallbackFolderTest, CopiesMeetInPrivateCacheFolder)
 {
     const Fallback& c = GetParam();
-    const QString tmp = RuntimePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkdir(tmp));
-    QProcessEnvironment env = BaseEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), tmp);
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QString root = m_runtime.path();
+    ASSERT_TRUE(QDir().mkdir(root + QStringLiteral("/tmp")));
+    QProcessEnvironment env = FallbackEnvironment(root, c.cacheHome);
     QString xdg;
     if (c.xdg != nullptr) {
         xdg = QString::fromUtf8(c.xdg);
@@ -412,13 +438,18 @@ TEST_P(FallbackFolderTest, CopiesMeetInPrivateTempFolder)
         }
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), xdg);
     }
+    const QString folder = CacheFolder(root, c.cacheHome);
+    if (c.folderMode != 0) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+    }
 
     Copy& primary = StartWith(kPeer, {}, env);
     ASSERT_TRUE(primary.WaitFor("raise handler set", kStartMs)) << primary.err.toStdString();
-    const QString folder = tmp + QStringLiteral("/kx20-setup-") + QString::number(::geteuid());
     EXPECT_TRUE(primary.err.contains(QFile::encodeName(folder + QLatin1Char('/') + kSocketName)))
         << primary.err.toStdString();
     EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_TRUE(QDir(root + QStringLiteral("/tmp")).isEmpty());
     if (c.makeOpenDir) {
         EXPECT_TRUE(QDir(xdg).isEmpty());
     }
@@ -429,35 +460,96 @@ TEST_P(FallbackFolderTest, CopiesMeetInPrivateTempFolder)
     EXPECT_TRUE(primary.WaitFor("raise", 2000, true));
 }
 
-INSTANTIATE_TEST_SUITE_P(Peer, FallbackFolderTest,
-                         ::testing::Values(Fallback{"Unset", nullptr, false},
-                                           Fallback{"Empty", "", false},
-                                           Fallback{"Relative", "run", false},
-                                           Fallback{"Missing", "/nonexistent/kx20-runtime", false},
-                                           Fallback{"OpenToOthers", "open", true}),
-                         [](const ::testing::TestParamInfo<Fallback>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Peer, FallbackFolderTest,
+    ::testing::Values(Fallback{"Unset", nullptr, false, true, 0},
+                      Fallback{"Empty", "", false, true, 0},
+                      Fallback{"Relative", "run", false, true, 0},
+                      Fallback{"Missing", "/nonexistent/kx20-runtime", false, true, 0},
+                      Fallback{"OpenToOthers", "open", true, true, 0},
+                      Fallback{"HomeCache", nullptr, false, false, 0},
+                      Fallback{"ReadableByOthersIsClosed", nullptr, false, true, 0755}),
+    [](const ::testing::TestParamInfo<Fallback>& info) { return std::string(info.param.name); });
 
-// A symbolic link planted where the private folder belongs is never followed: the copy runs
-// without the guard rather than create its files where the link points.
-TEST_F(InstanceGuardPeerTest, PlantedLinkInsteadOfTempFolderIsNotFollowed)
+// A folder where the guard's folder belongs that is not the user's own alone: the copy runs
+// without the guard, says so on stderr, and changes nothing there.
+TEST_F(InstanceGuardPeerTest, CacheFolderNotTheUsersOwnIsNotUsed)
 {
-    const QString tmp = RuntimePath(QStringLiteral("tmp"));
+    const QString root = m_runtime.path();
+    ASSERT_TRUE(QDir().mkdir(root + QStringLiteral("/tmp")));
+    const QString folder = CacheFolder(root, true);
     const QString target = RuntimePath(QStringLiteral("target"));
-    ASSERT_TRUE(QDir().mkdir(tmp));
-    ASSERT_TRUE(QDir().mkdir(target));
+    ASSERT_TRUE(QDir().mkpath(target));
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0700), 0);
-    ASSERT_TRUE(
-        QFile::link(target, tmp + QStringLiteral("/kx20-setup-") + QString::number(::geteuid())));
-    QProcessEnvironment env = BaseEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), tmp);
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const struct {
+        const char* name;
+        std::function<bool()> plant;
+    } cases[] = {
+        {"a symbolic link to a private folder",
+         [&] {
+             return QDir().mkpath(root + QStringLiteral("/cache")) && QFile::link(target, folder);
+         }},
+        {"a folder others may write into",
+         [&] {
+             return QDir().mkpath(folder) &&
+                    ::chmod(QFile::encodeName(folder).constData(), 0777) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.plant());
+        Copy& copy = StartWith(kPeer, {}, FallbackEnvironment(root, true));
+        ASSERT_TRUE(copy.WaitFor("primary", kStartMs, true)) << copy.err.toStdString();
+        EXPECT_FALSE(copy.err.contains("listening on"));
+        EXPECT_TRUE(copy.err.contains("running without it")) << copy.err.toStdString();
+        EXPECT_TRUE(QDir(target).isEmpty());
+        EXPECT_TRUE(QDir(folder).isEmpty());
+        ASSERT_TRUE(QFile::remove(folder) || QDir(folder).removeRecursively());
+    }
+}
 
-    Copy& copy = StartWith(kPeer, {}, env);
-    ASSERT_TRUE(copy.WaitFor("primary", kStartMs, true)) << copy.err.toStdString();
-    EXPECT_FALSE(copy.err.contains("listening on"));
-    EXPECT_TRUE(QDir(target).isEmpty());
+// Another local user who made the names first: the old fallback's name in the shared
+// temporary folder does not switch the guard off, and a cache folder of theirs is never used.
+TEST_F(InstanceGuardPeerTest, FoldersMadeByAnotherUserNeitherStopNorSteerTheGuard)
+{
+    KX20_REQUIRE_ROOT();
+    const QString root = m_runtime.path();
+    const QByteArray shared = QFile::encodeName(root + QStringLiteral("/tmp"));
+    const QByteArray cache = QFile::encodeName(root + QStringLiteral("/cache"));
+    ASSERT_EQ(::chmod(QFile::encodeName(root).constData(), 0711), 0);
+    for (const QByteArray& dir : {shared, cache}) {
+        ASSERT_EQ(::mkdir(dir.constData(), 01777), 0);
+        ASSERT_EQ(::chmod(dir.constData(), 01777), 0);
+    }
+    const QByteArray oldName = shared + "/kx20-setup-" + QByteArray::number(::geteuid());
+    ASSERT_TRUE(AsOtherUser([&] { return ::mkdir(oldName.constData(), 0777) == 0; }));
+
+    // The shared temporary folder is not looked at: the copies meet in the cache folder.
+    QProcessEnvironment env = FallbackEnvironment(root, true);
+    Copy& primary = StartWith(kPeer, {}, env);
+    ASSERT_TRUE(primary.WaitFor("raise handler set", kStartMs)) << primary.err.toStdString();
+    Copy& second = StartWith(kPeer, {}, env);
+    ASSERT_TRUE(second.WaitFinished(kStartMs));
+    EXPECT_TRUE(second.out.contains("forwarded")) << second.out.toStdString();
+    EXPECT_TRUE(QDir(QFile::decodeName(oldName)).isEmpty());
+    primary.process.kill();
+    primary.WaitFinished(kStartMs);
+
+    // A cache folder that another user made first: no guard, said on stderr, theirs untouched.
+    const QByteArray otherCache = QFile::encodeName(root + QStringLiteral("/cache2"));
+    ASSERT_EQ(::mkdir(otherCache.constData(), 01777), 0);
+    ASSERT_EQ(::chmod(otherCache.constData(), 01777), 0);
+    const QByteArray theirCache = otherCache + "/kx20-setup";
+    ASSERT_TRUE(AsOtherUser([&] { return ::mkdir(theirCache.constData(), 0700) == 0; }));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), QFile::decodeName(otherCache));
+    Copy& lone = StartWith(kPeer, {}, env);
+    ASSERT_TRUE(lone.WaitFor("primary", kStartMs, true)) << lone.err.toStdString();
+    EXPECT_TRUE(lone.err.contains("running without it")) << lone.err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(theirCache.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOtherUid);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_TRUE(QDir(QFile::decodeName(theirCache)).isEmpty());
 }
 
 } // namespace

@@ -1,343 +1,9 @@
-// kx20-appliance driven from plain sockets: every message built here from its wire layout,
-// every answer read from its bytes. The test process runs in a private network namespace, so
-// the broadcasts to 127.255.255.255 stay inside it.
+// kx20-appliance driven from plain sockets: discovery, login, package transfer, settings and
+// result, the answer faults, the checks of what arrives and the trace.
 
-#include <arpa/inet.h>
-#include <chrono>
-#include <csignal>
-#include <cstdint>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <poll.h>
-#include <spawn.h>
-#include <sstream>
-#include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
-
-#include "support/EmulatorProcess.h"
-#include "support/NetNamespace.h"
-
-extern char** environ;
+#include "ApplianceFixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using json = nlohmann::json;
-using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
-
-// ---- Wire formats ----
-
-void PutInt(Bytes& b, std::size_t offset, std::int32_t v)
-{
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        b[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-
-std::int32_t GetInt(const Bytes& b, std::size_t offset)
-{
-    std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= std::uint32_t{b[offset + i]} << (8 * i);
-    return static_cast<std::int32_t>(u);
-}
-
-void PutText(Bytes& b, std::size_t offset, const std::string& text)
-{
-    std::copy(text.begin(), text.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
-    b[offset + text.size()] = 0;
-}
-
-// The text of a field: up to its NUL within the width.
-std::string TextAt(const Bytes& b, std::size_t offset, std::size_t width)
-{
-    std::string s(b.begin() + static_cast<std::ptrdiff_t>(offset),
-                  b.begin() + static_cast<std::ptrdiff_t>(offset + width));
-    return s.substr(0, s.find('\0'));
-}
-
-std::string AsText(const Bytes& b)
-{
-    return TextAt(b, 0, b.size());
-}
-
-Bytes DiscoveryRequest()
-{
-    Bytes b(1024, 0);
-    PutText(b, 0, "Daze_Zovaza_001");
-    return b;
-}
-
-Bytes SelectRequest(std::int32_t serverId, std::int32_t tag = 0)
-{
-    Bytes b(10, 0);
-    PutInt(b, 0, serverId - 1);
-    PutInt(b, 4, tag);
-    return b;
-}
-
-Bytes LoginBlock(const std::string& user, const std::string& password, std::int32_t newServer)
-{
-    Bytes b(76, 0);
-    PutText(b, 0, user);
-    PutText(b, 50, password);
-    PutInt(b, 72, newServer);
-    return b;
-}
-
-Bytes CommandHeader(std::int32_t word, std::int32_t size, std::int32_t tag = 0)
-{
-    Bytes b(100, 0);
-    PutInt(b, 0, word);
-    PutInt(b, 4, tag);
-    PutInt(b, 8, size);
-    return b;
-}
-
-// The payload of chunk `index` (from 0) of `file`, filler zero, its checksum and sequence.
-Bytes Chunk(const Bytes& file, std::size_t index, std::optional<std::int32_t> seq)
-{
-    Bytes b(seq ? 1029 : 1025, 0);
-    const std::size_t begin = index * 1024;
-    const std::size_t end = std::min(file.size(), begin + 1024);
-    std::copy(file.begin() + static_cast<std::ptrdiff_t>(begin),
-              file.begin() + static_cast<std::ptrdiff_t>(end), b.begin());
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < 1024; ++i)
-        sum += b[i];
-    b[1024] = static_cast<std::uint8_t>(sum);
-    if (seq)
-        PutInt(b, 1025, *seq);
-    return b;
-}
-
-// Offsets in the 592-byte record.
-constexpr std::size_t kHostName = 0, kDescription = 160, kIspPassword = 285, kLanguage = 452,
-                      kOperation = 456, kAdminPassword = 470;
-
-Bytes Record(const std::string& hostName, std::int32_t operation)
-{
-    Bytes b(592, 0);
-    PutText(b, kHostName, hostName);
-    PutInt(b, kLanguage, 437);
-    PutInt(b, kOperation, operation);
-    return b;
-}
-
-// A package of two full chunks and 452 bytes, every chunk different.
-Bytes ThreeChunkPackage()
-{
-    Bytes file(2 * 1024 + 452);
-    for (std::size_t i = 0; i < file.size(); ++i)
-        file[i] = static_cast<std::uint8_t>(i * 31 + i / 1024);
-    file[0] = '#';
-    return file;
-}
-
-std::string Hex(const Bytes& b)
-{
-    std::ostringstream out;
-    for (const std::uint8_t v : b)
-        out << "0123456789abcdef"[v >> 4] << "0123456789abcdef"[v & 15];
-    return out.str();
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Bytes ReadBytes(const fs::path& path)
-{
-    const std::string s = ReadFile(path);
-    return Bytes(s.begin(), s.end());
-}
-
-// ---- The emulator process ----
-
-using Exit = EmulatorExit;
-
-// The emulator on a JSON configuration.
-class Emulator : public EmulatorProcess {
-public:
-    explicit Emulator(fs::path dir) : EmulatorProcess(KX20_APPLIANCE_PATH, std::move(dir)) {}
-    bool Start(const json& config) { return EmulatorProcess::Start(config.dump(2)); }
-};
-
-// ---- The wizard's side: broadcast requests, answers on port 7789 ----
-
-struct Datagram {
-    Bytes bytes;
-    std::string from; // sender's address
-};
-
-class Client {
-public:
-    Client()
-    {
-        const int on = 1;
-        m_send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        setsockopt(m_send, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        m_reply = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(7789);
-        m_bound = bind(m_reply, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
-    }
-    ~Client()
-    {
-        close(m_send);
-        close(m_reply);
-    }
-    bool Ready() const { return m_send >= 0 && m_bound; }
-
-    void Send(const Bytes& b)
-    {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(7788);
-        inet_pton(AF_INET, "127.255.255.255", &to.sin_addr);
-        ASSERT_EQ(
-            sendto(m_send, b.data(), b.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
-            static_cast<ssize_t>(b.size()));
-    }
-
-    std::optional<Datagram> Receive(int timeoutMs = 1000)
-    {
-        pollfd p{m_reply, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) != 1)
-            return std::nullopt;
-        Datagram d{Bytes(65536), {}};
-        sockaddr_in from{};
-        socklen_t len = sizeof from;
-        const ssize_t n = recvfrom(m_reply, d.bytes.data(), d.bytes.size(), 0,
-                                   reinterpret_cast<sockaddr*>(&from), &len);
-        if (n < 0)
-            return std::nullopt;
-        d.bytes.resize(static_cast<std::size_t>(n));
-        char text[INET_ADDRSTRLEN] = {};
-        inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-        d.from = text;
-        return d;
-    }
-
-    // Everything that arrives until `quietMs` pass without a datagram (at most 50).
-    std::vector<Datagram> ReceiveAll(int quietMs = 300)
-    {
-        std::vector<Datagram> all;
-        while (all.size() < 50) {
-            std::optional<Datagram> d = Receive(quietMs);
-            if (!d)
-                break;
-            all.push_back(std::move(*d));
-        }
-        return all;
-    }
-
-    // Sends and returns the answer's text, or "" when none comes within `timeoutMs`.
-    std::string Exchange(const Bytes& b, int timeoutMs = 1000)
-    {
-        Send(b);
-        const std::optional<Datagram> d = Receive(timeoutMs);
-        return d ? AsText(d->bytes) : "";
-    }
-
-private:
-    int m_send = -1;
-    int m_reply = -1;
-    bool m_bound = false;
-};
-
-json NewAppliance(std::int32_t id, const std::string& address)
-{
-    return {{"serverId", id},
-            {"address", address},
-            {"versionText", "SetupVersion-1"},
-            {"record", {{"hostName", ""}}}};
-}
-
-json ConfiguredAppliance(std::int32_t id, const std::string& address)
-{
-    return {{"serverId", id},
-            {"address", address},
-            {"versionText", "SetupVersion-1"},
-            {"user", "admin"},
-            {"password", "kx20demo"},
-            {"record", {{"hostName", "fileserver"}, {"description", "Second floor"}}}};
-}
-
-class ApplianceTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        KX20_REQUIRE_PRIVATE_NETWORK();
-        std::string pattern = (fs::temp_directory_path() / "kx20-appliance-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_client = std::make_unique<Client>();
-        ASSERT_TRUE(m_client->Ready()) << "port 7789 is taken";
-    }
-    void TearDown() override
-    {
-        m_emulator.reset();
-        m_client.reset();
-        if (!m_dir.empty())
-            fs::remove_all(m_dir);
-    }
-
-    // `traced`: with --trace (without it the emulator builds no trace, but checks the same).
-    Emulator& Start(const std::vector<json>& appliances, bool traced = true)
-    {
-        m_emulator = std::make_unique<Emulator>(m_dir);
-        m_emulator->SetTracing(traced);
-        EXPECT_TRUE(m_emulator->Start({{"appliances", appliances}}))
-            << ReadFile(m_dir / "stderr.txt");
-        return *m_emulator;
-    }
-
-    // Stops the emulator and expects a clean run: no protocol violation seen.
-    void StopClean()
-    {
-        const Exit e = m_emulator->Stop();
-        EXPECT_EQ(e.status, 0) << e.err;
-        EXPECT_NE(e.out.find("violations: 0"), std::string::npos) << e.out << e.err;
-    }
-
-    // Select and a successful login, as the wizard does before anything else.
-    void LogIn(std::int32_t id, const std::string& user, const std::string& password, int newServer)
-    {
-        m_client->Send(SelectRequest(id));
-        m_client->Send(LoginBlock(user, password, newServer));
-        const std::optional<Datagram> reply = m_client->Receive();
-        ASSERT_TRUE(reply);
-        ASSERT_EQ(reply->bytes.size(), 592u);
-        ASSERT_EQ(GetInt(reply->bytes, kLanguage), 1);
-    }
-
-    // The settings message: header, then the record; returns the result text.
-    std::string SendSettings(std::int32_t id, const Bytes& record, int timeoutMs = 1000)
-    {
-        m_client->Send(CommandHeader(id, 0));
-        return m_client->Exchange(record, timeoutMs);
-    }
-
-    fs::path m_dir;
-    std::unique_ptr<Client> m_client;
-    std::unique_ptr<Emulator> m_emulator;
-};
 
 // ---- Discovery and login ----
 
@@ -394,7 +60,6 @@ TEST_F(ApplianceTest, LoginIsAnsweredBySelectedApplianceWithItsVerdictAt452)
         {"configured, wrong password", 7, "admin", "wrong", 0, 0},
         {"configured, password's prefix", 7, "admin", "kx20", 0, 0},
         {"configured, user in other case", 7, "Admin", "kx20demo", 0, 0},
-        {"configured, newServer 1 alone", 7, "", "", 1, 0},
         {"no configured login", 9, "", "", 0, 0},
         // Another process may emulate that one: every appliance here keeps quiet.
         {"select names no appliance here", 42, "admin", "kx20demo", 0, -1},
@@ -520,6 +185,7 @@ TEST_F(ApplianceTest, RecordTravelsBothWaysByteForByteOverRawHexBase)
     // Sent back as a setup, it becomes the configuration, byte for byte.
     Bytes setup = reply->bytes;
     PutInt(setup, kLanguage, 850);
+    SendPackage(7, ThreeChunkPackage());
     EXPECT_EQ(SendSettings(7, setup), "Daze_Zovaza_002:0");
     EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "record-7.bin"), setup);
     m_client->Send(SelectRequest(7));
@@ -535,8 +201,10 @@ TEST_F(ApplianceTest, SetupSurvivesRestartWithTheSameStateFolder)
 {
     Start({NewAppliance(3, "127.0.0.2")});
     LogIn(3, "", "", 1);
+    SendPackage(3, ThreeChunkPackage());
     EXPECT_EQ(SendSettings(3, Record("renamed", 0)), "Daze_Zovaza_002:0");
     // Other operations borrow the record's fields: they do not change the configuration.
+    SendPackage(3, ThreeChunkPackage());
     EXPECT_EQ(SendSettings(3, Record("0.60", 1)), "Daze_Zovaza_002:0");
     StopClean();
 
@@ -545,13 +213,15 @@ TEST_F(ApplianceTest, SetupSurvivesRestartWithTheSameStateFolder)
     const std::optional<Datagram> reply = m_client->Receive();
     ASSERT_TRUE(reply);
     EXPECT_EQ(TextAt(reply->bytes, 4, 20), "renamed");
-    // Configured now, it no longer takes a new-server login.
+    // Configured now, it no longer takes a new-server login (and says the sender erred).
     m_client->Send(SelectRequest(3));
     m_client->Send(LoginBlock("", "", 1));
     const std::optional<Datagram> login = m_client->Receive();
     ASSERT_TRUE(login);
     EXPECT_EQ(GetInt(login->bytes, kLanguage), 0);
-    StopClean();
+    const Exit e = m_emulator->Stop();
+    EXPECT_NE(e.out.find("violations: 1\n"), std::string::npos) << e.out << e.err;
+    EXPECT_NE(e.err.find("marked new"), std::string::npos) << e.err;
 }
 
 TEST_F(ApplianceTest, ReplyFaultsSilenceCutOrPrecedeTheAnswer)
@@ -573,6 +243,10 @@ TEST_F(ApplianceTest, ReplyFaultsSilenceCutOrPrecedeTheAnswer)
         {"settings ignored", {{"silent", {"settings"}}}, Settings, {}},
         {"short result", {{"short", {{"result", 5}}}}, Settings, {5}},
         {"stray before result", {{"stray", {"result"}}}, Settings, {stray, 18}},
+        {"discovery reply twice", {{"twice", {"discovery"}}}, Discovery, {224, 224}},
+        {"settings reply twice", {{"twice", {"login"}}}, Login, {592, 592}},
+        {"result twice", {{"twice", {"result"}}}, Settings, {18, 18}},
+        {"every result held back", {{"holdBack", {{"result", 1}}}}, Settings, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -588,7 +262,7 @@ TEST_F(ApplianceTest, ReplyFaultsSilenceCutOrPrecedeTheAnswer)
         if (c.exchange == Settings) {
             m_client->ReceiveAll(200); // the login's answer
             m_client->Send(CommandHeader(3, 0));
-            m_client->Send(Record("lab", 0));
+            m_client->Send(Record("lab", 2));
         }
         std::vector<std::size_t> sizes;
         for (const Datagram& d : m_client->ReceiveAll(200))
@@ -597,6 +271,37 @@ TEST_F(ApplianceTest, ReplyFaultsSilenceCutOrPrecedeTheAnswer)
         StopClean();
         fs::remove_all(m_emulator->StateDir());
     }
+}
+
+// One answer of N held back goes out after the next answer: the two arrive in the other order.
+// An answer sent twice counts twice in the wizard's discovery: the serverTag it then sends is
+// the one the appliance expects.
+TEST_F(ApplianceTest, HeldBackAnswerComesAfterTheNextAndDoubledRepliesMakeTheTag)
+{
+    json appliance = ConfiguredAppliance(7, "127.0.0.3");
+    appliance["results"] = {{"2", {{"code", 2}}}, {"3", {{"code", 3}}}, {"5", {{"code", 5}}}};
+    appliance["faults"] = {{"holdBack", {{"result", 2}}}, {"twice", {"discovery"}}};
+    Start({appliance});
+    m_client->Send(DiscoveryRequest());
+    EXPECT_EQ(m_client->ReceiveAll(200).size(), 2u);
+    m_client->Send(SelectRequest(7, 1));
+    m_client->Send(LoginBlock("admin", "kx20demo", 0));
+    ASSERT_TRUE(m_client->Receive());
+
+    const auto settings = [this](std::int32_t operation) {
+        m_client->Send(CommandHeader(7, 0, 1));
+        m_client->Send(Record("fileserver", operation));
+    };
+    settings(2);
+    EXPECT_EQ(AsText(m_client->Receive()->bytes), "Daze_Zovaza_002:2");
+    settings(3);
+    EXPECT_FALSE(m_client->Receive(300)) << "held back";
+    settings(5);
+    std::vector<std::string> texts;
+    for (const Datagram& d : m_client->ReceiveAll(300))
+        texts.push_back(AsText(d.bytes));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Daze_Zovaza_002:5", "Daze_Zovaza_002:3"}));
+    StopClean();
 }
 
 // ---- Checks of what arrives, and the trace ----
@@ -620,7 +325,7 @@ TEST_F(ApplianceTest, ProtocolViolationIsCountedAndFailsStrictRun)
         {"record without header", {Record("x", 0)}, "without a header", ""},
         {"chunk without header", {Chunk(file, 0, 1)}, "without a package header", ""},
         {"sequence skipped", {CommandHeader(4, 3000), Chunk(file, 1, 2)}, "out of order", "RSFail"},
-        {"package without '#'", {CommandHeader(4, 10), Chunk(noHash, 0, 1)}, "'#'", "RSOK:1"},
+        {"package without '#'", {CommandHeader(4, 10), Chunk(noHash, 0, 1)}, "'#'", "RSFail"},
         {"more than the size",
          {CommandHeader(4, 1024), Chunk(file, 0, 1), Chunk(file, 1, 2)},
          "more bytes than the header's size",
@@ -647,6 +352,34 @@ TEST_F(ApplianceTest, ProtocolViolationIsCountedAndFailsStrictRun)
     }
 }
 
+// A configuration that cannot be used is refused with the place and the reason, exit status 2.
+TEST_F(ApplianceTest, ConfigurationThatCannotBeUsedIsRefusedNamingThePlace)
+{
+    const struct {
+        const char* text;
+        std::string reason;
+    } cases[] = {
+        {R"({"appliances": [{"serverId": 1e400, "address": "127.0.0.2"}]})",
+         "not valid JSON: a number out of range"},
+        {R"({"appliances": [{"serverId": 3, "address": "127.0.0.2",
+             "results": {"2": {"failureCode": "4"}}}]})",
+         "appliances[0].results.2.failureCode: expected an integer"},
+        {R"({"appliances": [{"serverId": 3, "address": "127.0.0.2",
+             "faults": {"holdBack": {"ack": 0}}}]})",
+         "appliances[0].faults.holdBack.ack: must be from 1 to 1000000"},
+        {R"({"appliances": [{"serverId": 3, "address": "127.0.0.2",
+             "faults": {"twice": ["chunk"]}}]})",
+         "unknown reply \"chunk\" in \"twice\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Emulator emulator(m_dir);
+        EXPECT_FALSE(emulator.EmulatorProcess::Start(c.text));
+        const Exit e = emulator.Stop();
+        EXPECT_NE(e.err.find(c.reason), std::string::npos) << e.err;
+    }
+}
+
 TEST_F(ApplianceTest, LoginBeforeAnySelectIsAViolation)
 {
     Start({NewAppliance(3, "127.0.0.2")});
@@ -664,7 +397,7 @@ TEST_F(ApplianceTest, TraceHasALinePerDatagramWithPasswordsMasked)
     appliance["record"]["ispPassword"] = "Isp-Secret";
     Start({appliance});
     LogIn(7, "admin", "Login-Secret", 0);
-    Bytes record = Record("fileserver", 0);
+    Bytes record = Record("fileserver", 2);
     PutText(record, kAdminPassword, "New-Admin-Secret");
     PutText(record, kIspPassword, "New-Isp-Secret");
     EXPECT_EQ(SendSettings(7, record), "Daze_Zovaza_002:0");

@@ -57,6 +57,18 @@ void ApplianceTest::StopEmulator()
     }
 }
 
+void ApplianceTest::StopEmulatorAllowing(const std::string& violation)
+{
+    const EmulatorExit exit = m_emulator->Stop();
+    EXPECT_TRUE(exit.status == 0 || exit.status == 1) << exit.out << exit.err;
+    std::istringstream lines(exit.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("violation:") != std::string::npos) {
+            EXPECT_NE(line.find(violation), std::string::npos) << line;
+        }
+    }
+}
+
 void ApplianceTest::OpenWizard(bool service)
 {
     OpenSheet(service, "127.255.255.255");

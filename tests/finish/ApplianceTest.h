@@ -25,6 +25,8 @@ protected:
     bool Start(const nlohmann::json& config);
     // Stops it and expects no protocol violation.
     void StopEmulator();
+    // Stops it and expects no protocol violation but those naming `violation`.
+    void StopEmulatorAllowing(const std::string& violation);
     // A wizard of the mode moved onto the server list, whose discovery finds the appliance.
     void OpenWizard(bool service);
     // Chooses the one row and presses Next, answering the login dialog of a configured

@@ -86,6 +86,9 @@ TEST_F(BadDatagrams, NoLoginIsTakenFromAnythingButAWholeRecord)
     }
     EXPECT_EQ(BytesOf(theSettings), BytesOf(empty));
     EXPECT_EQ(sprayer.Sent(), sprayer.All().size());
+    // When the wizard counted a datagram of the burst as a further discovery reply, the
+    // appliance sees a serverTag its own replies do not make.
+    StopEmulatorAllowing("select request: serverTag");
 }
 
 TEST_F(BadDatagrams, NoChunkCountsAsAcknowledgedByAnythingButItsAcknowledgement)

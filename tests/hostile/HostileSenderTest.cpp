@@ -67,7 +67,9 @@ TEST_F(HostileSender, NothingTheForgerSendsIsTakenOnceTheApplianceIsChosen)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information"));
 
-    StopEmulator();
+    // The wizard counted the forged discovery reply, so its serverTag is one more than the
+    // appliance's own replies make it: the appliance sees that, and nothing else.
+    StopEmulatorAllowing("serverTag 1, but the appliance's replies to one discovery make it 0");
     // Every chunk arrived intact, in spite of the forged acknowledgements.
     EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
     // Chunk 2 went twice (its acknowledgement lost), chunk 3 twice (refused once).

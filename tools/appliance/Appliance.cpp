@@ -25,11 +25,23 @@ void Merge(Outcome& out, PackageIntake::Verdict& v)
 {
     out.violations.insert(out.violations.end(), v.violations.begin(), v.violations.end());
     out.notes.insert(out.notes.end(), v.notes.begin(), v.notes.end());
+    out.errors.insert(out.errors.end(), v.errors.begin(), v.errors.end());
 }
 
 template <std::size_t N> bool HasNul(const char (&field)[N])
 {
     return FieldText(field).size() < N;
+}
+
+std::string RecordBytes(const ServerSettings& record)
+{
+    const auto bytes = record.Bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+bool NeedsPackage(std::int32_t operation)
+{
+    return operation == kOpSetup || operation == kOpDiskService || operation == kOpFirmwareUpdate;
 }
 
 } // namespace
@@ -44,6 +56,12 @@ Appliance::Appliance(ApplianceConfig config, const Store& store, bool tracing)
         m_record = *saved;
 }
 
+std::int64_t Appliance::DiscoveryTag() const
+{
+    const std::int64_t copies = m_config.faults.twiceReplies.contains(ReplyKind::Discovery) ? 2 : 1;
+    return std::max<std::int64_t>(0, copies * m_config.discoveryReplies - 1);
+}
+
 void Appliance::Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> bytes,
                      std::string name, int delayMs, nlohmann::json fields)
 {
@@ -55,7 +73,25 @@ void Appliance::Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> byt
         bytes.resize(it->second);
         fields["short"] = true;
     }
-    out.replies.push_back({std::move(bytes), std::move(name), delayMs, std::move(fields)});
+    Reply reply{std::move(bytes), std::move(name), delayMs, std::move(fields)};
+    const int copies = faults.twiceReplies.contains(kind) ? 2 : 1;
+    const std::int64_t made = ++m_answers[kind];
+    if (const auto it = faults.heldBackReplies.find(kind);
+        it != faults.heldBackReplies.end() && made % it->second == 0) {
+        out.notes.push_back("fault: answer held back until the next one");
+        if (copies == 2)
+            m_held.push_back(reply);
+        m_held.push_back(std::move(reply));
+        return;
+    }
+    if (copies == 2)
+        out.replies.push_back(reply);
+    out.replies.push_back(std::move(reply));
+    for (Reply& held : m_held) {
+        held.delayMs = delayMs;
+        out.replies.push_back(std::move(held));
+    }
+    m_held.clear();
 }
 
 Outcome Appliance::OnDiscovery()
@@ -97,6 +133,8 @@ Outcome Appliance::OnLogin(const LoginBlock& login)
     if (login.newServer != 0 && login.newServer != 1)
         out.violations.push_back("login block: newServer is " +
                                  std::to_string(static_cast<std::int32_t>(login.newServer)));
+    else if (login.newServer == 1 && !IsNew())
+        out.violations.push_back("login block marked new (newServer 1) for a configured appliance");
     if (m_config.faults.silentLogin) {
         out.notes.push_back("fault: login ignored");
         return out;
@@ -106,7 +144,7 @@ Outcome Appliance::OnLogin(const LoginBlock& login)
                                {"password", "***"},
                                {"newServer", static_cast<std::int32_t>(login.newServer)},
                                {"accepted", accepted}};
-    SaveState();
+    SaveState(out);
     ServerSettings reply = m_record;
     reply.language = accepted ? 1 : 0;
     const auto bytes = reply.Bytes();
@@ -118,39 +156,35 @@ Outcome Appliance::OnLogin(const LoginBlock& login)
 Outcome Appliance::OnPackageHeader(const CommandHeader& header)
 {
     Outcome out;
-    if (m_awaitingRecord) {
-        out.violations.push_back("settings header not followed by its record");
-        m_awaitingRecord = false;
-    }
     PackageIntake::Verdict v = m_intake.Begin(header.serverTag, header.size);
     Merge(out, v);
+    m_packageSinceRecord = true;
     m_lastReceived["package"] = m_intake.Describe();
-    SaveState();
+    SaveState(out);
     return out;
 }
 
 Outcome Appliance::OnChunk(const PackageChunk& chunk)
 {
     Outcome out;
+    const bool wasOpen = m_intake.IsOpen();
     PackageIntake::Verdict v = m_intake.Take(chunk);
     Merge(out, v);
+    // The state file follows the transfer at its start and end, not every chunk.
+    if (wasOpen && !m_intake.IsOpen()) {
+        m_lastReceived["package"] = m_intake.Describe();
+        SaveState(out);
+    }
     // One per chunk: its decoded fields only when they are traced.
     if (v.ack)
         Send(out, ReplyKind::Ack, TextDatagram(*v.ack), "ack", 0,
              m_bTracing ? nlohmann::json{{"text", JsonTextFromBytes(*v.ack)}} : nullptr);
-    // The state file follows the transfer at its start and end, not every chunk.
-    if (!m_intake.IsOpen()) {
-        m_lastReceived["package"] = m_intake.Describe();
-        SaveState();
-    }
     return out;
 }
 
 Outcome Appliance::OnSettingsHeader(const CommandHeader& header)
 {
     Outcome out;
-    if (m_awaitingRecord)
-        out.violations.push_back("settings header not followed by its record");
     if (header.size != 0)
         out.violations.push_back("settings header with size " + std::to_string(header.size) +
                                  " (must be 0)");
@@ -168,7 +202,7 @@ Outcome Appliance::OnSettingsHeader(const CommandHeader& header)
     }
     m_awaitingRecord = true;
     m_lastReceived["settingsHeader"] = {{"serverTag", header.serverTag}, {"size", header.size}};
-    SaveState();
+    SaveState(out);
     return out;
 }
 
@@ -176,6 +210,33 @@ OperationResult Appliance::ResultFor(std::int32_t operation) const
 {
     const auto it = m_config.results.find(operation);
     return it == m_config.results.end() ? OperationResult{} : it->second;
+}
+
+bool Appliance::Acceptable(const ServerSettings& record, Outcome& out) const
+{
+    const std::size_t before = out.violations.size();
+    const std::int32_t operation = record.operation;
+    for (std::string& problem : RecordProblems(record, m_record))
+        out.violations.push_back("record: " + problem);
+    if (operation < kOpSetup || operation > kOpFlashReset)
+        out.violations.push_back("record: operation " + std::to_string(operation) +
+                                 " is none of 0 to 5");
+    else if (NeedsPackage(operation) && !m_packageSinceRecord)
+        out.violations.push_back("record: operation " + std::to_string(operation) +
+                                 " without a package before it");
+    else if (!NeedsPackage(operation) && m_packageSinceRecord)
+        out.violations.push_back("record: operation " + std::to_string(operation) +
+                                 " takes no package, but one came before it");
+    if (out.violations.size() > before)
+        return false;
+    if (NeedsPackage(operation) && !m_intake.IsComplete()) {
+        // Not a fault of this record: the chunks were lost, refused or not stored.
+        out.notes.push_back("operation " + std::to_string(operation) +
+                            " cannot be carried out: the package is not whole (" +
+                            m_intake.Progress() + ")");
+        return false;
+    }
+    return true;
 }
 
 Outcome Appliance::OnRecord(const ServerSettings& record)
@@ -190,23 +251,48 @@ Outcome Appliance::OnRecord(const ServerSettings& record)
         out.notes.push_back("fault: settings ignored");
         return out;
     }
-    m_store.SaveReceivedRecord(m_config.serverId, record);
-    // Only a setup changes the configuration: other operations borrow its fields.
-    if (record.operation == kOpSetup) {
-        m_record = record;
-        m_store.SaveRecord(m_config.serverId, m_record);
-    }
-    const OperationResult result = ResultFor(record.operation);
+    const OperationResult configured = ResultFor(record.operation);
+    const std::int32_t failure =
+        configured.failureCode.value_or(DefaultFailureCode(record.operation));
+    OperationResult result = configured;
+    const bool acceptable = Acceptable(record, out);
+    m_packageSinceRecord = false;
+    m_intake.Forget();
     m_lastReceived["record"] = DescribeRecord(record);
-    m_lastReceived["result"] = {{"code", result.code}, {"delayMs", result.delayMs}};
-    SaveState();
+    if (!acceptable) {
+        // Nothing of it is stored or applied.
+        result = {failure, 0, {}};
+        m_lastReceived["result"] = {{"code", result.code}, {"carriedOut", false}};
+        SaveState(out);
+    } else {
+        m_lastReceived["result"] = {
+            {"code", result.code}, {"delayMs", result.delayMs}, {"carriedOut", true}};
+        std::vector<StateFile> files = {
+            {Store::ReceivedName(m_config.serverId), RecordBytes(record)}};
+        // Only a setup changes the configuration: other operations borrow its fields.
+        if (record.operation == kOpSetup)
+            files.push_back({Store::RecordName(m_config.serverId), RecordBytes(record)});
+        if (Save(std::move(files), out)) {
+            if (record.operation == kOpSetup)
+                m_record = record;
+        } else {
+            result = {failure, 0, {}};
+            m_lastReceived["result"] = {{"code", result.code}, {"carriedOut", false}};
+        }
+    }
     const std::string text = BuildResultText(result.code);
     Send(out, ReplyKind::Result, TextDatagram(text), "result", result.delayMs,
          {{"text", text}, {"operation", static_cast<std::int32_t>(record.operation)}});
     return out;
 }
 
-void Appliance::SaveState()
+bool Appliance::Save(std::vector<StateFile> files, Outcome& out)
 {
-    m_store.SaveLastReceived(m_config.serverId, m_lastReceived);
+    files.push_back({Store::StateName(m_config.serverId), m_lastReceived.dump(2) + "\n"});
+    std::string error;
+    if (m_store.WriteFiles(files, error))
+        return true;
+    out.errors.push_back(error);
+    out.notes.push_back("not saved: " + error);
+    return false;
 }

@@ -3,8 +3,13 @@
 // One emulated appliance: its record, the login it accepts, its package intake and the
 // settings message with its result. It answers messages already routed to it and says what
 // it would send; sockets and timing are the server's business.
+//
+// A record that breaks a rule, or whose operation cannot be carried out (no whole package
+// before a setup, a disk service or a firmware update), is answered with the operation's failure
+// code and changes nothing stored; so does one whose files cannot be saved.
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
@@ -28,6 +33,7 @@ struct Outcome {
     std::vector<Reply> replies;
     std::vector<std::string> violations;
     std::vector<std::string> notes;
+    std::vector<std::string> errors; // the state folder failed (for stderr)
 };
 
 class Appliance {
@@ -42,8 +48,15 @@ public:
     bool IsNew() const { return FieldText(m_record.hostName).empty(); }
     // The appliance hears nothing at all (fault).
     bool IsDeaf() const { return m_config.faults.silentAll; }
+    // The serverTag a wizard sends after hearing every reply to one discovery request.
+    std::int64_t DiscoveryTag() const;
+    // A settings header came and its record not yet.
+    bool AwaitingRecord() const { return m_awaitingRecord; }
+    void CancelRecord() { m_awaitingRecord = false; }
 
     Outcome OnDiscovery();
+    // A select request named this appliance: a new exchange begins.
+    void OnSelect() { m_packageSinceRecord = false; }
     Outcome OnLogin(const LoginBlock& login);
     Outcome OnPackageHeader(const CommandHeader& header);
     Outcome OnChunk(const PackageChunk& chunk);
@@ -51,12 +64,18 @@ public:
     Outcome OnRecord(const ServerSettings& record);
 
 private:
-    // Adds a reply as the faults of its kind make it: cut short, after a stray datagram.
+    // Adds a reply as the faults of its kind make it: cut short, after a stray datagram, twice,
+    // or held back until the next answer.
     void Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> bytes, std::string name,
               int delayMs, nlohmann::json fields);
     bool Accepts(const LoginBlock& login) const;
     OperationResult ResultFor(std::int32_t operation) const;
-    void SaveState();
+    // Why this record cannot be carried out: violations of the rules, and notes for an
+    // operation the appliance cannot perform (an incomplete package).
+    bool Acceptable(const ServerSettings& record, Outcome& out) const;
+    // Writes the files with the decoded state; false (with the error) when they cannot be.
+    bool Save(std::vector<StateFile> files, Outcome& out);
+    void SaveState(Outcome& out) { Save({}, out); }
 
     ApplianceConfig m_config;
     const Store& m_store;
@@ -64,6 +83,9 @@ private:
     int m_version = 0;
     PackageIntake m_intake;
     bool m_bTracing;
-    bool m_awaitingRecord = false; // a settings header came, its record not yet
+    bool m_awaitingRecord = false;     // a settings header came, its record not yet
+    bool m_packageSinceRecord = false; // a package header came since the last record or select
+    std::map<ReplyKind, std::int64_t> m_answers; // answers made, by kind (for held-back ones)
+    std::vector<Reply> m_held;                   // held back until the next answer
     nlohmann::json m_lastReceived = nlohmann::json::object();
 };

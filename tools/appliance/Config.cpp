@@ -1,6 +1,7 @@
 #include "Config.h"
 
 #include <arpa/inet.h>
+#include <charconv>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kMaxDiscoveryReplies = 100;
 constexpr int kMaxDelayMs = 24 * 3600 * 1000;
+constexpr int kMaxHoldBackEvery = 1000000;
 
 // Reading of one JSON object that names the place of every error and refuses unknown keys.
 class Reader {
@@ -145,21 +147,18 @@ std::map<std::int32_t, OperationResult> ParseResults(const json& value, const st
     for (const auto& [key, entry] : value.items()) {
         outer.Find(key);
         std::int32_t operation = 0;
-        try {
-            std::size_t used = 0;
-            const long op = std::stol(key, &used);
-            if (used != key.size() || op < INT32_MIN || op > INT32_MAX)
-                throw std::invalid_argument(key);
-            operation = static_cast<std::int32_t>(op);
-        } catch (const std::exception&) {
+        const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), operation);
+        if (key.empty() || ec != std::errc() || end != key.data() + key.size())
             outer.Fail("key \"" + key + "\" is not an operation code");
-        }
         Reader r(entry, outer.Where(key));
         OperationResult result;
         if (const json* v = r.Find("code"))
             result.code = static_cast<std::int32_t>(r.Integer("code", *v, INT32_MIN, INT32_MAX));
         if (const json* v = r.Find("delayMs"))
             result.delayMs = static_cast<int>(r.Integer("delayMs", *v, 0, kMaxDelayMs));
+        if (const json* v = r.Find("failureCode"))
+            result.failureCode =
+                static_cast<std::int32_t>(r.Integer("failureCode", *v, INT32_MIN, INT32_MAX));
         r.RefuseUnknownKeys();
         results[operation] = result;
     }
@@ -238,13 +237,27 @@ Faults ParseFaults(const json& value, const std::string& where)
             faults.shortReplies[*kind] = static_cast<std::size_t>(s.Integer(name, count, 0, limit));
         }
     }
-    if (const json* v = r.Find("stray")) {
-        for (const std::string& name : NameList(*v, r.Where("stray"))) {
+    for (const auto& [key, kinds] :
+         {std::pair{"stray", &faults.strayReplies}, std::pair{"twice", &faults.twiceReplies}}) {
+        if (const json* v = r.Find(key)) {
+            for (const std::string& name : NameList(*v, r.Where(key))) {
+                const std::optional<ReplyKind> kind = ReplyKindNamed(name);
+                if (!kind)
+                    r.Fail("unknown reply \"" + name + "\" in \"" + key +
+                           "\" (discovery, login, ack, result)");
+                kinds->insert(*kind);
+            }
+        }
+    }
+    if (const json* v = r.Find("holdBack")) {
+        Reader h(*v, r.Where("holdBack"));
+        for (const auto& [name, every] : v->items()) {
+            h.Find(name);
             const std::optional<ReplyKind> kind = ReplyKindNamed(name);
             if (!kind)
-                r.Fail("unknown reply \"" + name +
-                       "\" in \"stray\" (discovery, login, ack, result)");
-            faults.strayReplies.insert(*kind);
+                h.Fail("unknown reply \"" + name + "\" (discovery, login, ack, result)");
+            faults.heldBackReplies[*kind] =
+                static_cast<int>(h.Integer(name, every, 1, kMaxHoldBackEvery));
         }
     }
     r.RefuseUnknownKeys();
@@ -304,6 +317,19 @@ void CheckDistinct(const std::vector<ApplianceConfig>& appliances)
 
 } // namespace
 
+std::int32_t DefaultFailureCode(std::int32_t operation)
+{
+    switch (operation) {
+    case kOpBackup:
+    case kOpRestore:
+        return 5; // "Unknown error during backup/restore !"
+    case kOpFlashReset:
+        return 255; // "DOC update failure with unknown reason !"
+    default:
+        return 4;
+    }
+}
+
 Config ParseConfig(const std::string& jsonText)
 {
     json doc;
@@ -316,6 +342,9 @@ Config ParseConfig(const std::string& jsonText)
         if (const auto at = why.find("; last read:"); at != std::string::npos)
             why.erase(at);
         throw ConfigError("not valid JSON: " + why);
+    } catch (const json::exception&) {
+        // A number beyond what a double holds (out_of_range 406); its text is not repeated.
+        throw ConfigError("not valid JSON: a number out of range");
     }
     Reader top(doc, "config");
     const json& list = top.Require("appliances");

@@ -36,11 +36,20 @@ struct Faults {
     bool silentAll = false;      // the appliance hears nothing
     std::map<ReplyKind, std::size_t> shortReplies; // only this many bytes of the answer are sent
     std::set<ReplyKind> strayReplies; // an unrelated datagram goes out just before the answer
+    std::set<ReplyKind> twiceReplies; // the answer goes out twice
+    // One answer of every N is held back and goes out just after the appliance's next answer.
+    std::map<ReplyKind, int> heldBackReplies;
 };
+
+// The code of an operation that cannot be carried out (its record broke a rule, or its state
+// could not be saved) unless the configuration gives one: the "unknown error" code of the
+// operation's result messages where it has one, else 4.
+std::int32_t DefaultFailureCode(std::int32_t operation);
 
 struct OperationResult {
     std::int32_t code = 0;
     int delayMs = 0;
+    std::optional<std::int32_t> failureCode; // none: DefaultFailureCode
 };
 
 struct ApplianceConfig {

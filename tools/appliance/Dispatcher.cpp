@@ -30,6 +30,7 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
     Handling h;
     if (m_tracing)
         h.line = {{"dir", "in"}, {"size", datagram.size()}};
+    CheckRecordFollows(datagram.size(), h);
     switch (datagram.size()) {
     case kDiscoveryRequestSize:
         Discovery(datagram, h);
@@ -91,6 +92,26 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
     return h;
 }
 
+void Dispatcher::CheckRecordFollows(std::size_t size, Handling& h)
+{
+    if (!m_recordDue || size == kServerSettingsSize || size == kDiscoveryRequestSize)
+        return;
+    Appliance& a = *m_appliances[*m_recordDue];
+    m_recordDue.reset();
+    if (a.AwaitingRecord()) {
+        h.violations.push_back("settings header not followed by its record");
+        a.CancelRecord();
+    }
+}
+
+void Dispatcher::CheckTag(const Appliance& a, std::int32_t tag, const char* what, Handling& h)
+{
+    if (tag != a.DiscoveryTag())
+        h.violations.push_back(std::string(what) + ": serverTag " + std::to_string(tag) +
+                               ", but the appliance's replies to one discovery make it " +
+                               std::to_string(a.DiscoveryTag()));
+}
+
 void Dispatcher::Discovery(std::span<const std::uint8_t> datagram, Handling& h)
 {
     h.kind = "discovery-request";
@@ -122,6 +143,10 @@ void Dispatcher::Select(std::span<const std::uint8_t> datagram, Handling& h)
             h.appliance = m_appliances[i]->ServerId();
         }
     }
+    if (m_selection == Selection::Here) {
+        CheckTag(*m_appliances[m_selected], request.serverTag, "select request", h);
+        m_appliances[m_selected]->OnSelect();
+    }
     // Another emulator (or a real appliance) on the same LAN may own that identifier.
     if (m_selection == Selection::Elsewhere)
         AddNote(h, "names no appliance of this process");
@@ -151,10 +176,13 @@ void Dispatcher::Header(std::span<const std::uint8_t> datagram, Handling& h)
         return;
     if (header.word == PackageWord(a->ServerId())) {
         h.kind = "package-header";
+        CheckTag(*a, header.serverTag, "package header", h);
         Take(m_selected, a->OnPackageHeader(header), h);
     } else if (header.word == SettingsWord(a->ServerId())) {
         h.kind = "settings-header";
+        CheckTag(*a, header.serverTag, "settings header", h);
         Take(m_selected, a->OnSettingsHeader(header), h);
+        m_recordDue = m_selected;
     } else if (const std::string owner = OwnerOfWord(header.word); !owner.empty()) {
         h.violations.push_back("command header for " + owner + ", which is not selected");
     } else {
@@ -187,6 +215,9 @@ Appliance* Dispatcher::Selected(const std::string& what, Handling& h)
 void Dispatcher::Take(std::size_t index, Outcome outcome, Handling& h)
 {
     h.violations.insert(h.violations.end(), outcome.violations.begin(), outcome.violations.end());
+    for (const std::string& e : outcome.errors)
+        h.errors.push_back("appliance " + std::to_string(m_appliances[index]->ServerId()) + ": " +
+                           e);
     for (const std::string& n : outcome.notes)
         AddNote(h, n);
     for (Reply& r : outcome.replies)

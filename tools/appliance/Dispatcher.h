@@ -26,6 +26,7 @@ struct Handling {
     nlohmann::json line;                   // trace line of the datagram (only when tracing)
     std::vector<Outgoing> out;             // in the order they were made
     std::vector<std::string> violations;   // also listed in `line`
+    std::vector<std::string> errors;       // the state folder failed (for stderr)
 };
 
 class Dispatcher {
@@ -45,6 +46,10 @@ private:
     void Discovery(std::span<const std::uint8_t> datagram, Handling& h);
     void Select(std::span<const std::uint8_t> datagram, Handling& h);
     void Header(std::span<const std::uint8_t> datagram, Handling& h);
+    // A settings header must be followed by its record: any other datagram for the appliances
+    // breaks the rule (a discovery request may come from another PC at any time).
+    void CheckRecordFollows(std::size_t size, Handling& h);
+    void CheckTag(const Appliance& a, std::int32_t tag, const char* what, Handling& h);
     // The selected appliance, or nothing (with the violation or note that says why).
     Appliance* Selected(const std::string& what, Handling& h);
     void Take(std::size_t index, Outcome outcome, Handling& h);
@@ -56,4 +61,5 @@ private:
     bool m_tracing;
     Selection m_selection = Selection::None;
     std::size_t m_selected = 0;
+    std::optional<std::size_t> m_recordDue; // the appliance whose settings header came last
 };

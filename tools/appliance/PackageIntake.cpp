@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string AckText(std::int32_t sequence)
-{
-    return BuildAckOk(sequence);
-}
-
-} // namespace
-
 PackageIntake::PackageIntake(const ::Store& store, std::int32_t serverId,
                              std::vector<ChunkFaultRule> faults, bool acks)
     : m_store(store), m_serverId(serverId), m_faults(std::move(faults)), m_acks(acks)
@@ -26,27 +17,30 @@ PackageIntake::Verdict PackageIntake::Begin(std::int32_t serverTag, std::int32_t
     }
     m_begun = true;
     m_complete = false;
+    m_forgotten = false;
+    m_damaged = false;
+    m_reported = false;
     m_serverTag = serverTag;
     m_size = size;
     m_received = 0;
     m_nextSeq = 1;
     m_fired.clear();
-    m_fileName.clear();
+    m_file = PackageFile();
     if (size <= 0) {
         // A package begins with '#', so it has at least one byte.
         v.violations.push_back("package header with size " + std::to_string(size));
-        m_complete = true;
         return v;
     }
     m_open = true;
     m_file = m_store.NewPackage(m_serverId);
-    m_fileName = m_file.FileName();
-    if (!m_file.IsOpen())
-        v.notes.push_back("cannot write " + m_fileName + " in the state folder");
+    if (!m_file.Error().empty()) {
+        v.errors.push_back(m_file.Error());
+        m_reported = true;
+    }
     return v;
 }
 
-PackageIntake::Arrival PackageIntake::Classify(std::int32_t sequence) const
+PackageIntake::Arrival PackageIntake::Classify(std::int64_t sequence) const
 {
     if (sequence == m_nextSeq)
         return Arrival::Next;
@@ -56,7 +50,7 @@ PackageIntake::Arrival PackageIntake::Classify(std::int32_t sequence) const
     return Arrival::OutOfOrder;
 }
 
-std::optional<ChunkFault> PackageIntake::FaultFor(std::int32_t sequence)
+std::optional<ChunkFault> PackageIntake::FaultFor(std::int64_t sequence)
 {
     for (const ChunkFaultRule& rule : m_faults) {
         if (rule.seq != sequence)
@@ -68,85 +62,131 @@ std::optional<ChunkFault> PackageIntake::FaultFor(std::int32_t sequence)
     return std::nullopt;
 }
 
-PackageIntake::Verdict PackageIntake::Take(const PackageChunk& chunk)
+// A chunk when no transfer is open (the repeat of a complete package's last chunk aside).
+PackageIntake::Verdict PackageIntake::Closed(const PackageChunk& chunk) const
 {
     Verdict v;
-    const bool hasSeq = chunk.sequence.has_value();
-    const bool answer = m_acks && hasSeq;
-    // The last chunk sent again after the package was complete: its acknowledgement was lost.
-    const bool repeatAfterEnd =
-        !IsOpen() && m_complete && hasSeq && Classify(*chunk.sequence) == Arrival::Repeat;
-    if (!IsOpen() && !repeatAfterEnd) {
-        v.violations.push_back(m_complete ? "chunk after the package was complete: more bytes "
-                                            "than the header's size (" +
-                                                std::to_string(m_size) + ")"
-                                          : std::string("chunk without a package header"));
-        return v;
-    }
-    if (hasSeq != m_acks)
-        v.violations.push_back(hasSeq ? "1029-byte chunk to an appliance of version 0"
-                                      : "1025-byte chunk to an appliance that acknowledges chunks");
-    const std::uint8_t sum = ChunkChecksum(chunk.payload);
-    if (sum != chunk.checksum) {
-        v.violations.push_back("checksum mismatch: chunk says " + std::to_string(chunk.checksum) +
-                               ", payload sums to " + std::to_string(sum));
-        if (hasSeq) {
-            if (answer)
-                v.ack = std::string(kAckFailText);
-            return v; // refused: the sender sends it again
-        }
-        // Without acknowledgements nothing is sent again: keep the bytes in their place.
-    }
-    if (!hasSeq) {
-        Store(chunk, v);
-        return v;
-    }
-    const std::int32_t seq = *chunk.sequence;
-    const Arrival arrival = Classify(seq);
-    if (arrival == Arrival::OutOfOrder) {
-        v.violations.push_back("sequence " + std::to_string(seq) + " out of order, expected " +
-                               std::to_string(m_nextSeq));
-        if (answer)
-            v.ack = std::string(kAckFailText);
-        return v;
-    }
-    const std::optional<ChunkFault> fault = FaultFor(seq);
-    if (fault == ChunkFault::RsFail || fault == ChunkFault::WrongSeq) {
-        v.notes.push_back(fault == ChunkFault::RsFail ? "fault: RSFail" : "fault: wrong sequence");
-        if (answer)
-            v.ack = fault == ChunkFault::RsFail ? std::string(kAckFailText) : AckText(seq - 1);
-        return v;
-    }
-    if (arrival == Arrival::Repeat)
-        v.notes.push_back("repeat of the last chunk");
+    const bool last = m_begun && !m_forgotten;
+    if (last && m_size <= 0)
+        v.violations.push_back("chunk after a package header of size " + std::to_string(m_size) +
+                               ", which announces no package");
+    else if (last && m_complete && chunk.sequence && *chunk.sequence == m_nextSeq)
+        v.violations.push_back("chunk after the package was complete: more bytes than the "
+                               "header's size (" +
+                               std::to_string(m_size) + ")");
+    else if (last && m_complete && !chunk.sequence)
+        v.violations.push_back("chunk after the package was complete (" + std::to_string(m_size) +
+                               " bytes), with no header of its own");
     else
-        Store(chunk, v);
-    if (fault == ChunkFault::DropAck)
-        v.notes.push_back("fault: acknowledgement dropped");
-    else if (answer)
-        v.ack = AckText(seq);
+        v.violations.push_back("chunk without a package header");
     return v;
 }
 
-void PackageIntake::Store(const PackageChunk& chunk, Verdict& v)
+std::string PackageIntake::Refusal(const PackageChunk& chunk) const
 {
-    if (m_received == 0 && chunk.payload[0] != '#')
-        v.violations.push_back("package does not begin with '#'");
+    const std::uint8_t sum = ChunkChecksum(chunk.payload);
+    if (sum != chunk.checksum)
+        return "checksum mismatch: chunk says " + std::to_string(chunk.checksum) +
+               ", payload sums to " + std::to_string(sum);
+    const bool first = m_received == 0 && m_open;
+    if (chunk.sequence) {
+        const Arrival arrival = Classify(*chunk.sequence);
+        if (arrival == Arrival::OutOfOrder)
+            return "sequence " + std::to_string(*chunk.sequence) + " out of order, expected " +
+                   std::to_string(m_nextSeq);
+        if (first && arrival == Arrival::Next && chunk.payload[0] != '#')
+            return "package does not begin with '#'";
+    } else if (first && chunk.payload[0] != '#') {
+        return "package does not begin with '#'";
+    }
+    return {};
+}
+
+PackageIntake::Verdict PackageIntake::Take(const PackageChunk& chunk)
+{
+    const bool hasSeq = chunk.sequence.has_value();
+    // The last chunk sent again after the package was complete: its acknowledgement was lost.
+    const bool repeatAfterEnd = !IsOpen() && m_complete && !m_forgotten && hasSeq &&
+                                Classify(*chunk.sequence) == Arrival::Repeat;
+    if (!IsOpen() && !repeatAfterEnd)
+        return Closed(chunk);
+    Verdict v;
+    if (hasSeq != m_acks) {
+        v.violations.push_back(hasSeq ? "1029-byte chunk to an appliance of version 0"
+                                      : "1025-byte chunk to an appliance that acknowledges chunks");
+        if (m_acks)
+            v.ack = std::string(kAckFailText);
+        return v;
+    }
+    if (const std::string why = Refusal(chunk); !why.empty()) {
+        v.violations.push_back(why);
+        if (m_acks) {
+            v.ack = std::string(kAckFailText); // refused: the sender sends it again
+            return v;
+        }
+        // Without acknowledgements nothing is sent again: the package cannot be whole.
+        m_damaged = true;
+        Skip(v);
+        return v;
+    }
+    if (!hasSeq) {
+        if (m_damaged || !m_file.Error().empty() || !Store(chunk, v))
+            Skip(v);
+        return v;
+    }
+    const std::int64_t seq = *chunk.sequence;
+    const std::optional<ChunkFault> fault = FaultFor(seq);
+    if (fault == ChunkFault::RsFail || fault == ChunkFault::WrongSeq) {
+        v.notes.push_back(fault == ChunkFault::RsFail ? "fault: RSFail" : "fault: wrong sequence");
+        v.ack = fault == ChunkFault::RsFail ? std::string(kAckFailText) : BuildAckOk(seq - 1);
+        return v;
+    }
+    if (Classify(seq) == Arrival::Repeat) {
+        v.notes.push_back("repeat of the last chunk");
+    } else if (!m_file.Error().empty() || !Store(chunk, v)) {
+        v.notes.push_back("the package cannot be stored: " + m_file.Error());
+        v.ack = std::string(kAckFailText);
+        return v;
+    }
+    if (fault == ChunkFault::DropAck)
+        v.notes.push_back("fault: acknowledgement dropped");
+    else
+        v.ack = BuildAckOk(seq);
+    return v;
+}
+
+bool PackageIntake::Store(const PackageChunk& chunk, Verdict& v)
+{
     const auto n = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(kChunkPayloadSize), m_size - m_received));
-    if (!m_file.Write(std::span(chunk.payload).first(n)))
-        v.notes.push_back("cannot write " + m_fileName);
+    // The last chunk counts only once the package is synced under its final name.
+    const bool stored = m_file.Write(std::span(chunk.payload).first(n)) &&
+                        (m_received + static_cast<std::int64_t>(n) < m_size || m_file.Finish());
+    if (!stored) {
+        if (!m_reported)
+            v.errors.push_back(m_file.Error());
+        m_reported = true;
+        return false;
+    }
     m_received += static_cast<std::int64_t>(n);
     if (chunk.sequence)
-        m_nextSeq = *chunk.sequence + 1;
+        m_nextSeq = *chunk.sequence + std::int64_t{1};
+    if (m_received == m_size) {
+        m_open = false;
+        m_complete = true;
+        v.notes.push_back("package complete: " + m_file.FileName());
+    }
+    return true;
+}
+
+void PackageIntake::Skip(Verdict& v)
+{
+    m_received +=
+        std::min<std::int64_t>(static_cast<std::int64_t>(kChunkPayloadSize), m_size - m_received);
     if (m_received < m_size)
         return;
-    m_open = false;
-    m_complete = true;
-    if (m_file.Finish())
-        v.notes.push_back("package complete: " + m_fileName);
-    else
-        v.notes.push_back("cannot store " + m_fileName);
+    Abandon();
+    v.notes.push_back("package incomplete: kept as " + m_file.PartName());
 }
 
 void PackageIntake::Abandon()
@@ -164,9 +204,14 @@ nlohmann::json PackageIntake::Describe() const
 {
     if (!m_begun)
         return nullptr;
-    return {{"serverTag", m_serverTag},
-            {"size", m_size},
-            {"received", m_received},
-            {"complete", m_complete},
-            {"file", m_fileName}};
+    nlohmann::json out = {{"serverTag", m_serverTag},
+                          {"size", m_size},
+                          {"received", m_received},
+                          {"complete", m_complete},
+                          {"file", m_file.FileName()}};
+    if (m_damaged)
+        out["damaged"] = true;
+    if (!m_file.Error().empty())
+        out["error"] = m_file.Error();
+    return out;
 }

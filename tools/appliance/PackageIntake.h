@@ -3,6 +3,13 @@
 // One appliance's side of a package transfer: the header opens it, chunks fill it in order
 // until the header's size is reached, each acknowledged chunk is answered (or, by a fault,
 // not). The package is written to the state folder as it arrives.
+//
+// A chunk that breaks a rule (wrong kind for the appliance, bad checksum, out of order, a
+// package that does not begin with '#') is stored nowhere: acknowledged chunks are answered
+// "RSFail" and not counted, so the sender sends them again; without acknowledgements nothing
+// comes again, so the package can no longer be whole. A chunk that cannot be written is
+// answered "RSFail" too, and so is every later one of that transfer: it never completes. The
+// last chunk is acknowledged only once the package is synced under its final name.
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -21,6 +28,7 @@ public:
         std::optional<std::string> ack; // the acknowledgement text to send, if any
         std::vector<std::string> violations;
         std::vector<std::string> notes;
+        std::vector<std::string> errors; // the state folder failed (for stderr)
     };
 
     // `acks`: the appliance acknowledges chunks (its version is not 0).
@@ -32,9 +40,13 @@ public:
 
     // A transfer is open: its header came and not all its bytes yet.
     bool IsOpen() const { return m_open; }
+    // The last transfer reached its size and is stored under its final name.
+    bool IsComplete() const { return m_complete; }
     bool Acks() const { return m_acks; }
     // Ends an open transfer early; the file keeps its ".part" name.
     void Abandon();
+    // The package was taken by a settings message: a chunk after it has no header.
+    void Forget() { m_forgotten = true; }
     // The current or last transfer, for the state file.
     nlohmann::json Describe() const;
     // "<received> of <size> bytes".
@@ -42,9 +54,17 @@ public:
 
 private:
     enum class Arrival { Next, Repeat, OutOfOrder };
-    Arrival Classify(std::int32_t sequence) const;
-    std::optional<ChunkFault> FaultFor(std::int32_t sequence);
-    void Store(const PackageChunk& chunk, Verdict& verdict);
+    Arrival Classify(std::int64_t sequence) const;
+    std::optional<ChunkFault> FaultFor(std::int64_t sequence);
+    Verdict Closed(const PackageChunk& chunk) const;
+    // Why the chunk breaks a rule, or empty when it does not.
+    std::string Refusal(const PackageChunk& chunk) const;
+    // Writes the chunk; at the header's size the package is finished. False when the state
+    // folder failed: the chunk is not counted.
+    bool Store(const PackageChunk& chunk, Verdict& verdict);
+    // Counts a chunk without acknowledgement that was not stored; at the header's size the
+    // transfer ends, incomplete.
+    void Skip(Verdict& verdict);
 
     const ::Store& m_store;
     std::int32_t m_serverId;
@@ -52,13 +72,15 @@ private:
     bool m_acks;
 
     PackageFile m_file;
-    bool m_begun = false;    // a header has come
-    bool m_open = false;     // its bytes are still coming
-    bool m_complete = false; // the last transfer reached its size
+    bool m_begun = false;     // a header has come
+    bool m_open = false;      // its bytes are still coming
+    bool m_complete = false;  // the last transfer reached its size and was stored
+    bool m_forgotten = false; // a settings message took the last transfer
+    bool m_damaged = false;   // a chunk without acknowledgement was refused: it will not come again
+    bool m_reported = false;  // the state folder's failure went to stderr
     std::int32_t m_serverTag = 0;
     std::int64_t m_size = 0;
     std::int64_t m_received = 0;
-    std::int32_t m_nextSeq = 1;     // acknowledged mode: the sequence number expected next
-    std::set<std::int32_t> m_fired; // sequence numbers whose one-time fault has happened
-    std::string m_fileName;
+    std::int64_t m_nextSeq = 1;     // acknowledged mode: the sequence number expected next
+    std::set<std::int64_t> m_fired; // sequence numbers whose one-time fault has happened
 };

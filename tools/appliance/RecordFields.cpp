@@ -1,5 +1,6 @@
 #include "RecordFields.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +17,7 @@ struct TextField {
     std::size_t width;
     bool (*store)(ServerSettings&, std::string_view);
     std::string_view (*read)(const ServerSettings&);
+    std::string_view (*bytes)(const ServerSettings&); // the whole field
 };
 
 template <std::size_t N> using TextMember = char (ServerSettings::*)[N];
@@ -31,10 +33,16 @@ template <std::size_t N, TextMember<N> Member> std::string_view ReadMember(const
     return FieldText(s.*Member);
 }
 
+template <std::size_t N, TextMember<N> Member> std::string_view MemberBytes(const ServerSettings& s)
+{
+    return {s.*Member, N};
+}
+
 template <auto Member, std::size_t N = sizeof(std::declval<ServerSettings&>().*Member)>
 constexpr TextField Field(const char* name, FieldKind kind)
 {
-    return {name, kind, N, &StoreMember<N, Member>, &ReadMember<N, Member>};
+    return {
+        name, kind, N, &StoreMember<N, Member>, &ReadMember<N, Member>, &MemberBytes<N, Member>};
 }
 
 using S = ServerSettings;
@@ -143,4 +151,33 @@ nlohmann::json DescribeRecord(const ServerSettings& record)
     out["language"] = static_cast<std::int32_t>(record.language);
     out["operation"] = static_cast<std::int32_t>(record.operation);
     return out;
+}
+
+std::vector<std::string> RecordProblems(const ServerSettings& sent, const ServerSettings& own)
+{
+    std::vector<std::string> problems;
+    for (const TextField& f : kTextFields) {
+        const std::string_view bytes = f.bytes(sent);
+        if (bytes == f.bytes(own))
+            continue;
+        if (f.kind == FieldKind::Flag) {
+            if (bytes.substr(0, 2) != std::string_view("1\0", 2) &&
+                bytes.substr(0, 2) != std::string_view("0\0", 2))
+                problems.push_back(std::string(f.name) + " is neither \"1\" nor \"0\"");
+        } else if (bytes.find('\0') == std::string_view::npos) {
+            problems.push_back(std::string(f.name) + " fills its " + std::to_string(f.width) +
+                               " bytes with no NUL");
+        }
+    }
+    if (std::string_view(sent.reserved, 2) != std::string_view(own.reserved, 2)) {
+        char text[80];
+        std::snprintf(text, sizeof text,
+                      "reserved bytes 450-451 changed (%02x %02x, the appliance sent %02x %02x)",
+                      static_cast<unsigned char>(sent.reserved[0]),
+                      static_cast<unsigned char>(sent.reserved[1]),
+                      static_cast<unsigned char>(own.reserved[0]),
+                      static_cast<unsigned char>(own.reserved[1]));
+        problems.push_back(text);
+    }
+    return problems;
 }

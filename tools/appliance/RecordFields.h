@@ -4,6 +4,8 @@
 // the state files. Texts are 8-bit bytes (see Text.h).
 
 #include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
 
 #include "protocol/ServerSettings.h"
 
@@ -15,3 +17,9 @@ void ApplyRecordFields(const nlohmann::json& fields, ServerSettings& record);
 
 // Every field of the record by name, texts up to their NUL; the password fields shown as "***".
 nlohmann::json DescribeRecord(const ServerSettings& record);
+
+// What in `sent` breaks the record's rules where it differs from `own`, the appliance's record
+// it was made from: a text field that fills its width with no NUL, a flag other than "1" or "0",
+// changed reserved bytes. A field sent back as the appliance has it is never a fault of the
+// sender's. No text of a password field is quoted.
+std::vector<std::string> RecordProblems(const ServerSettings& sent, const ServerSettings& own);

@@ -174,6 +174,8 @@ void Server::HandleDatagram(std::span<const std::uint8_t> datagram, const sockad
         h.line["peer"] = PeerText(from);
         m_trace.Write(std::move(h.line));
     }
+    for (const std::string& e : h.errors)
+        std::fprintf(stderr, "kx20-appliance: %s\n", e.c_str());
     for (const std::string& v : h.violations) {
         ++m_violations;
         std::string who;

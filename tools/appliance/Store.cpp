@@ -1,10 +1,13 @@
 #include "Store.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -14,44 +17,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Package numbers are counted in 64 bits; the last one leaves room for its successor.
+constexpr std::int64_t kMaxPackageNumber = std::numeric_limits<std::int64_t>::max() - 1;
+// New package names tried when one is taken meanwhile.
+constexpr int kPackageNameTries = 100;
+
 std::string Id(std::int32_t serverId)
 {
     return std::to_string(serverId);
 }
 
-// The largest package number already used for this appliance.
-int LastPackageNumber(const fs::path& dir, std::int32_t serverId)
+std::string Errno()
 {
-    const std::string prefix = "pkg-" + Id(serverId) + "-";
-    int last = 0;
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0)
-            continue;
-        const std::string rest = name.substr(prefix.size());
-        std::size_t used = 0;
-        try {
-            const int n = std::stoi(rest, &used);
-            const std::string suffix = rest.substr(used);
-            if (n > last && (suffix == ".bin" || suffix == ".bin.part"))
-                last = n;
-        } catch (const std::exception&) {
-            // not one of ours
-        }
-    }
-    return last;
+    return std::strerror(errno);
 }
 
-// Creates (or empties) `path` for writing, mode 0600 also when it existed with another mode.
-int CreatePrivate(const fs::path& path)
+void Warn(const std::string& text)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0 && fchmod(fd, 0600) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    std::fprintf(stderr, "kx20-appliance: warning: %s\n", text.c_str());
 }
 
 bool WriteAll(int fd, const void* data, std::size_t size)
@@ -61,18 +44,50 @@ bool WriteAll(int fd, const void* data, std::size_t size)
         const ssize_t n = write(fd, p, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         p += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
+// "pkg-<id>-" followed by the number and ".bin" or ".bin.part": the number, or nothing for
+// another name. `outOfRange`: the name has that form but its number does not fit.
+std::optional<std::int64_t> PackageNumber(std::string_view name, std::string_view prefix,
+                                          bool& outOfRange)
+{
+    outOfRange = false;
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    const std::string_view rest = name.substr(prefix.size());
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+    const std::string_view suffix = rest.substr(static_cast<std::size_t>(end - rest.data()));
+    if (end == rest.data() || (suffix != ".bin" && suffix != ".bin.part"))
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range || n < 1 || n > kMaxPackageNumber) {
+        outOfRange = true;
+        return std::nullopt;
+    }
+    return n;
+}
+
+// `path` without the slashes at its end (a trailing slash would follow a symbolic link).
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 } // namespace
 
-PackageFile::PackageFile(fs::path finalPath, fs::path partPath)
-    : m_final(std::move(finalPath)), m_part(std::move(partPath)), m_fd(CreatePrivate(m_part))
+PackageFile::PackageFile(int dirFd, std::string finalName, int fd, std::string error)
+    : m_dirFd(dirFd), m_final(std::move(finalName)), m_fd(fd), m_error(std::move(error))
 {
 }
 
@@ -82,8 +97,8 @@ PackageFile::~PackageFile()
 }
 
 PackageFile::PackageFile(PackageFile&& other) noexcept
-    : m_final(std::move(other.m_final)), m_part(std::move(other.m_part)), m_fd(other.m_fd),
-      m_bFailed(other.m_bFailed), m_pending(std::move(other.m_pending))
+    : m_dirFd(other.m_dirFd), m_final(std::move(other.m_final)), m_fd(other.m_fd),
+      m_error(std::move(other.m_error)), m_pending(std::move(other.m_pending))
 {
     other.m_fd = -1;
 }
@@ -92,10 +107,10 @@ PackageFile& PackageFile::operator=(PackageFile&& other) noexcept
 {
     if (this != &other) {
         Close();
+        m_dirFd = other.m_dirFd;
         m_final = std::move(other.m_final);
-        m_part = std::move(other.m_part);
         m_fd = other.m_fd;
-        m_bFailed = other.m_bFailed;
+        m_error = std::move(other.m_error);
         m_pending = std::move(other.m_pending);
         other.m_fd = -1;
     }
@@ -109,99 +124,207 @@ void PackageFile::Close()
     m_fd = -1;
 }
 
+void PackageFile::Failed(const std::string& what)
+{
+    if (m_error.empty())
+        m_error = "cannot " + what + " " + PartName() + ": " + Errno();
+}
+
 bool PackageFile::Write(std::span<const std::uint8_t> bytes)
 {
+    if (!m_error.empty())
+        return false;
     // As chars: a copy of the block, not a conversion byte by byte.
     const auto* chars = reinterpret_cast<const char*>(bytes.data());
     m_pending.insert(m_pending.end(), chars, chars + bytes.size());
-    return m_pending.size() < 64 * 1024 ? !m_bFailed : Flush();
+    return m_pending.size() < 64 * 1024 || Flush();
 }
 
 bool PackageFile::Flush()
 {
-    if (m_fd < 0 || !WriteAll(m_fd, m_pending.data(), m_pending.size()))
-        m_bFailed = true;
+    if (m_error.empty() && !m_pending.empty() &&
+        (m_fd < 0 || !WriteAll(m_fd, m_pending.data(), m_pending.size())))
+        Failed("write");
     m_pending.clear();
-    return !m_bFailed;
+    return m_error.empty();
 }
 
 bool PackageFile::Finish()
 {
-    Flush();
-    Close();
-    std::error_code ec;
-    fs::rename(m_part, m_final, ec);
-    return !m_bFailed && !ec;
+    if (!Flush())
+        return false;
+    if (fsync(m_fd) != 0)
+        Failed("sync");
+    if (close(m_fd) != 0)
+        Failed("close");
+    m_fd = -1;
+    if (!m_error.empty())
+        return false;
+    // Never over a file of the same name that appeared meanwhile.
+    if (renameat2(m_dirFd, PartName().c_str(), m_dirFd, m_final.c_str(), RENAME_NOREPLACE) != 0) {
+        Failed("rename");
+        return false;
+    }
+    if (fsync(m_dirFd) != 0) {
+        m_error = "cannot sync the state folder after " + m_final + ": " + Errno();
+        return false;
+    }
+    return true;
 }
 
 void PackageFile::Abandon()
 {
+    Flush();
     Close();
 }
 
-Store::Store(fs::path dir) : m_dir(std::move(dir))
+Store::Store(fs::path dir) : m_dir(WithoutTrailingSlash(dir.string()))
 {
+    const std::string where = "state folder " + m_dir.string();
     std::error_code ec;
-    const bool existed = fs::exists(m_dir, ec);
-    fs::create_directories(m_dir, ec);
-    // A folder made here holds records with passwords: its owner's alone.
-    if (!existed)
-        fs::permissions(m_dir, fs::perms::owner_all, ec);
-    if (!fs::is_directory(m_dir, ec))
-        throw std::runtime_error("state folder " + m_dir.string() + " cannot be created");
+    if (m_dir.has_parent_path())
+        fs::create_directories(m_dir.parent_path(), ec);
+    // Made here: its owner's alone. An existing one is checked below.
+    if (mkdir(m_dir.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error(where + " cannot be created: " + Errno());
+    struct stat st {};
+    if (lstat(m_dir.c_str(), &st) != 0)
+        throw std::runtime_error(where + " cannot be examined: " + Errno());
+    if (S_ISLNK(st.st_mode))
+        throw std::runtime_error(where + " is a symbolic link: give the folder itself");
+    if (!S_ISDIR(st.st_mode))
+        throw std::runtime_error(where + " is not a folder");
+    m_dirFd = open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_dirFd < 0 || fstat(m_dirFd, &st) != 0)
+        throw std::runtime_error(where + " cannot be opened: " + Errno());
+    if (st.st_uid != geteuid()) {
+        close(m_dirFd);
+        throw std::runtime_error(where + " belongs to user " + std::to_string(st.st_uid) +
+                                 ", not to this user (" + std::to_string(geteuid()) +
+                                 "): use a folder of your own");
+    }
+    if ((st.st_mode & 022) != 0) {
+        close(m_dirFd);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        throw std::runtime_error(where + " may be written by its group or others (mode " + mode +
+                                 "): use a folder of your own with mode 0700");
+    }
+}
+
+Store::~Store()
+{
+    if (m_dirFd >= 0)
+        close(m_dirFd);
+}
+
+std::string Store::RecordName(std::int32_t serverId)
+{
+    return "record-" + Id(serverId) + ".bin";
+}
+
+std::string Store::ReceivedName(std::int32_t serverId)
+{
+    return "received-" + Id(serverId) + ".bin";
+}
+
+std::string Store::StateName(std::int32_t serverId)
+{
+    return "appliance-" + Id(serverId) + ".json";
 }
 
 std::optional<ServerSettings> Store::LoadRecord(std::int32_t serverId) const
 {
-    std::ifstream in(File("record-" + Id(serverId) + ".bin"), std::ios::binary);
-    if (!in)
+    const std::string name = RecordName(serverId);
+    const int fd = openat(m_dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            Warn(name + " ignored: " + Errno());
         return std::nullopt;
+    }
     ServerSettings record{};
-    char extra = 0;
-    in.read(reinterpret_cast<char*>(&record), sizeof record);
-    if (in.gcount() != static_cast<std::streamsize>(sizeof record) || in.read(&extra, 1))
+    struct stat st {};
+    const bool plain = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool whole = plain && st.st_size == static_cast<off_t>(sizeof record) &&
+                       read(fd, &record, sizeof record) == static_cast<ssize_t>(sizeof record);
+    close(fd);
+    if (!whole) {
+        Warn(name + " ignored: " +
+             (plain ? "not " + std::to_string(sizeof record) + " bytes" : "not a plain file"));
         return std::nullopt;
+    }
     return record;
 }
 
-bool Store::SaveRecord(std::int32_t serverId, const ServerSettings& record) const
+bool Store::WriteFiles(const std::vector<StateFile>& files, std::string& error) const
 {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-    return WriteAtomically("record-" + Id(serverId) + ".bin", {bytes, sizeof record});
+    std::vector<std::string> temps;
+    const auto fail = [&](const std::string& what) {
+        error = what;
+        for (const std::string& t : temps)
+            unlink(t.c_str());
+        return false;
+    };
+    for (const StateFile& file : files) {
+        std::string temp = (m_dir / (file.name + ".XXXXXX.tmp")).string();
+        const int fd = mkostemps(temp.data(), 4, O_CLOEXEC);
+        if (fd < 0)
+            return fail("cannot create a temporary file for " + file.name + ": " + Errno());
+        temps.push_back(temp);
+        const bool written = WriteAll(fd, file.bytes.data(), file.bytes.size()) && fsync(fd) == 0;
+        const std::string why = Errno();
+        if (close(fd) != 0 || !written)
+            return fail("cannot write " + file.name + ": " + (written ? Errno() : why));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        // A name that is a symbolic link is replaced, not followed.
+        if (rename(temps[i].c_str(), (m_dir / files[i].name).c_str()) != 0) {
+            const std::string why = "cannot rename " + files[i].name + ": " + Errno();
+            temps.erase(temps.begin(), temps.begin() + static_cast<std::ptrdiff_t>(i));
+            return fail(why);
+        }
+    }
+    if (fsync(m_dirFd) != 0) {
+        error = "cannot sync the state folder: " + Errno();
+        return false;
+    }
+    return true;
 }
 
-bool Store::SaveReceivedRecord(std::int32_t serverId, const ServerSettings& record) const
+std::int64_t Store::LastPackageNumber(std::int32_t serverId) const
 {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-    return WriteAtomically("received-" + Id(serverId) + ".bin", {bytes, sizeof record});
-}
-
-bool Store::SaveLastReceived(std::int32_t serverId, const nlohmann::json& state) const
-{
-    const std::string text = state.dump(2) + "\n";
-    return WriteAtomically("appliance-" + Id(serverId) + ".json",
-                           {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    const std::string prefix = "pkg-" + Id(serverId) + "-";
+    std::int64_t last = 0;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        bool outOfRange = false;
+        if (const std::optional<std::int64_t> n = PackageNumber(name, prefix, outOfRange))
+            last = std::max(last, *n);
+        else if (outOfRange && m_warned.insert(name).second)
+            Warn(name + " ignored: its number is out of range (1 to " +
+                 std::to_string(kMaxPackageNumber) + ")");
+    }
+    return last;
 }
 
 PackageFile Store::NewPackage(std::int32_t serverId) const
 {
-    const std::string name = "pkg-" + Id(serverId) + "-" +
-                             std::to_string(LastPackageNumber(m_dir, serverId) + 1) + ".bin";
-    return PackageFile(File(name), File(name + ".part"));
-}
-
-// Written beside the target and renamed over it, so a reader never sees half a file.
-bool Store::WriteAtomically(const std::string& name, std::span<const std::uint8_t> bytes) const
-{
-    const fs::path target = File(name);
-    const fs::path temp = File(name + ".tmp");
-    const int fd = CreatePrivate(temp);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, bytes.data(), bytes.size());
-    if (close(fd) != 0 || !written)
-        return false;
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    return !ec;
+    std::int64_t n = LastPackageNumber(serverId);
+    for (int tries = 0; tries < kPackageNameTries && n < kMaxPackageNumber; ++tries) {
+        ++n;
+        const std::string name = "pkg-" + Id(serverId) + "-" + std::to_string(n) + ".bin";
+        const std::string part = name + ".part";
+        struct stat st {};
+        if (fstatat(m_dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            continue; // taken meanwhile
+        const int fd = openat(m_dirFd, part.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return PackageFile(m_dirFd, name, fd, "");
+        if (errno != EEXIST)
+            return PackageFile(m_dirFd, name, -1, "cannot create " + part + ": " + Errno());
+    }
+    return PackageFile(m_dirFd, "pkg-" + Id(serverId) + "-" + std::to_string(n) + ".bin", -1,
+                       "no free package name");
 }

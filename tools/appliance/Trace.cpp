@@ -1,6 +1,8 @@
 #include "Trace.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -31,17 +33,34 @@ Trace::~Trace()
         std::fclose(m_file);
 }
 
-bool Trace::Open(const std::string& path)
+bool Trace::Open(const std::string& path, std::string& error)
 {
     // Readable by its owner alone: it shows the LAN's configuration and user names.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        struct stat st {};
+        std::string refusal;
+        if (fd >= 0 && fstat(fd, &st) != 0)
+            refusal = std::strerror(errno);
+        else if (fd >= 0 && st.st_uid != geteuid())
+            refusal = "it exists and belongs to user " + std::to_string(st.st_uid);
+        else if (fd >= 0 && S_ISREG(st.st_mode) && st.st_nlink != 1)
+            refusal = "it exists with another link to it";
+        else if (fd >= 0 && S_ISREG(st.st_mode) && (ftruncate(fd, 0) != 0 || fchmod(fd, 0600) != 0))
+            refusal = std::strerror(errno);
+        if (!refusal.empty()) {
+            close(fd);
+            error = refusal;
+            return false;
+        }
+    }
+    if (fd < 0) {
+        error = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
         return false;
-    // A file that existed keeps its mode through O_CREAT: narrow it (not a device or a pipe).
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
-        fchmod(fd, 0600);
+    }
     if ((m_file = fdopen(fd, "w")) == nullptr) {
+        error = std::strerror(errno);
         close(fd);
         return false;
     }

@@ -13,8 +13,11 @@ public:
     Trace& operator=(const Trace&) = delete;
     ~Trace();
 
-    // Starts a fresh trace file; false when it cannot be written.
-    bool Open(const std::string& path);
+    // Starts a fresh trace file, created 0600. A symbolic link is never followed, and a file
+    // that exists is used only when it is the user's own (a plain file with no other link, or
+    // a pipe or device of the user's); it is then emptied and narrowed to 0600. On refusal or
+    // failure returns false with the reason in `error`.
+    bool Open(const std::string& path, std::string& error);
     bool IsOpen() const { return m_file != nullptr; }
 
     // Writes `line` with a "time" member added (UTC, milliseconds); does nothing when no file is

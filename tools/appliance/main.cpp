@@ -57,8 +57,9 @@ int Fail(const std::string& why)
 int Serve(const Options& options, const Config& config, const Store& store)
 {
     Trace trace;
-    if (options.tracePath && !trace.Open(*options.tracePath))
-        return Fail("cannot write the trace file " + *options.tracePath);
+    std::string why;
+    if (options.tracePath && !trace.Open(*options.tracePath, why))
+        return Fail("cannot use the trace file " + *options.tracePath + ": " + why);
     std::vector<std::unique_ptr<Appliance>> appliances;
     for (const ApplianceConfig& a : config.appliances)
         appliances.push_back(std::make_unique<Appliance>(a, store, trace.IsOpen()));

@@ -49,8 +49,10 @@ void CIspinfoPage::EnableAccountEntries(bool enable)
 
 int CIspinfoPage::OnWizardNext()
 {
-    // Stored whatever the box says; the password exactly as typed.
-    if (!StoreFields({Input(IDC_ISP_PHONE, theSettings.ispPhone),
+    // The account is stored and checked only while dial-up is on: the disabled boxes keep the
+    // record's own texts, which the user cannot edit. The password is kept exactly as typed.
+    if (IsFlagSet(theSettings.dialUpFlag) &&
+        !StoreFields({Input(IDC_ISP_PHONE, theSettings.ispPhone),
                       Input(IDC_ISP_USER, theSettings.ispUser),
                       Input(IDC_ISP_PASSWORD, theSettings.ispPassword, Leading::Keep)}))
         return -1;

@@ -1,7 +1,9 @@
-// The ISP dial-up page and the Internet address page: what Next stores, the order of the
-// Internet address checks, the check boxes that write their flags at the click, and the
-// password page passed over for a configured appliance.
+// The ISP dial-up page and the Internet address page: what Next stores (the account only while
+// dial-up is on), the order of the Internet address checks, the check boxes that write their flags
+// at the click, and the password page passed over for a configured appliance.
 #include "pages/setup/SetupPageFixture.h"
+
+#include <cstring>
 
 namespace {
 
@@ -17,7 +19,7 @@ ServerSettings IspRecord(bool dialUp)
 
 class IspPage : public SetupPageTest {};
 
-TEST_F(IspPage, NextStoresTheThreeTextsWhateverTheBoxSays)
+TEST_F(IspPage, NextStoresTheAccountTextsOnlyWhileDialUpIsOn)
 {
     struct Case {
         const char* name;
@@ -25,7 +27,9 @@ TEST_F(IspPage, NextStoresTheThreeTextsWhateverTheBoxSays)
         const char *user, *password, *phone;
         std::string storedUser, storedPassword, storedPhone;
     } cases[] = {
-        {"all empty, box cleared", false, "", "", "", "", "", ""},
+        {"box cleared: the record keeps its texts", false, "", "", "", "olduser", "oldpass",
+         "0123"},
+        {"all empty, box ticked", true, "", "", "", "", "", ""},
         {"leading blanks: kept in the password only", true, "  joe", "  pw ", "\t 0800 ", "joe",
          "  pw ", "0800 "},
         {"widest texts", true, "uuuuuuuuuuuuuuuuuuu", "ppppppppppppppppppp", "12345678901234",
@@ -34,9 +38,11 @@ TEST_F(IspPage, NextStoresTheThreeTextsWhateverTheBoxSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(kIsp, IspRecord(c.dialUp), 1, 5);
-        Type(IDC_ISP_USER, QString::fromLatin1(c.user));
-        Type(IDC_ISP_PASSWORD, QString::fromLatin1(c.password));
-        Type(IDC_ISP_PHONE, QString::fromLatin1(c.phone));
+        if (c.dialUp) {
+            Type(IDC_ISP_USER, QString::fromLatin1(c.user));
+            Type(IDC_ISP_PASSWORD, QString::fromLatin1(c.password));
+            Type(IDC_ISP_PHONE, QString::fromLatin1(c.phone));
+        }
         w->sheet->PressNext();
         EXPECT_EQ(TakeWarning(), QString());
         EXPECT_EQ(w->sheet->GetActiveIndex(), kInternet);
@@ -48,6 +54,39 @@ TEST_F(IspPage, NextStoresTheThreeTextsWhateverTheBoxSays)
     }
 }
 
+// Account texts from the appliance that do not convert or do not fit: with dial-up off the
+// disabled boxes are neither checked nor stored, so Next passes and the record keeps its bytes;
+// with dial-up on the user can correct them, so Next refuses.
+TEST_F(IspPage, AnAccountTextThatCannotBeStoredBlocksNextOnlyWhileDialUpIsOn)
+{
+    ServerSettings unconvertible = IspRecord(false);
+    unconvertible.ispPhone[0] = '\x81'; // no character in CP1252
+    ServerSettings unfitting = IspRecord(false);
+    std::memset(unfitting.ispPassword, 'p', sizeof unfitting.ispPassword); // no NUL in 20 bytes
+    const struct {
+        const char* name;
+        ServerSettings record;
+    } cases[] = {{"a phone number that does not convert", unconvertible},
+                 {"a password that does not fit", unfitting}};
+    for (const auto& c : cases) {
+        for (const bool dialUp : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (dialUp ? ", dial-up on" : ", dial-up off"));
+            ServerSettings sent = c.record;
+            StoreFlag(sent.dialUpFlag, dialUp);
+            Open(kIsp, sent, 1, 5);
+            w->sheet->PressNext();
+            if (dialUp) {
+                EXPECT_NE(TakeWarning(), QString());
+                EXPECT_EQ(w->sheet->GetActiveIndex(), kIsp);
+            } else {
+                EXPECT_EQ(TakeWarning(), QString());
+                EXPECT_EQ(w->sheet->GetActiveIndex(), kInternet);
+                EXPECT_EQ(theSettings.Bytes(), sent.Bytes());
+            }
+        }
+    }
+}
+
 TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
 {
     Open(kIsp, IspRecord(false), 1, 5);
@@ -56,7 +95,7 @@ TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
     EXPECT_EQ(Edit(IDC_ISP_USER)->text(), QStringLiteral("olduser"));
     EXPECT_EQ(Edit(IDC_ISP_PASSWORD)->echoMode(), QLineEdit::Password);
 
-    // Ticked, a number typed, cleared again: the number is stored with the flag "0".
+    // Ticked, a number typed, cleared again: the flag "0" is stored and the number is not.
     Click(IDC_ISP_DIAL_UP);
     EXPECT_EQ(F(theSettings.dialUpFlag), "1");
     for (int id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
@@ -65,7 +104,7 @@ TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
     Click(IDC_ISP_DIAL_UP);
     EXPECT_EQ(F(theSettings.dialUpFlag), "0");
     w->sheet->PressNext();
-    EXPECT_EQ(F(theSettings.ispPhone), "555 1234");
+    EXPECT_EQ(F(theSettings.ispPhone), "0123");
 
     // Back: the new flag stays, typed texts are discarded, and the next visit follows the flag.
     w->sheet->PressBack();
