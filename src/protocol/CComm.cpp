@@ -250,10 +250,39 @@ CComm::Receipt CComm::PollAndReceive(int fd, Clock::time_point until)
     return Receipt::Nothing;
 }
 
+struct CComm::ReceiveHeaders {
+    mmsghdr messages[kSlots];
+    iovec parts[kSlots];
+    sockaddr_in from[kSlots];
+    alignas(cmsghdr) unsigned char control[kSlots][CMSG_SPACE(sizeof(in_pktinfo))];
+
+    explicit ReceiveHeaders(std::uint8_t* slots)
+    {
+        for (unsigned i = 0; i < kSlots; ++i) {
+            parts[i] = {slots + i * kSlotSize, kSlotSize};
+            messages[i] = {};
+            messages[i].msg_hdr.msg_name = &from[i];
+            messages[i].msg_hdr.msg_iov = &parts[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_control = control[i];
+        }
+    }
+    // The lengths the system changes on every receive.
+    void Reset(unsigned count)
+    {
+        for (unsigned i = 0; i < count; ++i) {
+            messages[i].msg_hdr.msg_namelen = sizeof from[i];
+            messages[i].msg_hdr.msg_controllen = sizeof control[i];
+        }
+    }
+};
+
 CComm::Receipt CComm::Receive(int fd, bool block)
 {
-    if (!m_slots)
+    if (!m_slots) {
         m_slots.reset(new std::uint8_t[kSlots * kSlotSize]);
+        m_headers = std::make_unique<ReceiveHeaders>(m_slots.get());
+    }
     if (block && !m_bReplyTimeoutSet) {
         // One hook interval; never 0, which would mean no time-out at all.
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(kHookInterval);
@@ -268,19 +297,9 @@ CComm::Receipt CComm::Receive(int fd, bool block)
     while (m_queue.size() < kMaxQueued && m_queuedBytes < kMaxQueuedBytes) {
         const auto room =
             static_cast<unsigned>(std::min<std::size_t>(kSlots, kMaxQueued - m_queue.size()));
-        mmsghdr messages[kSlots] = {};
-        iovec parts[kSlots];
-        sockaddr_in from[kSlots] = {};
-        alignas(cmsghdr) unsigned char control[kSlots][CMSG_SPACE(sizeof(in_pktinfo))];
-        for (unsigned i = 0; i < room; ++i) {
-            parts[i] = {m_slots.get() + i * kSlotSize, kSlotSize};
-            messages[i].msg_hdr.msg_name = &from[i];
-            messages[i].msg_hdr.msg_namelen = sizeof from[i];
-            messages[i].msg_hdr.msg_iov = &parts[i];
-            messages[i].msg_hdr.msg_iovlen = 1;
-            messages[i].msg_hdr.msg_control = control[i];
-            messages[i].msg_hdr.msg_controllen = sizeof control[i];
-        }
+        m_headers->Reset(room);
+        mmsghdr* const messages = m_headers->messages;
+        const sockaddr_in* const from = m_headers->from;
         const int n = recvmmsg(fd, messages, room, flags, nullptr);
         if (n < 0) {
             if (errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL)

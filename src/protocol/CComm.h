@@ -157,6 +157,10 @@ private:
     static constexpr unsigned kSlots = 8;
     static constexpr std::size_t kSlotSize = 65536;
     std::unique_ptr<std::uint8_t[]> m_slots;
+    // What one call of recvmmsg fills: its headers point at the slots once, so a wait for one
+    // acknowledgement sets two lengths a slot instead of building every header anew.
+    struct ReceiveHeaders;
+    std::unique_ptr<ReceiveHeaders> m_headers;
     // Datagrams of this exchange read from its socket, in order of arrival.
     std::deque<Queued> m_queue;
     std::size_t m_queuedBytes = 0;

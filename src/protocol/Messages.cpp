@@ -234,6 +234,19 @@ BuildPackageChunk(std::span<const std::uint8_t, kChunkPayloadSize> payload,
     return bytes;
 }
 
+std::span<const std::uint8_t> FinishPackageChunk(std::span<std::uint8_t, kAckedChunkSize> chunk,
+                                                 std::optional<std::int32_t> sequence)
+{
+    chunk[offsetof(ChunkImage, checksum)] = ChunkChecksum(chunk.first<kChunkPayloadSize>());
+    if (!sequence)
+        return chunk.first(kUnackedChunkSize);
+    LeInt32 number{};
+    number = *sequence;
+    std::copy(std::begin(number.bytes), std::end(number.bytes),
+              chunk.begin() + offsetof(ChunkImage, sequence));
+    return chunk;
+}
+
 std::optional<PackageChunk> ReadPackageChunk(std::span<const std::uint8_t> datagram)
 {
     if (datagram.size() != kAckedChunkSize && datagram.size() != kUnackedChunkSize)
@@ -248,6 +261,17 @@ std::optional<PackageChunk> ReadPackageChunk(std::span<const std::uint8_t> datag
         chunk->sequence = number;
     }
     return chunk;
+}
+
+std::optional<AckedChunkView> ViewAckedChunk(std::span<const std::uint8_t> datagram)
+{
+    if (datagram.size() != kAckedChunkSize)
+        return std::nullopt;
+    LeInt32 number{};
+    std::copy_n(datagram.begin() + offsetof(ChunkImage, sequence), sizeof number.bytes,
+                number.bytes);
+    return AckedChunkView{datagram.first<kChunkPayloadSize>(),
+                          datagram[offsetof(ChunkImage, checksum)], number};
 }
 
 std::string BuildAckOk(std::int32_t sequence)

@@ -140,6 +140,11 @@ std::vector<std::uint8_t>
 BuildPackageChunk(std::span<const std::uint8_t, kChunkPayloadSize> payload,
                   std::optional<std::int32_t> sequence);
 
+// Completes, in place, a chunk whose payload fills the first 1024 bytes of `chunk`: its checksum
+// and, when given, its sequence. The datagram: 1029 bytes, or 1025 without a sequence.
+std::span<const std::uint8_t> FinishPackageChunk(std::span<std::uint8_t, kAckedChunkSize> chunk,
+                                                 std::optional<std::int32_t> sequence);
+
 struct PackageChunk {
     std::array<std::uint8_t, kChunkPayloadSize> payload{};
     std::uint8_t checksum = 0;            // as received
@@ -147,6 +152,15 @@ struct PackageChunk {
 };
 // A chunk of 1029 or 1025 bytes; any other length is empty.
 std::optional<PackageChunk> ReadPackageChunk(std::span<const std::uint8_t> datagram);
+
+// An acknowledged chunk read in place: its payload is not copied.
+struct AckedChunkView {
+    std::span<const std::uint8_t, kChunkPayloadSize> payload;
+    std::uint8_t checksum;
+    std::int32_t sequence;
+};
+// A chunk of 1029 bytes; any other length is empty.
+std::optional<AckedChunkView> ViewAckedChunk(std::span<const std::uint8_t> datagram);
 
 // ---- Acknowledgements ----
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <limits>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,7 +161,7 @@ private:
 // of earlier answers and answers of other hosts at the appliance's address; whatever is not
 // this chunk's acknowledgement ("RSFail", another number) brings the chunk again at once, but
 // only once in a try: a stream of them neither uses up the tries nor multiplies the traffic.
-bool SendAcknowledged(CComm& comm, const std::vector<std::uint8_t>& chunk, std::int32_t sequence,
+bool SendAcknowledged(CComm& comm, std::span<const std::uint8_t> chunk, std::int32_t sequence,
                       const PackageSenderHooks& hooks)
 {
     std::array<std::uint8_t, kResultReplySize + 1> reply{};
@@ -236,7 +237,9 @@ bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
     if (!job.acked)
         comm.EndExchange();
 
-    std::array<std::uint8_t, kChunkPayloadSize> payload{};
+    // Each chunk is built where its payload is read.
+    std::array<std::uint8_t, kAckedChunkSize> chunk{};
+    const std::span<std::uint8_t, kChunkPayloadSize> payload(chunk.data(), kChunkPayloadSize);
     std::int64_t bytesRead = 0;
     int lastShown = 0;
     std::int32_t sequence = 1;
@@ -266,16 +269,15 @@ bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
         std::fill(payload.begin() + n, payload.end(), 0);
         bytesRead += n;
         if (job.acked) {
-            const auto chunk = BuildPackageChunk(payload, sequence);
-            if (!SendAcknowledged(comm, chunk, sequence, hooks)) {
+            if (!SendAcknowledged(comm, FinishPackageChunk(chunk, sequence), sequence, hooks)) {
                 if (!Cancelled(hooks))
                     Notify(hooks.warning, kNoAcknowledgementText);
                 return false;
             }
             ++sequence;
         } else {
-            const auto chunk = BuildPackageChunk(payload, std::nullopt);
-            comm.Broadcast(chunk.data(), chunk.size());
+            const std::span<const std::uint8_t> datagram = FinishPackageChunk(chunk, std::nullopt);
+            comm.Broadcast(datagram.data(), datagram.size());
             comm.EndExchange();
         }
     }

@@ -52,6 +52,11 @@ Appliance::Appliance(ApplianceConfig config, const Store& store, bool tracing)
       m_intake(store, m_config.serverId, m_config.faults.chunks, m_version != 0),
       m_bTracing(tracing)
 {
+    const Faults& f = m_config.faults;
+    m_bPlainAcks = !tracing && !f.shortReplies.contains(ReplyKind::Ack) &&
+                   !f.strayReplies.contains(ReplyKind::Ack) &&
+                   !f.twiceReplies.contains(ReplyKind::Ack) &&
+                   !f.heldBackReplies.contains(ReplyKind::Ack);
     if (const std::optional<ServerSettings> saved = store.LoadRecord(m_config.serverId))
         m_record = *saved;
 }
@@ -162,6 +167,14 @@ Outcome Appliance::OnPackageHeader(const CommandHeader& header)
     m_lastReceived["package"] = m_intake.Describe();
     SaveState(out);
     return out;
+}
+
+std::optional<std::int32_t> Appliance::TakePlainChunk(const AckedChunkView& chunk)
+{
+    if (!m_bPlainAcks || !m_held.empty() || !m_intake.TakePlain(chunk))
+        return std::nullopt;
+    ++m_answers[ReplyKind::Ack];
+    return chunk.sequence;
 }
 
 Outcome Appliance::OnChunk(const PackageChunk& chunk)

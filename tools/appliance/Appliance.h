@@ -54,6 +54,11 @@ public:
     bool AwaitingRecord() const { return m_awaitingRecord; }
     void CancelRecord() { m_awaitingRecord = false; }
 
+    // An acknowledged chunk that needs nothing but storing and its "RSOK" (no trace, no fault of
+    // the answer, nothing held back): taken, and its sequence returned to be acknowledged.
+    // Nothing, with nothing changed, for any other chunk: OnChunk checks and answers it.
+    std::optional<std::int32_t> TakePlainChunk(const AckedChunkView& chunk);
+
     Outcome OnDiscovery();
     // A select request named this appliance: a new exchange begins.
     void OnSelect() { m_packageSinceRecord = false; }
@@ -83,7 +88,8 @@ private:
     int m_version = 0;
     PackageIntake m_intake;
     bool m_bTracing;
-    bool m_awaitingRecord = false;     // a settings header came, its record not yet
+    bool m_bPlainAcks;             // acknowledgements that need no trace and no fault of their own
+    bool m_awaitingRecord = false; // a settings header came, its record not yet
     bool m_packageSinceRecord = false; // a package header came since the last record or select
     std::map<ReplyKind, std::int64_t> m_answers; // answers made, by kind (for held-back ones)
     std::vector<Reply> m_held;                   // held back until the next answer

@@ -25,6 +25,20 @@ void Dispatcher::AddNote(Handling& h, const std::string& note) const
         h.line["notes"].push_back(note);
 }
 
+std::optional<Dispatcher::PlainAck>
+Dispatcher::TakePlainChunk(std::span<const std::uint8_t> datagram)
+{
+    if (m_tracing || m_recordDue || m_selection != Selection::Here)
+        return std::nullopt;
+    const std::optional<AckedChunkView> chunk = ViewAckedChunk(datagram);
+    Appliance& a = *m_appliances[m_selected];
+    if (!chunk || a.IsDeaf())
+        return std::nullopt;
+    if (const std::optional<std::int32_t> sequence = a.TakePlainChunk(*chunk))
+        return PlainAck{m_selected, *sequence};
+    return std::nullopt;
+}
+
 Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
 {
     Handling h;

@@ -37,6 +37,15 @@ public:
 
     Handling Handle(std::span<const std::uint8_t> datagram);
 
+    // An acknowledged chunk that needs nothing but storing and its "RSOK", taken at the cost of
+    // a plain responder: which appliance answers, and the sequence. Nothing, with nothing
+    // changed, for every other datagram, which Handle then checks and answers.
+    struct PlainAck {
+        std::size_t appliance;
+        std::int32_t sequence;
+    };
+    std::optional<PlainAck> TakePlainChunk(std::span<const std::uint8_t> datagram);
+
     std::size_t Count() const { return m_appliances.size(); }
     const Appliance& At(std::size_t i) const { return *m_appliances[i]; }
 

@@ -102,6 +102,18 @@ std::string PackageIntake::Refusal(const PackageChunk& chunk) const
     return {};
 }
 
+bool PackageIntake::TakePlain(const AckedChunkView& chunk)
+{
+    const auto whole = static_cast<std::int64_t>(kChunkPayloadSize);
+    if (!m_open || !m_acks || m_damaged || !m_faults.empty() || chunk.sequence != m_nextSeq ||
+        m_received == 0 || m_received + whole >= m_size ||
+        ChunkChecksum(chunk.payload) != chunk.checksum || !m_file.Append(chunk.payload))
+        return false;
+    m_received += whole;
+    m_nextSeq = std::int64_t{chunk.sequence} + 1;
+    return true;
+}
+
 PackageIntake::Verdict PackageIntake::Take(const PackageChunk& chunk)
 {
     const bool hasSeq = chunk.sequence.has_value();

@@ -37,6 +37,11 @@ public:
 
     Verdict Begin(std::int32_t serverTag, std::int32_t size);
     Verdict Take(const PackageChunk& chunk);
+    // Takes an acknowledged chunk that needs nothing but storing, without a verdict to build:
+    // the next one in order with the right sum, neither the first (it must begin with '#') nor
+    // the last (it finishes the file), no fault rule set, and room in what is pending. False,
+    // with nothing changed, for any other chunk: Take checks and reports it.
+    bool TakePlain(const AckedChunkView& chunk);
 
     // A transfer is open: its header came and not all its bytes yet.
     bool IsOpen() const { return m_open; }

@@ -1,9 +1,12 @@
 #include "Server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -169,6 +172,14 @@ bool Server::ReceiveOne(int ms)
 
 void Server::HandleDatagram(std::span<const std::uint8_t> datagram, const sockaddr_in& from)
 {
+    // Most datagrams of a transfer are chunks that need nothing but storing and their answer:
+    // taken as a plain responder would, unless an earlier answer is still due.
+    if (m_pending.empty()) {
+        if (const std::optional<Dispatcher::PlainAck> ack = m_dispatcher.TakePlainChunk(datagram)) {
+            SendPlainAck(*ack, from);
+            return;
+        }
+    }
     Handling h = m_dispatcher.Handle(datagram);
     if (m_trace.IsOpen()) {
         h.line["peer"] = PeerText(from);
@@ -211,6 +222,22 @@ void Server::SendDue()
         SendNow(p.appliance, p.reply, p.to);
         m_pending.erase(m_pending.begin());
     }
+}
+
+void Server::SendPlainAck(const Dispatcher::PlainAck& ack, const sockaddr_in& from)
+{
+    char text[kAckOkPrefix.size() + 12] = {};
+    std::copy(kAckOkPrefix.begin(), kAckOkPrefix.end(), text);
+    char* const digits = text + kAckOkPrefix.size();
+    char* const end = std::to_chars(digits, std::end(text) - 1, ack.sequence).ptr;
+    const auto size = static_cast<std::size_t>(end - text) + 1; // with its NUL
+    sockaddr_in to = from;
+    to.sin_port = htons(m_options.replyPort);
+    if (sendto(m_send[ack.appliance], text, size, 0, reinterpret_cast<const sockaddr*>(&to),
+               sizeof to) == static_cast<ssize_t>(size))
+        return;
+    std::fprintf(stderr, "kx20-appliance: appliance %d: sending ack to %s failed: %s\n",
+                 m_dispatcher.At(ack.appliance).ServerId(), PeerText(to).c_str(), Errno().c_str());
 }
 
 void Server::SendNow(std::size_t appliance, const Reply& reply, const sockaddr_in& to)

@@ -59,6 +59,8 @@ private:
     void HandleDatagram(std::span<const std::uint8_t> datagram, const sockaddr_in& from);
     void SendDue();
     void SendNow(std::size_t appliance, const Reply& reply, const sockaddr_in& to);
+    // "RSOK:<sequence>" with its NUL, built and sent without a Reply.
+    void SendPlainAck(const Dispatcher::PlainAck& ack, const sockaddr_in& to);
     // How long the next wait may last: up to the deadline or the next delayed reply.
     int WaitMs(std::chrono::steady_clock::time_point now,
                std::chrono::steady_clock::time_point deadline) const;

@@ -137,7 +137,16 @@ bool PackageFile::Write(std::span<const std::uint8_t> bytes)
     // As chars: a copy of the block, not a conversion byte by byte.
     const auto* chars = reinterpret_cast<const char*>(bytes.data());
     m_pending.insert(m_pending.end(), chars, chars + bytes.size());
-    return m_pending.size() < 64 * 1024 || Flush();
+    return m_pending.size() < kFlushSize || Flush();
+}
+
+bool PackageFile::Append(std::span<const std::uint8_t> bytes)
+{
+    if (!m_error.empty() || m_pending.size() + bytes.size() >= kFlushSize)
+        return false;
+    const auto* chars = reinterpret_cast<const char*>(bytes.data());
+    m_pending.insert(m_pending.end(), chars, chars + bytes.size());
+    return true;
 }
 
 bool PackageFile::Flush()

@@ -38,6 +38,9 @@ public:
 
     // False once a write failed: from then on the package can no longer be stored.
     bool Write(std::span<const std::uint8_t> bytes);
+    // Adds `bytes` to what is pending when that needs no write to the file yet; false, with
+    // nothing done, when it would need one or the package has failed.
+    bool Append(std::span<const std::uint8_t> bytes);
     // Writes what is pending, syncs and closes the file, then gives it its final name (never
     // over another file) and syncs the folder. False when any step failed: the file keeps its
     // ".part" name.
@@ -58,7 +61,8 @@ private:
     std::string m_final;
     int m_fd = -1;
     std::string m_error;
-    // Chunks are gathered and written 64 KiB at a time (the stream writes a chunk-sized
+    static constexpr std::size_t kFlushSize = 64 * 1024;
+    // Chunks are gathered and written kFlushSize bytes at a time (the stream writes a chunk-sized
     // block straight through, one system call each).
     std::vector<char> m_pending;
 };
