@@ -313,6 +313,8 @@ TEST_F(ApplianceTest, ProtocolViolationIsCountedAndFailsStrictRun)
     badSum[1024] ^= 0xFF;
     Bytes noHash = file;
     noHash[0] = '!';
+    Bytes secondBadSum = Chunk(file, 1, 2);
+    secondBadSum[1024] ^= 0xFF;
     const struct {
         const char* name;
         std::vector<Bytes> datagrams; // after a select request for appliance 3
@@ -325,6 +327,15 @@ TEST_F(ApplianceTest, ProtocolViolationIsCountedAndFailsStrictRun)
         {"record without header", {Record("x", 0)}, "without a header", ""},
         {"chunk without header", {Chunk(file, 0, 1)}, "without a package header", ""},
         {"sequence skipped", {CommandHeader(4, 3000), Chunk(file, 1, 2)}, "out of order", "RSFail"},
+        // Chunks in the middle of a package take the emulator's short way unless a rule breaks.
+        {"bad checksum in the middle",
+         {CommandHeader(4, 3000), Chunk(file, 0, 1), secondBadSum},
+         "checksum mismatch",
+         "RSFail"},
+        {"sequence skipped in the middle",
+         {CommandHeader(4, 3000), Chunk(file, 0, 1), Chunk(file, 2, 3)},
+         "out of order",
+         "RSFail"},
         {"package without '#'", {CommandHeader(4, 10), Chunk(noHash, 0, 1)}, "'#'", "RSFail"},
         {"more than the size",
          {CommandHeader(4, 1024), Chunk(file, 0, 1), Chunk(file, 1, 2)},
