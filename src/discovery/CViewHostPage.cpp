@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <chrono>
-#include <span>
 
 #include "app/CSetupApp.h"
 #include "app/StartupProfile.h"
@@ -14,15 +13,12 @@
 #include "platform/CPropertySheet.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
+#include "protocol/LoginExchange.h"
 #include "protocol/NeighbourTable.h"
 #include "protocol/ServerSettings.h"
-#include "protocol/TimeScale.h"
 #include "settings/CodePage.h"
 
 namespace {
-
-constexpr int kDiscoveryWaitMs = 5000;
-constexpr int kLoginWaitMs = 1000;
 
 QString Dotted(in_addr_t address)
 {
@@ -183,7 +179,6 @@ void CViewHostPage::DiscoverServers()
 
 void CViewHostPage::Search()
 {
-    using Clock = std::chrono::steady_clock;
     CWaitCursor wait;
     m_bSearching = true;
     // Back and Next wait for the end of the search; Cancel and "Search again" stay live.
@@ -196,42 +191,18 @@ void CViewHostPage::Search()
     SetDlgItemText(IDC_LIST_STATUS, SearchingText(0));
     FitColumns();
     if (!m_plan.SendsNothing()) {
-        const auto request = BuildDiscoveryRequest();
-        m_comm.Broadcast(request.data(), request.size());
-        const auto limit =
-            Clock::now() + std::chrono::milliseconds(ScaledTimeoutMs(kSearchLimitMs));
-        for (int received = 0; received < kMaxDiscoveryReplies; ++received) {
-            const auto quiet =
-                Clock::now() + std::chrono::milliseconds(ScaledTimeoutMs(kDiscoveryWaitMs));
-            if (m_comm.WaitReplyUntil(m_reply.data(), kDiscoveryReplySize,
-                                      std::min(quiet, limit)) != 0)
-                break;
-            TakeReply();
-        }
-        m_comm.EndExchange();
+        m_search.Run(m_comm, [this](std::size_t index) { ListFound(index); });
+        // Replies that came after an appliance was listed count for it too.
+        const std::vector<FoundAppliance>& found = m_search.Found();
+        for (std::size_t j = 0; j < found.size() && j < m_replyCounts.size(); ++j)
+            m_replyCounts[j] = found[j].replyCount;
     }
     m_bSearching = false;
 }
 
-void CViewHostPage::TakeReply()
+void CViewHostPage::ListFound(std::size_t index)
 {
-    const auto length = static_cast<std::size_t>(m_comm.LastReplyLength());
-    if (length < kDiscoveryReplyMinSize)
-        return; // too short to carry a serverId: no appliance
-    // Bytes past the datagram's length read as zero, never as an earlier reply's.
-    const std::span<const std::uint8_t> bytes(m_reply.data(), kDiscoveryReplySize);
-    const DiscoveryReply r = ReadDiscoveryReply(bytes, length);
-    const unsigned via = m_comm.LastInterface();
-    const auto known = std::find(m_serverIds.begin(), m_serverIds.end(), r.serverId);
-    if (known != m_serverIds.end()) {
-        // An appliance that two interfaces of this computer reach hears the request on each
-        // and answers each: its count is the one of the interface of its first reply, which
-        // is the count of answers to one request.
-        const auto j = static_cast<std::size_t>(known - m_serverIds.begin());
-        if (m_interfaces[j] == via)
-            ++m_replyCounts[j];
-        return;
-    }
+    const FoundAppliance& r = m_search.Found()[index];
     if (r.newServer)
         AddServerRow(QStringLiteral("New Server"), QStringLiteral("Need to configure"));
     else
@@ -239,16 +210,16 @@ void CViewHostPage::TakeReply()
     m_newFlags.push_back(r.newServer ? 1 : 0);
     m_versions.push_back(r.version);
     m_serverIds.push_back(r.serverId);
-    m_replyCounts.push_back(0);
-    const in_addr_t sender = m_comm.LastSender().sin_addr.s_addr;
-    m_senders.push_back(sender);
-    m_interfaces.push_back(via);
+    m_replyCounts.push_back(r.replyCount);
+    m_senders.push_back(r.sender);
+    m_interfaces.push_back(r.interfaceIndex);
 
     const int row = m_list.GetItemCount() - 1;
-    const std::string name = InterfaceName(m_plan.all, via);
-    m_list.SetItemText(row, kAddressColumn, Dotted(sender));
+    const std::string name = InterfaceName(m_plan.all, r.interfaceIndex);
+    m_list.SetItemText(row, kAddressColumn, Dotted(r.sender));
     m_list.SetItemText(row, kInterfaceColumn, QString::fromLocal8Bit(name.c_str()));
-    m_list.SetItemText(row, kHardwareColumn, QString::fromStdString(HardwareAddress(sender, name)));
+    m_list.SetItemText(row, kHardwareColumn,
+                       QString::fromStdString(HardwareAddress(r.sender, name)));
     m_list.SetItemText(row, kVersionColumn, RecordText(r.versionText));
     SetDlgItemText(IDC_LIST_STATUS, SearchingText(m_list.GetItemCount()));
     m_bColumnsStale = true;
@@ -328,23 +299,8 @@ int CViewHostPage::OnWizardNext()
     CSetupApp& app = App();
     const int version = m_versions[row];
     app.m_bAckedTransfer = version != 0 ? 1 : 0;
-    if (app.m_bServiceMode == 0) {
-        if (version < kProtocolVersion) {
-            Message(QStringLiteral("The DOC firmware version is older, please update the newest "
-                                   "version now!!"),
-                    MB_ICONEXCLAMATION);
-            return -1;
-        }
-        if (version > kProtocolVersion) {
-            Message(QStringLiteral("The setup utility version is older, please use the newest "
-                                   "setup utility now!!"),
-                    MB_ICONEXCLAMATION);
-            return -1;
-        }
-    } else if (version > kProtocolVersion) {
-        Message(QStringLiteral("The service utility version is older, please use the newest "
-                               "service utility now!!"),
-                MB_ICONEXCLAMATION);
+    if (const char* refusal = VersionRefusal(version, app.m_bServiceMode != 0)) {
+        Message(QString::fromLatin1(refusal), MB_ICONEXCLAMATION);
         return -1;
     }
 
@@ -369,33 +325,30 @@ int CViewHostPage::OnWizardNext()
     return 0;
 }
 
+FoundAppliance CViewHostPage::RowAppliance(std::size_t row) const
+{
+    FoundAppliance appliance;
+    appliance.serverId = m_serverIds[row];
+    appliance.replyCount = m_replyCounts[row];
+    appliance.newServer = m_newFlags[row] == 1;
+    appliance.version = m_versions[row];
+    appliance.sender = m_senders[row];
+    appliance.interfaceIndex = m_interfaces[row];
+    return appliance;
+}
+
 bool CViewHostPage::Login(int i)
 {
     const auto row = static_cast<std::size_t>(i);
     CSetupApp& app = App();
     // From here on requests go out on the chosen appliance's interface only.
     const std::vector<NetInterface> via = InterfaceOf(m_plan.via, m_interfaces[row]);
-    m_comm.SetInterfaces(via);
-    const auto select = BuildSelectRequest(m_serverIds[row], m_replyCounts[row]);
-    m_comm.Broadcast(select.data(), select.size());
-    m_comm.EndExchange();
-
-    // Only the chosen appliance's address may answer; other senders are skipped by the wait.
-    m_comm.SetPeerFilter({m_senders[row]});
-    const auto login = BuildLoginBytes(app.m_login);
-    m_comm.Broadcast(login.data(), login.size());
-    int rc = -1;
+    LoginOutcome outcome = LoginOutcome::NoRecord;
     {
         CWaitCursor wait;
-        rc = m_comm.WaitReply(m_settingsReply.data(), kSettingsReplySize, kLoginWaitMs);
+        outcome = LogIn(m_comm, RowAppliance(row), via, app.m_login, theSettings);
     }
-    const std::span<const std::uint8_t> reply(
-        m_settingsReply.data(), rc == 0 ? static_cast<std::size_t>(m_comm.LastReplyLength()) : 0);
-    m_comm.EndExchange();
-    m_comm.ClearPeerFilter();
-    // A reply shorter than the record is no record: the same as no reply.
-    const std::optional<std::int32_t> result = ReadLoginResult(reply);
-    if (!result || !theSettings.Receive(reply)) {
+    if (outcome == LoginOutcome::NoRecord) {
         Message(QStringLiteral("No data receive"), MB_ICONEXCLAMATION);
         return false;
     }
@@ -403,9 +356,7 @@ bool CViewHostPage::Login(int i)
     app.m_nServerTag = m_replyCounts[row];
     app.m_nServerAddress = m_senders[row];
     app.m_serverInterface = via.empty() ? NetInterface{} : via.front();
-    if (m_newFlags[row] == 0)
-        theSettings.adminPassword[0] = '\0';
-    if (*result == 0) {
+    if (outcome == LoginOutcome::Refused) {
         Message(LoadString(IDS_LOGIN_FAILED), MB_OK);
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include "discovery/CServerListCtrl.h"
 #include "pages/common/CWizardPage.h"
+#include "protocol/ApplianceSearch.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
 #include "protocol/SearchPlan.h"
@@ -74,13 +75,13 @@ public:
     // What the last search searched.
     SearchPlan m_plan;
     bool m_bSearching = false;
-    std::array<std::uint8_t, kDiscoveryReplySize + 1> m_reply{};
-    std::array<std::uint8_t, kSettingsReplySize + 1> m_settingsReply{};
+    // The last search's appliances, one per row.
+    ApplianceSearch m_search;
 
     // A search ends at the latest after this long or after this many replies: a sender that
     // never goes quiet cannot keep the page searching.
-    static constexpr int kSearchLimitMs = 60000;
-    static constexpr int kMaxDiscoveryReplies = 10000;
+    static constexpr int kSearchLimitMs = ApplianceSearch::kLimitMs;
+    static constexpr int kMaxDiscoveryReplies = ApplianceSearch::kMaxReplies;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -93,8 +94,8 @@ private:
     void ListPretended();
     // One search, from the request to the end of the replies.
     void Search();
-    // Lists or counts the reply just received.
-    void TakeReply();
+    // Lists the appliance the search has just found at `index`.
+    void ListFound(std::size_t index);
     // Shows what the search found, or why it may have found nothing.
     void ReportSearch();
     // Column widths that fit the list: the columns' texts whole when they fit, the
@@ -110,5 +111,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFit{};
     // Select request, login block and the wait for the settings record; false after a message.
     bool Login(int row);
+    // The appliance of a row as the search found it, with the row's tables.
+    FoundAppliance RowAppliance(std::size_t row) const;
     int Message(const QString& text, unsigned type);
 };

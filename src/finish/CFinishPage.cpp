@@ -3,25 +3,23 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <arpa/inet.h>
 #include <optional>
 #include <vector>
 
 #include "app/CSetupApp.h"
 #include "finish/ChangesReview.h"
-#include "finish/DestructiveWork.h"
-#include "finish/PackageLookup.h"
 #include "finish/SettingsSaver.h"
 #include "pages/common/TransportSetup.h"
 #include "platform/CPropertySheet.h"
 #include "platform/Services.h"
+#include "protocol/PackageLookup.h"
 #include "protocol/PackageSender.h"
 #include "protocol/ResultText.h"
 #include "settings/CodePage.h"
+#include "settings/DestructiveWork.h"
 
 namespace {
 
-constexpr const char* kTransmissionFailText = "The package transmission fail !";
 constexpr const char* kDefaultPackage = "setup.pkg";
 
 // The text up to its first white space.
@@ -309,70 +307,42 @@ int CFinishPage::Apply()
     m_progress.SetPos(0);
 
     // Replies count only from the chosen appliance or, for a setup, its new LAN address.
-    std::vector<in_addr_t> peers;
-    if (App().m_nServerAddress != 0)
-        peers.push_back(App().m_nServerAddress);
-    if (operation == kOpSetup) {
-        const std::string lan(FirstWord(FieldText(m_settings.localIp)));
-        in_addr address{};
-        if (inet_pton(AF_INET, lan.c_str(), &address) == 1 && address.s_addr != 0)
-            peers.push_back(address.s_addr);
-    }
-    m_comm.SetPeerFilter(peers);
+    m_comm.SetPeerFilter(ResultPeers(App().m_nServerAddress, m_settings));
 
     if (operation == kOpSetup || operation == kOpDiskService || operation == kOpFirmwareUpdate) {
         if (!SendPackageFile(operation) || Stopped())
             return 0;
     }
 
-    // The settings message: its header, then the record; the result arrives on the reply
-    // socket of the record's exchange, which stays open.
-    const auto header = BuildCommandHeader({SettingsWord(m_nServerId), m_nServerTag, 0});
-    m_comm.Broadcast(header.data(), header.size());
-    m_comm.EndExchange();
-    const auto record = m_settings.Bytes();
-    m_comm.Broadcast(record.data(), record.size());
-
+    SendSettingsMessage(m_comm, m_nServerId, m_nServerTag, m_settings);
     m_phase = Phase::Waiting;
     m_waitStart = TransferClock::Clock::now();
     m_bLengthyWait = operation == kOpDiskService || operation == kOpFirmwareUpdate;
     m_nShownSeconds = -1;
     ShowWaitStatus();
-    m_reply.fill(0);
-    std::optional<std::int32_t> code;
-    for (int waits = 0;;) {
-        if (m_comm.WaitReply(m_reply.data(), static_cast<int>(kResultReplySize), kResultWaitMs) ==
-            0) {
-            // Bytes past this datagram never count as part of it.
-            const auto length = static_cast<std::size_t>(m_comm.LastReplyLength());
-            std::fill(m_reply.begin() + static_cast<std::ptrdiff_t>(length), m_reply.end(), 0);
-        }
-        if (Stopped())
-            return 0;
-        const std::string_view text = ReplyText(m_reply);
-        // A marker without a number is not the result: it counts as a wait.
-        if (HasResultMarker(text) && (code = ReadResultCode(text)))
-            break;
-        ++waits;
-        if ((operation == kOpSetup && waits > kSetupWaitLimit) ||
-            (operation == kOpDiskService && waits > kDiskServiceWaitLimit)) {
-            MessageBox(QString::fromUtf8(kTransmissionFailText), QStringLiteral("Warning"),
-                       MB_ICONEXCLAMATION);
-            // The page stays, so that the user can send everything again.
-            m_comm.EndExchange();
-            SetStatus(RetryStatus());
-            return 0;
-        }
+    ResultWaitHooks hooks;
+    hooks.stopped = [this] { return Stopped(); };
+    hooks.waited = [this] {
         m_progress.StepIt();
         PumpEvents();
-        if (Stopped())
-            return 0;
+    };
+    const ResultOutcome result = WaitForResult(m_comm, operation, hooks);
+    if (result.end == ResultEnd::Stopped)
+        return 0;
+    if (result.end == ResultEnd::NoResult) {
+        MessageBox(QString::fromUtf8(kTransmissionFailText), QStringLiteral("Warning"),
+                   MB_ICONEXCLAMATION);
+        // The page stays, so that the user can send everything again.
+        m_comm.EndExchange();
+        SetStatus(RetryStatus());
+        return 0;
     }
+    const std::int32_t code = result.code;
 
     m_progress.OffsetPos(m_nProgressFull);
     m_phase = Phase::Idle;
     SetStatus(QStringLiteral("The appliance has answered."));
-    const bool success = ShowResult(operation, *code);
+    const bool success = ShowResult(operation, code);
     m_comm.EndExchange();
     if (!success) {
         // The page stays with everything the user entered, for a correction and another try.
@@ -380,7 +350,7 @@ int CFinishPage::Apply()
         return 0;
     }
     // The administration page opens only after a successful setup.
-    if (operation == kOpSetup && *code == 0 && m_bOpenAdminPage && !App().m_bServiceMode)
+    if (operation == kOpSetup && code == 0 && m_bOpenAdminPage && !App().m_bServiceMode)
         OpenAdminPage();
     return 1;
 }

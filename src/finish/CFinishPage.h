@@ -10,6 +10,7 @@
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
 #include "protocol/ServerSettings.h"
+#include "protocol/SettingsExchange.h"
 
 // The last page of both sequences: closing texts, the administration-page choice and the
 // apply sequence run by Finish (package, settings message, the wait for the result, its
@@ -34,9 +35,9 @@ public:
 
     // Result waits: the wait for the result is given up after this many waits without it for
     // a setup and a disk service; other operations wait until the result or a Cancel.
-    static constexpr int kSetupWaitLimit = 160;
-    static constexpr int kDiskServiceWaitLimit = 1900;
-    static constexpr int kResultWaitMs = 5000;
+    static constexpr int kSetupWaitLimit = ::kSetupWaitLimit;
+    static constexpr int kDiskServiceWaitLimit = ::kDiskServiceWaitLimit;
+    static constexpr int kResultWaitMs = ::kResultWaitMs;
 
     CComm m_comm;
     ServerSettings m_settings{};
@@ -47,7 +48,6 @@ public:
     // The package picked in the file dialog, in full (description may be too short for it).
     std::string m_strPackagePath;
     CProgressCtrl m_progress;
-    std::array<std::uint8_t, kResultReplySize + 1> m_reply{};
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "finish/ApplyStatus.h"
-#include "finish/PackageLookup.h"
+#include "protocol/PackageLookup.h"
 
 namespace {
 

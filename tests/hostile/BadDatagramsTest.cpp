@@ -3,8 +3,10 @@
 // past a buffer (the sanitizer build runs this too), and nothing is taken that is not a valid
 // answer.
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 
 #include "app/CSetupApp.h"
 #include "finish/ApplianceTest.h"
@@ -61,6 +63,9 @@ TEST_F(BadDatagrams, DiscoveryListsWhatFitsAReplyAndNothingLarger)
         EXPECT_LE(list.m_list.GetItemText(static_cast<int>(row), 0).size(), 20);
         EXPECT_LE(list.m_list.GetItemText(static_cast<int>(row), 1).size(), 80);
     }
+    // Each discovery got the whole burst (its last group may still be on its way).
+    for (int waited = 0; sprayer.Sent() % sprayer.All().size() != 0 && waited < 2000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(sprayer.Sent() % sprayer.All().size(), 0u);
 }
 
@@ -85,7 +90,7 @@ TEST_F(BadDatagrams, NoLoginIsTakenFromAnythingButAWholeRecord)
         EXPECT_EQ(boxes.shown[0].text, QStringLiteral("No data receive")) << "login " << i;
     }
     EXPECT_EQ(BytesOf(theSettings), BytesOf(empty));
-    EXPECT_EQ(sprayer.Sent(), sprayer.All().size());
+    EXPECT_EQ(sprayer.SentOnceDone(), sprayer.All().size());
     // When the wizard counted a datagram of the burst as a further discovery reply, the
     // appliance sees a serverTag its own replies do not make.
     StopEmulatorAllowing("select request: serverTag");
@@ -114,7 +119,7 @@ TEST_F(BadDatagrams, NoChunkCountsAsAcknowledgedByAnythingButItsAcknowledgement)
         ASSERT_TRUE(boxes.OnlyWarning(kNoAcknowledgementText)) << "press " << i;
         ASSERT_EQ(sheet->GetActivePage(), &Page());
     }
-    EXPECT_EQ(sprayer.Sent(), sprayer.All().size());
+    EXPECT_EQ(sprayer.SentOnceDone(), sprayer.All().size());
     // Chunk 2 never went out.
     for (const json& chunk : Received("chunk"))
         EXPECT_EQ(chunk.dump().find("\"sequence\":2"), std::string::npos) << chunk.dump();
@@ -138,7 +143,7 @@ TEST_F(BadDatagrams, TheResultIsTheAppliancesAfterEveryBadDatagram)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information"));
     EXPECT_FALSE(sheet->isVisible());
-    EXPECT_EQ(sprayer.Sent(), sprayer.All().size());
+    EXPECT_EQ(sprayer.SentOnceDone(), sprayer.All().size());
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "hostile/Sprayer.h"
 
+#include <chrono>
 #include <random>
 #include <span>
+#include <thread>
 
 #include "protocol/Messages.h"
 #include "protocol/ServerSettings.h"
@@ -93,6 +95,14 @@ std::size_t Sprayer::Sent()
 {
     std::lock_guard lock(m_mutex);
     return m_sent;
+}
+
+std::size_t Sprayer::SentOnceDone(int timeoutMs)
+{
+    const std::size_t all = All().size();
+    for (int waited = 0; Sent() < all && waited < timeoutMs; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Sent();
 }
 
 std::vector<std::vector<std::uint8_t>> Sprayer::All() const

@@ -22,6 +22,9 @@ public:
     // Answers the burst needs: the requests it takes until every datagram went out.
     std::size_t Answers() const { return m_groups.size(); }
     std::size_t Sent();
+    // Sent() once the whole burst went out, or after `timeoutMs`: the wizard may take an answer
+    // while this host still sends the rest of its group.
+    std::size_t SentOnceDone(int timeoutMs = 2000);
     // Every datagram of the burst, in the order sent.
     std::vector<std::vector<std::uint8_t>> All() const;
 

@@ -10,15 +10,23 @@ private_network
 build_packages "$build" "$version"
 arch=$(dpkg --print-architecture)
 
-# Exactly what dpkg-shlibdeps finds for the package's program $2, after unpacking package $1.
+# Exactly what dpkg-shlibdeps finds for the package's programs $2..., after unpacking package $1.
 shlibdeps_of() {
-    local deb=$1 program=$2 dir
+    local deb=$1 dir
+    shift
     dir=$(mktemp -d "$scratch/shlibdeps.XXXXXX")
     mkdir "$dir/debian"
     : >"$dir/debian/control"
     dpkg-deb -x "$deb" "$dir/root"
-    (cd "$dir" && dpkg-shlibdeps -O "root/usr/bin/$program" 2>"$dir/err") ||
-        fail "dpkg-shlibdeps $program: $(cat "$dir/err")"
+    (cd "$dir" && dpkg-shlibdeps -O "${@/#/root/usr/bin/}" 2>"$dir/err") ||
+        fail "dpkg-shlibdeps $*: $(cat "$dir/err")"
+}
+# The programs of each package.
+programs_of() {
+    case $1 in
+    kx20-setup) echo kx20-setup kx20ctl ;;
+    *) echo "$1" ;;
+    esac
 }
 
 for deb in "$setup_deb" "$appliance_deb"; do
@@ -38,7 +46,8 @@ for deb in "$setup_deb" "$appliance_deb"; do
     # Dependencies: what dpkg-shlibdeps finds, nothing more, nothing less; each of them a
     # package installed here (the programs ran against them), so the names are real.
     depends=$(dpkg-deb -f "$deb" Depends)
-    found=$(shlibdeps_of "$deb" "$package")
+    # shellcheck disable=SC2046
+    found=$(shlibdeps_of "$deb" $(programs_of "$package"))
     [ "shlibs:Depends=$depends" = "$found" ] || fail "$package: Depends '$depends', dpkg-shlibdeps: '$found'"
     IFS=',' read -ra groups <<<"$depends"
     for group in "${groups[@]}"; do
@@ -76,7 +85,9 @@ grep -qx "shlibs:Depends=.*libqt6widgets6.*" <(shlibdeps_of "$setup_deb" kx20-se
 files_of() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print substr($6, 2)}' | sort; }
 files_of "$setup_deb" >"$scratch/setup.files"
 files_of "$appliance_deb" >"$scratch/appliance.files"
-for f in /usr/bin/kx20-setup /usr/share/applications/com.ostrel.kx20setup.desktop \
+for f in /usr/bin/kx20-setup /usr/bin/kx20ctl /usr/share/man/man1/kx20ctl.1.gz \
+    /usr/share/doc/kx20-setup/fleet.md /usr/share/doc/kx20-setup/examples/site-setup.yml \
+    /usr/share/applications/com.ostrel.kx20setup.desktop \
     /usr/share/applications/com.ostrel.kx20setup.service.desktop \
     /usr/share/metainfo/com.ostrel.kx20setup.metainfo.xml \
     /usr/share/icons/hicolor/256x256/apps/com.ostrel.kx20setup.png /usr/share/man/man1/kx20-setup.1.gz; do

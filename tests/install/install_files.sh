@@ -11,14 +11,16 @@ id=com.ostrel.kx20setup
 apps="$prefix/share/applications"
 sizes=(16 22 24 32 48 64 128 256)
 
-for f in bin/kx20-setup bin/kx20-appliance share/applications/$id.desktop \
+for f in bin/kx20-setup bin/kx20ctl bin/kx20-appliance share/applications/$id.desktop \
     share/applications/$id.service.desktop share/metainfo/$id.metainfo.xml \
-    share/man/man1/kx20-setup.1.gz share/man/man1/kx20-appliance.1.gz \
+    share/man/man1/kx20-setup.1.gz share/man/man1/kx20ctl.1.gz share/man/man1/kx20-appliance.1.gz \
+    share/doc/kx20-setup/fleet.md share/doc/kx20-setup/examples/site-setup.yml \
     share/doc/kx20-appliance/README.md share/doc/kx20-appliance/examples/two-appliances.json \
     share/doc/kx20-setup/copyright share/doc/kx20-appliance/copyright; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-[ -x "$prefix/bin/kx20-setup" ] && [ -x "$prefix/bin/kx20-appliance" ] || fail "programs not executable"
+[ -x "$prefix/bin/kx20-setup" ] && [ -x "$prefix/bin/kx20ctl" ] && [ -x "$prefix/bin/kx20-appliance" ] ||
+    fail "programs not executable"
 
 # Menu entries: valid, a program and an icon that were installed, the mode word only in the
 # service entry (it selects service mode wherever it appears).
@@ -73,7 +75,7 @@ newest=$(sed -n 's:.*<release version="\([^"]*\)".*:\1:p' "$metainfo" | head -1)
 
 # Man pages: no warnings from groff, this version in the header, every option of --help in
 # the text (no hyphenation, long lines, so an option is never split).
-for prog in kx20-setup kx20-appliance; do
+for prog in kx20-setup kx20ctl kx20-appliance; do
     page="$prefix/share/man/man1/$prog.1.gz"
     warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
     [ -z "$warnings" ] || fail "$prog.1: $warnings"

@@ -48,7 +48,7 @@ run() {
 # The command-line contract of both programs, run from their installed folder $1.
 check_programs() {
     local bin=$1 version=$2 prog
-    for prog in kx20-setup kx20-appliance; do
+    for prog in kx20-setup kx20ctl kx20-appliance; do
         run "$bin/$prog" --version
         [ "$status" -eq 0 ] && [ "$(cat "$scratch/out")" = "$prog $version" ] ||
             fail "$prog --version: status $status, printed '$(cat "$scratch/out" "$scratch/err")'"

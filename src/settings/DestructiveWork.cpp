@@ -1,4 +1,5 @@
-#include "finish/DestructiveWork.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/DestructiveWork.h"
 
 #include <QStringList>
 #include <string_view>

@@ -1,4 +1,5 @@
-#include "finish/PackageLookup.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "protocol/PackageLookup.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The question Finish asks before it starts work on the appliance that cannot be undone: a

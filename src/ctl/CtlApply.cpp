@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ctl/CtlApply.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "ctl/Progress.h"
+#include "protocol/CComm.h"
+#include "protocol/PackageSender.h"
+#include "protocol/ResultText.h"
+#include "protocol/SettingsExchange.h"
+
+namespace {
+
+// The wizard's IDS_COMPLETE without its blanks.
+constexpr const char* kCompleteText = "Complete !!!";
+
+} // namespace
+
+bool SendsPackage(std::int32_t operation)
+{
+    return operation == kOpSetup || operation == kOpDiskService || operation == kOpFirmwareUpdate;
+}
+
+std::optional<CtlFailure> CheckPackageFile(const std::string& path)
+{
+    // Non-blocking: a named pipe without a writer must not hold the check.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return CtlFailure{kExitUsage, "cannot open the package file " + path + ": " +
+                                          std::strerror(errno) + " (--package FILE names it)"};
+    char first = 0;
+    const ssize_t n = read(fd, &first, 1);
+    close(fd);
+    if (n != 1 || first != '#')
+        return CtlFailure{kExitUsage, path + " is no package file: a package begins with '#'"};
+    return std::nullopt;
+}
+
+ApplyOutcome Apply(CComm& comm, const ApplyJob& job, Progress& progress)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::int32_t operation = job.record.operation;
+    comm.SetInterfaces(job.via);
+    // Replies count only from the chosen appliance or, for a setup, its new LAN address.
+    comm.SetPeerFilter(ResultPeers(job.appliance.sender, job.record));
+
+    if (SendsPackage(operation)) {
+        PackageJob package;
+        package.path = job.packagePath;
+        package.packageChosen = true; // named on the command line: no file dialog
+        package.acked = job.appliance.version != 0;
+        package.serverId = job.appliance.serverId;
+        package.serverTag = job.appliance.replyCount;
+        std::string warning;
+        PackageSenderHooks hooks;
+        hooks.warning = [&warning](const std::string& text) { warning = text; };
+        hooks.sentBytes = [&progress](std::int64_t sent, std::int64_t total) {
+            progress.Bar("Sending the package",
+                         total > 0 ? static_cast<int>(100 * sent / total) : 100);
+        };
+        const bool sent = SendPackage(comm, package, hooks);
+        progress.EndBar();
+        if (!sent)
+            return {kExitTransferFailed, std::nullopt,
+                    warning.empty() ? "the package was not sent" : warning};
+        progress.Note("The package was sent.");
+    }
+
+    SendSettingsMessage(comm, job.appliance.serverId, job.appliance.replyCount, job.record);
+    const auto start = Clock::now();
+    const std::string task = "Waiting for the appliance to apply the settings…";
+    progress.Waiting(task, std::chrono::seconds(0));
+    ResultWaitHooks hooks;
+    hooks.waited = [&] {
+        progress.Waiting(task,
+                         std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start));
+    };
+    const ResultOutcome result = WaitForResult(comm, operation, hooks);
+    comm.EndExchange();
+    comm.ClearPeerFilter();
+    progress.EndBar();
+    if (result.end != ResultEnd::Code)
+        return {kExitNoAnswer, std::nullopt, kTransmissionFailText};
+    const ResultMessage message =
+        ResultMessageFor(operation, job.serviceItem, result.code, kCompleteText);
+    return {message.icon == ResultIcon::Information ? kExitSuccess : kExitApplianceError,
+            result.code, message.text};
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The apply sequence of the finish page, for kx20ctl: the package where the operation needs
+// one, the settings message, the wait for the result and its text.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ctl/ExitStatus.h"
+#include "protocol/ApplianceSearch.h"
+#include "protocol/NetInterfaces.h"
+#include "protocol/ServerSettings.h"
+
+class CComm;
+class Progress;
+
+struct ApplyJob {
+    FoundAppliance appliance;
+    std::vector<NetInterface> via; // the appliance's interface (empty: the routes)
+    ServerSettings record{};       // what is sent
+    int serviceItem = 0;           // the service item (the wizard keeps 0 in setup mode)
+    std::string packagePath;       // operations 0, 1 and 4
+};
+
+struct ApplyOutcome {
+    int status = kExitSuccess;
+    std::optional<std::int32_t> code; // the appliance's result, when it came
+    std::string message;              // the result's text, or why there was none
+};
+
+// Whether the operation sends a package first.
+bool SendsPackage(std::int32_t operation);
+
+// The package file `path` opens and begins with '#'; otherwise why not (status 2).
+std::optional<CtlFailure> CheckPackageFile(const std::string& path);
+
+ApplyOutcome Apply(CComm& comm, const ApplyJob& job, Progress& progress);

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// kx20ctl's side of the network, by the wizard's rules: requests to --broadcast or out of
+// every interface that can broadcast (limited by --interface), the search of the server list,
+// and once an appliance is chosen, its interface alone. Transport failures go to standard
+// error with their cause, each text once.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ctl/CtlOptions.h"
+#include "ctl/ExitStatus.h"
+#include "protocol/ApplianceSearch.h"
+#include "protocol/CComm.h"
+#include "protocol/SearchPlan.h"
+
+class Progress;
+
+class CtlNetwork {
+public:
+    CtlNetwork(const CtlOptions& options, Progress& progress);
+
+    // One search, as the server list runs it: every appliance that answers.
+    const std::vector<FoundAppliance>& Search();
+    const std::vector<FoundAppliance>& Found() const { return m_search.Found(); }
+    const SearchPlan& Plan() const { return m_plan; }
+
+    // The interfaces requests to `appliance` leave by: the one its reply came in on.
+    std::vector<NetInterface> ViaFor(const FoundAppliance& appliance) const;
+    std::string InterfaceOf(const FoundAppliance& appliance) const;
+    // The hardware address the neighbour table knows for it; empty when none.
+    std::string HardwareOf(const FoundAppliance& appliance) const;
+
+    // After a search that found nothing: what was searched and what to check.
+    CtlFailure NothingFound() const;
+
+    CComm& Comm() { return m_comm; }
+    Progress& Status() { return m_progress; }
+
+private:
+    const CtlOptions& m_options;
+    Progress& m_progress;
+    CComm m_comm;
+    SearchPlan m_plan;
+    ApplianceSearch m_search;
+    std::set<std::string> m_reported; // transport messages already shown
+};

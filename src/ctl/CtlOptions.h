@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// kx20ctl's command line: a command, its arguments and options, in any order ("--name VALUE"
+// or "--name=VALUE"; "--" ends the options).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class CtlCommand { None, List, Show, Setup, Service };
+
+struct CtlOptions {
+    CtlCommand command = CtlCommand::None;
+    std::string appliance;               // show, setup, service: APPLIANCE
+    std::string operation;               // service: disk, backup, restore, firmware or reset
+    bool json = false;                   // --json
+    std::string settingsFile;            // --settings FILE
+    std::vector<std::string> sets;       // --set FIELD=VALUE, in order
+    std::string packageFile;             // --package FILE
+    bool dryRun = false;                 // --dry-run
+    bool eachNew = false;                // --each-new
+    bool yes = false;                    // --yes
+    std::optional<std::string> user;     // --user NAME
+    std::string passwordFile;            // --password-file FILE
+    bool passwordStdin = false;          // --password-stdin
+    std::string passwordEnv;             // --password-env NAME
+    std::vector<std::string> broadcast;  // --broadcast ADDR, repeatable
+    std::vector<std::string> interfaces; // --interface NAME, repeatable
+    bool help = false;
+    bool version = false;
+    std::string error; // for the user; empty when the command line is usable
+};
+
+// `args` without the program name.
+CtlOptions ParseCtlOptions(const std::vector<std::string>& args);
+
+std::string CtlUsageText();
+
+// The operation code of a service word ("disk" 1 ... "reset" 5), or 0 for none.
+int ServiceOperation(const std::string& word);
+// The service item the wizard's selection page gives an operation (disk 0 ... reset 4).
+int ServiceItemOf(int operation);

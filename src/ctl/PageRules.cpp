@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ctl/PageRules.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include "settings/FieldInput.h"
+#include "settings/Languages.h"
+#include "settings/PartitionRatios.h"
+#include "settings/PasswordRule.h"
+#include "settings/RecordChecks.h"
+
+namespace {
+
+std::optional<ProfileProblem> FirstProblem(std::span<const RecordCheck> checks,
+                                           const ServerSettings& record)
+{
+    if (const RecordCheck* failed = FirstFailedCheck(checks, record))
+        return ProfileProblem{failed->field, QString::fromLatin1(failed->message)};
+    return std::nullopt;
+}
+
+// The language list's entry for a record whose language is not given: the one its
+// administration path names alone, else English.
+const Language& KeptLanguage(const ServerSettings& record)
+{
+    const std::string_view path = FieldText(record.adminPath);
+    const Language* only = nullptr;
+    int count = 0;
+    for (const Language& language : Languages()) {
+        if (path == language.adminPath) {
+            only = &language;
+            ++count;
+        }
+    }
+    if (count == 1)
+        return *only;
+    for (const Language& language : Languages()) {
+        if (std::string_view(language.name) == "English")
+            return language;
+    }
+    return Languages().front();
+}
+
+RecordToSend DiskService(ServerSettings record, const SettingsProfile& profile)
+{
+    // The boxes show the profile's choices over the appliance's, never both.
+    const ServerSettings shown = WithProfile(profile, record);
+    const bool mirror = IsFlagSet(shown.mirrorFlag);
+    StoreFlag(record.mirrorFlag, mirror);
+    StoreFlag(record.cleanDiskFlag, !mirror && IsFlagSet(shown.cleanDiskFlag));
+    // The ratios: the profile's, else the page's defaults (the profile's check added them up).
+    const std::pair<const char*, std::int32_t> ratios[] = {
+        {"hostName", 60}, {"localIp", 15}, {"subnetMask", 25}};
+    for (const auto& [name, percent] : ratios) {
+        const ProfileValue* value = profile.Find(name);
+        StoreTextOf(record, *FindRecordField(name),
+                    value != nullptr ? value->bytes : RatioText(percent));
+    }
+    return {record, std::nullopt};
+}
+
+RecordToSend Share(ServerSettings record, const SettingsProfile& profile)
+{
+    // The page's boxes start empty; a profile fills them.
+    for (const char* name : {"hostName", "localIp", "workgroup", "ispUser", "ispPassword"}) {
+        const ProfileValue* value = profile.Find(name);
+        StoreTextOf(record, *FindRecordField(name), value != nullptr ? value->bytes : "");
+    }
+    return {record, FirstProblem(ShareChecks(), record)};
+}
+
+RecordToSend FirmwareUpdate(ServerSettings record, const SettingsProfile& profile,
+                            const std::string& patchPath, const char* codePage)
+{
+    const ProfileValue* named = profile.Find("description");
+    const QString path = QString::fromLocal8Bit(!patchPath.empty() ? patchPath
+                                                : named != nullptr ? named->bytes
+                                                                   : std::string());
+    const QString name = QFileInfo(path).fileName();
+    if (path.trimmed().isEmpty() || name.isEmpty())
+        return {record, ProfileProblem{"description", QString::fromLatin1(kNoPatchFileText) +
+                                                          QStringLiteral(" (--package FILE)")}};
+    const FieldBytes nameBytes = ConvertForField(name, QStringLiteral("patch file name"),
+                                                 sizeof record.domainName - 1, codePage);
+    if (!nameBytes.problem.isEmpty())
+        return {record, ProfileProblem{"domainName", nameBytes.problem}};
+    // The appliance gets the file's name; the path only when it fits.
+    const FieldBytes pathBytes =
+        ConvertForField(path, QString(), sizeof record.description - 1, codePage);
+    StoreText(record.domainName, nameBytes.bytes);
+    StoreText(record.description, pathBytes.problem.isEmpty() ? pathBytes.bytes : std::string());
+    return {record, std::nullopt};
+}
+
+} // namespace
+
+RecordToSend SetupRecord(const ServerSettings& login, const SettingsProfile& profile,
+                         bool newAppliance)
+{
+    RecordToSend out{login, std::nullopt};
+    ServerSettings& record = out.record;
+    ApplyProfile(profile, record, newAppliance);
+    record.operation = kOpSetup;
+    if (profile.Find("language") == nullptr) {
+        // In the record of a login these bytes carry its result: a code page is always sent.
+        const Language& language = KeptLanguage(record);
+        record.language = language.codePage;
+        StoreText(record.adminPath, language.adminPath);
+    }
+    for (const auto checks :
+         {HostInformationChecks(), LocalNetworkChecks(), InternetAddressChecks()}) {
+        if ((out.problem = FirstProblem(checks, record)))
+            return out;
+    }
+    if (newAppliance && FieldText(record.adminPassword).size() < kMinAdminPasswordBytes)
+        out.problem =
+            ProfileProblem{"adminPassword", QString::fromLatin1(kShortAdminPasswordText) +
+                                                QStringLiteral(" A new appliance gets its "
+                                                               "administrator password from the "
+                                                               "settings file.")};
+    return out;
+}
+
+RecordToSend ServiceRecord(const ServerSettings& login, const SettingsProfile& profile,
+                           int operation, const std::string& patchPath, const char* codePage)
+{
+    ServerSettings record = login;
+    record.operation = operation;
+    switch (operation) {
+    case kOpDiskService:
+        return DiskService(record, profile);
+    case kOpBackup:
+    case kOpRestore:
+        return Share(record, profile);
+    case kOpFirmwareUpdate:
+        return FirmwareUpdate(record, profile, patchPath, codePage);
+    default:
+        return {record, std::nullopt};
+    }
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The record kx20ctl sends, as walking the wizard's pages with the profile's values would
+// leave it: each page stores its fields over the record the appliance sent at the login and
+// makes its checks, with the same table and the same words.
+
+#include <optional>
+#include <string>
+
+#include "protocol/ServerSettings.h"
+#include "settings/SettingsProfile.h"
+
+struct RecordToSend {
+    ServerSettings record{};
+    // The first check a page would fail: the field and the page's warning.
+    std::optional<ProfileProblem> problem;
+};
+
+// A setup: the profile over the login record (an administrator password for a new
+// appliance only), operation 0, the language the profile names or else the one the
+// appliance's administration path names (English when it names none), then the checks of the
+// host information, local network and Internet address pages, and for a new appliance the
+// administrator password rule.
+RecordToSend SetupRecord(const ServerSettings& login, const SettingsProfile& profile,
+                         bool newAppliance);
+
+// A service operation (1 to 5) with its profile's values: the disk page's choices and ratios
+// (its defaults where the profile gives none), the shared folder page's five boxes (empty
+// where the profile gives none) and checks, the firmware update page's patch file (its full
+// path `patchPath`; the record carries the name, and the path when it fits), or nothing for
+// the flash-card reset.
+RecordToSend ServiceRecord(const ServerSettings& login, const SettingsProfile& profile,
+                           int operation, const std::string& patchPath, const char* codePage);

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kx20ctl: finds KX20 appliances on the LAN, shows them and sets them up or services them
+// from scripts and terminals, on the wizard's protocol library and rules.
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "ctl/Commands.h"
+#include "ctl/CtlOptions.h"
+#include "ctl/ExitStatus.h"
+#include "ctl/Progress.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const CtlOptions options = ParseCtlOptions(args);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "kx20ctl: %s\n%s", options.error.c_str(), CtlUsageText().c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(CtlUsageText().c_str(), stdout);
+        return kExitSuccess;
+    }
+    if (options.version) {
+        std::printf("kx20ctl %s\n", KX20_VERSION);
+        return kExitSuccess;
+    }
+    Progress progress(isatty(STDERR_FILENO) == 1);
+    switch (options.command) {
+    case CtlCommand::List:
+        return RunList(options, progress);
+    case CtlCommand::Show:
+        return RunShow(options, progress);
+    case CtlCommand::Setup:
+        return RunSetup(options, progress);
+    case CtlCommand::Service:
+        return RunService(options, progress);
+    case CtlCommand::None:
+        break;
+    }
+    return kExitUsage;
+}

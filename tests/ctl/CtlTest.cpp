@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kx20ctl against the real emulator in the test's private network namespace: each command
+// with its exit status, the record a setup sends, --dry-run, and --each-new over three new
+// appliances of which one fails.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ctl/CtlProcess.h"
+#include "protocol/ServerSettings.h"
+#include "settings/RecordChecks.h"
+#include "support/EmulatorProcess.h"
+#include "support/NetNamespace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr const char* kPassword = "kx20demo";
+// Discovery ends 500 ms after the last reply, the login waits 100 ms, a chunk 100 ms.
+const std::vector<std::string> kEnv = {"KX20_TEST_TIME_SCALE=0.1"};
+
+json NewAppliance(int id, int last, json extra = json::object())
+{
+    json a = {{"serverId", id},
+              {"address", "127.0.0." + std::to_string(last)},
+              {"versionText", "SetupVersion-1"},
+              {"record", {{"hostName", ""}, {"adminPath", "adming"}}}};
+    a.update(extra);
+    return a;
+}
+
+json Configured(int id, int last, const std::string& name, json extra = json::object())
+{
+    json a = {{"serverId", id},
+              {"address", "127.0.0." + std::to_string(last)},
+              {"versionText", "SetupVersion-1"},
+              {"user", "admin"},
+              {"password", kPassword},
+              {"record",
+               {{"hostName", name},
+                {"domainName", "office.lan"},
+                {"localIp", "10.0.0.2"},
+                {"subnetMask", "255.255.255.0"},
+                {"gateway", "10.0.0.1"},
+                {"primaryDns", "10.0.0.1"},
+                {"ispPassword", "isp-secret"}}}};
+    a.update(extra);
+    return a;
+}
+
+class CtlCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KX20_REQUIRE_PRIVATE_NETWORK();
+        m_dir = fs::temp_directory_path() /
+                ("kx20ctl-test-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        Write("setup.pkg", "#demo package\n" + std::string(3000, 'x'));
+        Write("pw", std::string(kPassword) + "\n", 0600);
+        Write("office.json",
+              json{{"version", 1},
+                   {"mode", "setup"},
+                   {"fields",
+                    {{"domainName", "office.lan"},
+                     {"localIp", "10.0.0.2"},
+                     {"subnetMask", "255.255.255.0"},
+                     {"gateway", "10.0.0.1"},
+                     {"primaryDns", "10.0.0.1"},
+                     {"dhcpFlag", false},
+                     {"fixedIpFlag", false},
+                     {"adminPassword", "secret99"}}}}
+                  .dump(),
+              0600);
+        m_emulator = std::make_unique<EmulatorProcess>(std::getenv("KX20_APPLIANCE_BIN"), m_dir);
+    }
+    void TearDown() override
+    {
+        if (m_emulator && m_emulator->Running()) {
+            const EmulatorExit exit = m_emulator->Stop();
+            EXPECT_EQ(exit.status, 0) << exit.out << exit.err;
+            // No password reaches the emulator's output either.
+            EXPECT_EQ(exit.out.find(kPassword), std::string::npos);
+        }
+        fs::remove_all(m_dir);
+    }
+    bool Start(json appliances)
+    {
+        return m_emulator->Start(json{{"appliances", appliances}}.dump());
+    }
+    void Write(const std::string& name, const std::string& text, mode_t mode = 0644)
+    {
+        std::ofstream(m_dir / name) << text;
+        chmod((m_dir / name).c_str(), mode);
+    }
+    std::string In(const std::string& name) const { return (m_dir / name).string(); }
+    // kx20ctl in the test's folder, to the loopback broadcast.
+    CtlRun Run(std::vector<std::string> args, const std::string& input = {},
+               std::vector<std::string> env = kEnv)
+    {
+        args.insert(args.begin(), {"--broadcast", "127.255.255.255"});
+        const fs::path here = fs::current_path();
+        fs::current_path(m_dir);
+        CtlRun run = RunCtl(args, input, env);
+        fs::current_path(here);
+        // Never a password on either output, whatever happened.
+        for (const char* secret : {kPassword, "secret99", "isp-secret"}) {
+            EXPECT_EQ(run.out.find(secret), std::string::npos) << secret << " on stdout";
+            EXPECT_EQ(run.err.find(secret), std::string::npos) << secret << " on stderr";
+        }
+        return run;
+    }
+    ServerSettings Received(int id) const
+    {
+        ServerSettings record{};
+        const std::string bytes = EmulatorProcess::ReadFile(
+            m_emulator->StateDir() / ("received-" + std::to_string(id) + ".bin"));
+        if (bytes.size() == sizeof record)
+            std::memcpy(&record, bytes.data(), sizeof record);
+        return record;
+    }
+    bool HasReceived(int id) const
+    {
+        return fs::exists(m_emulator->StateDir() / ("received-" + std::to_string(id) + ".bin"));
+    }
+
+    fs::path m_dir;
+    std::unique_ptr<EmulatorProcess> m_emulator;
+};
+
+TEST_F(CtlCommands, ListNamesEveryApplianceAsTextAndAsJson)
+{
+    ASSERT_TRUE(Start({NewAppliance(3, 2), Configured(7, 3, "fileserver")}));
+    const CtlRun text = Run({"list"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("New Server"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("fileserver"), std::string::npos) << text.out;
+
+    const CtlRun run = Run({"list", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json list = json::parse(run.out);
+    ASSERT_EQ(list.size(), 2u) << run.out;
+    EXPECT_EQ(list[0]["id"], 3);
+    EXPECT_EQ(list[0]["new"], true);
+    EXPECT_EQ(list[0]["address"], "127.0.0.2");
+    EXPECT_EQ(list[0]["interface"], "lo");
+    EXPECT_EQ(list[1]["hostName"], "fileserver");
+    EXPECT_EQ(list[1]["new"], false);
+    EXPECT_EQ(list[1]["versionText"], "SetupVersion-1");
+}
+
+TEST_F(CtlCommands, EachCommandEndsInItsExitStatus)
+{
+    ASSERT_TRUE(Start(
+        {NewAppliance(3, 2), NewAppliance(4, 4),
+         Configured(7, 3, "fileserver", {{"results", {{"2", {{"code", 4}}}}}}),
+         Configured(8, 5, "mute", {{"faults", {{"silent", {"login"}}}}}),
+         NewAppliance(
+             9, 6,
+             {{"faults", {{"chunks", {{{"seq", 1}, {"reply", "drop"}, {"always", true}}}}}}})}));
+    const std::string share[] = {"--set", "hostName=pc",      "--set", "localIp=10.0.0.9",
+                                 "--set", "workgroup=backup", "--set", "ispUser=bob"};
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string says; // on stderr (stdout for status 0)
+    } cases[] = {
+        {{"show", "FileServer", "--user", "admin", "--password-file", In("pw")},
+         "",
+         0,
+         "office.lan"},
+        {{"show", "7", "--user", "admin", "--password-stdin"},
+         "wrong\n",
+         4,
+         "Authentication Error"},
+        {{"show", "127.0.0.3"}, "", 2, "log in with --user"},
+        {{"show", "new"}, "", 2, "several new appliances"},
+        {{"show", "nosuch"}, "", 3, "no appliance nosuch answered"},
+        {{"show", "mute", "--user", "admin", "--password-file", In("pw")},
+         "",
+         3,
+         "No data receive"},
+        {{"service", "fileserver", "backup", "--user", "admin", "--password-file", In("pw"),
+          share[0], share[1], share[2], share[3], share[4], share[5], share[6], share[7]},
+         "",
+         1,
+         "Incorrect username and password !"},
+        {{"service", "fileserver", "backup", "--user", "admin", "--password-file", In("pw")},
+         "",
+         2,
+         "hostName:"},
+        {{"service", "fileserver", "reset", "--user", "admin", "--password-file", In("pw")},
+         "",
+         2,
+         "add --yes"},
+        {{"service", "fileserver", "reset", "--yes", "--user", "admin", "--password-file",
+          In("pw")},
+         "",
+         0,
+         "Complete !!!"},
+        {{"setup", "9", "--settings", In("office.json"), "--set", "hostName=kx"},
+         "",
+         5,
+         "The appliance does not answer. The package was not sent."},
+        {{"setup", "3", "--settings", In("office.json"), "--package", In("none.pkg")},
+         "",
+         2,
+         "cannot open the package file"},
+        {{"setup", "3", "--set", "adminPassword=secret99"},
+         "",
+         2,
+         "never given on the command line"},
+        {{"setup", "3"}, "", 2, "setup needs the settings"},
+        {{"list", "--user", "admin"}, "", 2, "--user is an option of show, setup and service"},
+        {{"list", "--no-such-option"}, "", 2, "unknown option --no-such-option"},
+    };
+    for (const Case& c : cases) {
+        const CtlRun run = Run(c.args, c.input);
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        EXPECT_EQ(run.status, c.status) << line << "\n" << run.out << run.err;
+        const std::string& where = c.status == 0 ? run.out : run.err;
+        EXPECT_NE(where.find(c.says), std::string::npos) << line << "\n" << run.out << run.err;
+    }
+    // Refused before anything was sent to the appliances that nothing reached.
+    EXPECT_FALSE(HasReceived(3));
+}
+
+TEST_F(CtlCommands, AValueThePagesRefuseIsRefusedInTheirWords)
+{
+    ASSERT_TRUE(Start({NewAppliance(3, 2)}));
+    ServerSettings bad{};
+    StoreText(bad.localIp, "10.0.0.300");
+    const RecordCheck* check = FirstFailedCheck(LocalNetworkChecks(), bad);
+    ASSERT_NE(check, nullptr);
+    const CtlRun run =
+        Run({"setup", "new", "--settings", In("office.json"), "--set", "localIp=10.0.0.300"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(std::string("localIp: ") + check->message), std::string::npos)
+        << run.err;
+    // A field the appliance sent and no profile names is checked as its page checks it.
+    const CtlRun empty = Run({"setup", "new", "--set", "hostName=kx"});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("domainName: "), std::string::npos) << empty.err;
+    EXPECT_FALSE(HasReceived(3));
+}
+
+TEST_F(CtlCommands, DryRunSendsNothingAndSetupSendsWhatThePagesWould)
+{
+    ASSERT_TRUE(Start({NewAppliance(3, 2)}));
+    const std::vector<std::string> args = {"setup",           "new",   "--settings",
+                                           In("office.json"), "--set", "hostName=kx-one"};
+    std::vector<std::string> dry = args;
+    dry.push_back("--dry-run");
+    dry.push_back("--json");
+    const CtlRun preview = Run(dry);
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    const json changes = json::parse(preview.out)["changes"];
+    bool named = false;
+    for (const json& c : changes) {
+        named = named || (c["field"] == "hostName" && c["after"] == "kx-one");
+        if (c["field"] == "adminPassword") {
+            EXPECT_EQ(c["after"], "(changed)");
+        }
+    }
+    EXPECT_TRUE(named) << preview.out;
+    EXPECT_FALSE(HasReceived(3));
+
+    const CtlRun run = Run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Complete !!!"), std::string::npos) << run.out;
+    const ServerSettings sent = Received(3);
+    EXPECT_EQ(FieldText(sent.hostName), "kx-one");
+    EXPECT_EQ(FieldText(sent.localIp), "10.0.0.2");
+    EXPECT_EQ(FieldText(sent.adminPassword), "secret99");
+    EXPECT_EQ(sent.operation, kOpSetup);
+    // The language the appliance's administration path names, as a code page.
+    EXPECT_EQ(sent.language, 850);
+    EXPECT_EQ(FieldText(sent.adminPath), "adming");
+    // The package came whole.
+    EXPECT_EQ(EmulatorProcess::ReadFile(m_emulator->StateDir() / "pkg-3-1.bin"),
+              EmulatorProcess::ReadFile(m_dir / "setup.pkg"));
+}
+
+TEST_F(CtlCommands, EachNewSetsUpEveryNewApplianceAndOneFailureStopsNoOther)
+{
+    ASSERT_TRUE(
+        Start({NewAppliance(11, 2), NewAppliance(12, 3, {{"results", {{"0", {{"code", 3}}}}}}),
+               NewAppliance(13, 4), Configured(7, 5, "fileserver")}));
+    const CtlRun run = Run({"setup", "--each-new", "--settings", In("office.json"), "--set",
+                            "hostName=kx-{n}", "--json"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const json summary = json::parse(run.out);
+    EXPECT_EQ(summary["succeeded"], 2);
+    EXPECT_EQ(summary["failed"], 1);
+    ASSERT_EQ(summary["appliances"].size(), 3u) << run.out;
+    for (int n = 0; n < 3; ++n) {
+        const json& row = summary["appliances"][static_cast<std::size_t>(n)];
+        EXPECT_EQ(row["hostName"], "kx-" + std::to_string(n + 1));
+        EXPECT_EQ(row["status"], n == 1 ? 1 : 0) << row.dump();
+        if (n != 1) {
+            EXPECT_EQ(row["foundAgain"], true) << row.dump();
+        }
+    }
+    EXPECT_NE(run.err.find("The appliance reported error 3."), std::string::npos) << run.err;
+    // The configured appliance was left alone.
+    EXPECT_FALSE(HasReceived(7));
+    const CtlRun list = Run({"list"});
+    for (const char* name : {"kx-1", "kx-3", "fileserver"})
+        EXPECT_NE(list.out.find(name), std::string::npos) << list.out;
+}
+
+} // namespace
