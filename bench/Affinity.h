@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The CPUs the benchmark runs on. Children started afterwards (forked or executed) inherit

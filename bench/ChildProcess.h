@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Child processes of the benchmark: forked, killed when the benchmark dies (PR_SET_PDEATHSIG),

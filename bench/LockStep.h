@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The machine's ceiling for the acknowledged transfer's pattern: one 1029-byte datagram out,

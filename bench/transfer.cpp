@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench/transfer: how fast an acknowledged package goes through the transport and the package
 // sender to an emulated appliance and to a responder that does nothing but acknowledge, next to
 // the fastest lock-step exchange of the same datagrams this machine manages; pinned to one CPU,

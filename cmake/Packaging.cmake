@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages: `cpack -G DEB` in a build folder makes one package per component,
 #   kx20-setup_<version>-<revision>_<arch>.deb      the wizard and what the desktop needs of it
 #   kx20-appliance_<version>-<revision>_<arch>.deb  the emulated appliance, a test and demo tool

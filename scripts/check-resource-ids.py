@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reports every place where a page, dialog, template or test passes a bare number where a
 dialog, control, string or bitmap id is expected. The numbers are named once, in
 src/resources/ResourceIds.h; everywhere else names them. Exit status 1 when any is found."""

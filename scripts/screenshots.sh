@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots in docs/ from the real wizard under Xvfb: the welcome page, the
 # host information page (Next twice), the service welcome page, and the service selection and
 # disk pages, reached through an emulated appliance in a private network namespace (needs

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by ./run and ./test: installs the Debian packages the build needs.
 # As root they are installed with apt-get; otherwise the exact command is printed.
 

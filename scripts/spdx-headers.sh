@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The licence line at the top of every tracked source file: C++ (//), shell, CMake and Python
 # (#), below a #! line where there is one.
 #   scripts/spdx-headers.sh           adds the line where it is missing (run it again after a merge)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's icon from the side picture's art and writes it as PNG files.
 
 The icon is the tower server of the side picture alone, on a transparent background with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Keeps the wizard to one copy per user. The first copy holds a lock file and listens on a local

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One wizard runs per user, in one mode. A copy started in the other mode brings the running

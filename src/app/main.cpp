@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kx20-setup: finds KX20 appliances on the LAN and sets them up or services them.
 #include <QApplication>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "discovery/CAuthDialog.h"
 
 #include "platform/DialogIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The line below the finish page's progress bar: what the apply sequence is doing, in words.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Bitmap resources: device-independent bitmaps as stored in a program's resources

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A dialog built from a template: the base of modal dialogs and of wizard pages.

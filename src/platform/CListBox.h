@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A single-selection list box taken over from a dialog template. Once a row is selected one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A report-style list view taken over from a dialog template: rows of texts in columns, hit

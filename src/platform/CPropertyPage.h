@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A wizard page: a dialog built from its template inside the sheet. The sheet calls

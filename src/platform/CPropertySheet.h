@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The wizard window: one page at a time with Back, Next (or Finish) and Cancel.

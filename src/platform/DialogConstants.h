@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Numbers shared by every dialog, without Qt: the templates use them as well as the code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The UDP transport: every request leaves as a broadcast datagram to port 7788, every answer is

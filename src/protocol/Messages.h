@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Builders and readers of every datagram exchanged with an appliance. Integers are 32-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Hardware addresses from the kernel's IPv4 neighbour table, which every user may read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The computer's network interfaces as the kernel lists them (getifaddrs): which of them can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Sends a package file to the chosen appliance: the checks of the file (asking the user for

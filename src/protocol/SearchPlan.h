@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Which interfaces a discovery's request leaves by. Without --broadcast it goes out once on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The protocol's waits are fixed (5000 ms for discovery and results, 1000 ms for login and

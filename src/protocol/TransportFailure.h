@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What went wrong in the transport, with the cause the system gave, for a message that says

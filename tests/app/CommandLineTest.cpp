@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mode word anywhere in the command line, and the wizard's own options.
 #include <gtest/gtest.h>
 

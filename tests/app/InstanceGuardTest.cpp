@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-copy guard seen from outside: every copy is a separate process with a private
 // runtime folder, as a user would start them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running wizard's message to a user who started the other mode: in front, not blocking
 // the wizard, one at a time, in the language of the texts.
 #include <QAbstractButton>

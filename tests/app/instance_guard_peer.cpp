@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A minimal program guarded by CInstanceGuard, started by the instance guard tests.
 //
 // As the primary it prints "primary", then "raise" each time its raise handler runs, and ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kx20-appliance driven from plain sockets: discovery, login, package transfer, settings and
 // result, the answer faults, the checks of what arrives and the trace.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every rule the emulator checks, broken one at a time by a client that is otherwise correct:
 // each is one violation, on the trace line of the datagram that breaks it, answered as the
 // protocol answers a refusal, and nothing stored changes because of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulator's files: what a full file system does to a package, a record and the state file
 // (a small tmpfs in a mount namespace of the test's own), the traps another local user can set
 // in a shared folder (a second user id, through setuid in a child), and package numbers taken

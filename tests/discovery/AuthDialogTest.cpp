@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The login dialog: its texts, the first Enter that only moves to the password, Cancel, and
 // input that does not fit the login block.
 #include <QApplication>

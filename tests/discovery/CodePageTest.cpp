@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code-page text: byte forms of the three code pages, refusal of what has none, and reading
 // of invalid bytes.
 #include <gtest/gtest.h>

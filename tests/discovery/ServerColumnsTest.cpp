@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server list's column widths: every text whole when the columns fit, the description
 // cut first when they do not.
 #include <gtest/gtest.h>

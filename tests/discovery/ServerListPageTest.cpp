@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server list page against emulated appliances on loopback, in the test's own network
 // namespace: discovery, the choice of a row, the version checks and the login.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The appliance gone (its emulator killed by its pid) during the login wait, the transfer and
 // the result wait: each ends in its message or in a clean Cancel, in bounded time, and leaves
 // no descriptor, socket or thread behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Shared pieces of the fault tests: one emulated appliance (id 3 at 127.0.0.2, or a configured

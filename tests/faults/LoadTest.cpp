@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load: 250 appliances answering one discovery at once, on loopback in the test's own
 // namespace. Every one is listed, in order of first answer; the list stays usable; the
 // wizard's memory does not grow with repeated discoveries.

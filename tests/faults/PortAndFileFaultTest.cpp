@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port 7789 held by another program, and package files that cannot be sent as they are: each
 // ends in a clear message in bounded time, nothing wrong reaches the appliance, and the wizard
 // stays usable for the attempt that works.

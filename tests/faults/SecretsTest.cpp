@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No password (login, ISP, administrator, backup share) appears in what the wizard shows or
 // prints, nor in the emulator's output, trace or decoded state; the emulator's files that hold
 // them are its owner's alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Finish-page tests against a real emulated appliance: the emulator runs in the test's private

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finish page's helpers without a page: the status line's texts and time estimate, and
 // the package file found in any letter case.
 #include <gtest/gtest.h>

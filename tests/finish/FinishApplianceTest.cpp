@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The apply sequence against the emulated appliance, reached through the server list: a setup
 // from the welcome page, each service operation, Cancel during a long wait, bounded resends,
 // and the wait limit with time scaled down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The finish page against an in-process peer: activation, package file checks, the result
 // tables, the wait limits, and the URL.
 #include <QCheckBox>

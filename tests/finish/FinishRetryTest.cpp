@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the finish page does for a user when something goes wrong or cannot be undone: an
 // error keeps the page for another Finish, destructive work is confirmed first, a browser
 // that does not open leaves the address, and the status line says what is happening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each service operation from the welcome page through the real pages to the finish page and
 // a configured kx20-appliance: the record it receives carries the operation and the borrowed
 // fields and nothing else changed, a package arrives byte-exact, the result message for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulator's handling of requests: a dispatcher with a new appliance that acknowledges
 // chunks and a configured one that does not, with faults, their state in a temporary folder,
 // fed a sequence of datagrams built from the input. Each step is one message of the protocol

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulator's configuration file from arbitrary text: it is read whole or refused with a
 // ConfigError; any other exception or a sanitizer report is a fault.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard's reading of received record text: the first input byte picks the code page of a
 // string variant, the rest is a record from the appliance. Each text field is converted for
 // display as the pages show it, then stored back as Next stores an unchanged box. A text that

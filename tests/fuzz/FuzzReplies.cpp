@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the wizard reads from the network: discovery replies, settings replies,
 // acknowledgements and result texts, from arbitrary bytes.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the emulated appliance reads from the network: requests, login blocks,
 // command headers and package chunks, from arbitrary bytes.
 #include <cstddef>

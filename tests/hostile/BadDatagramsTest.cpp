@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad datagrams from the chosen appliance's own address at every phase: every size from 0 to
 // 1500 bytes of random content and every prefix of the valid answer. Nothing crashes or reads
 // past a buffer (the sanitizer build runs this too), and nothing is taken that is not a valid

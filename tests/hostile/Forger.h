@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A hostile host on the test's loopback: it hears every broadcast request (port 7788 shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second host on the LAN forges an answer to every request. During discovery its reply
 // counts as what it claims; once the appliance is chosen none of its datagrams is taken: the
 // login brings the real record, chunks wait for the real acknowledgements, and the result is

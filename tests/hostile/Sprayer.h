@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A host that answers one kind of request with bad datagrams from the appliance's own address,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the two Debian packages with CPack, checks their fields, dependencies and files,
 # installs both into a scratch root with dpkg-deb -x and runs both programs from there: by their
 # installed paths and by the Exec lines of the installed menu entries (offscreen, in a private

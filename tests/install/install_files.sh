@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a scratch prefix, then every installed file is checked: the menu entries
 # and the metainfo pass their validators and point at what was installed, the icon is there at
 # every size, the man pages are clean and describe every option that --help lists.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the install tests: a scratch folder and the programs started by a test, both
 # cleaned up on every way out, and the checks that run installed programs.
 set -euo pipefail

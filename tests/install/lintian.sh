@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's own checker on both packages: no error and no warning. An override is accepted only
 # with a comment above it that says why it is right.
 #   lintian.sh BUILD_DIR VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The wizard from the Debian package on Wayland: Debian's weston with its headless backend,
 # QT_QPA_PLATFORM=wayland, a session bus with the accessibility bus, and the packaged emulator,
 # all in a private network. Each menu entry's Exec line is started as a launcher would, and

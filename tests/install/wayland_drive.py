@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the installed wizard on a Wayland compositor as a screen reader user would: through
 the accessibility bus (AT-SPI), pressing its buttons and reading its pages, while the
 compositor's own view of the windows (weston's scene graph) gives each top-level window's title

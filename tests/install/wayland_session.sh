@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two halves of wayland.sh's run, each bounded in time.
 #   wayland_session.sh network ROOT SCRATCH PATCH
 #       In the private network: lo up, weston headless and the packaged emulator; then, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emulated appliances in namespaces of their own, found from the PC by a real broadcast to
 // 255.255.255.255 through the wizard's transport.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated LAN: a real broadcast from the PC reaches every appliance, loss drops it,
 // and nothing of a LAN outlives its test.
 

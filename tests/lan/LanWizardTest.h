@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Tests of the wizard on the simulated LAN: the wizard runs in this process, whose thread is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole setup from the PC of the simulated LAN, with nftables dropping datagrams on the
 // bridge in both directions: the wizard runs in this process, moved into the PC's namespace,
 // and broadcasts to 255.255.255.255 as on a real LAN; the emulated appliances run in theirs.

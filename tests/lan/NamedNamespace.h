@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // For the simulated LAN's test programs, which broadcast: they run only inside a network

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A computer on two networks: the simulated LAN's PC sits on two segments (two bridges), with
 // its default route on the first. Without --broadcast the wizard searches both, tells the
 // appliances apart, and talks to the chosen one over its own segment only. The wizard runs in

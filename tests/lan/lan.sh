@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A simulated LAN made of network namespaces: PREFIX-lan holds a bridge, and the PC
 # (PREFIX-pc) and every appliance (PREFIX-a1 ... PREFIX-aN) are joined to it by a veth pair.
 # A LAN of two segments (up2) has a second bridge, with the PC and some appliances on both.

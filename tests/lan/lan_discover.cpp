@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test program for the simulated LAN: the wizard's discovery exchange through the real
 // transport, run inside the PC's namespace. It broadcasts the discovery request to
 // 255.255.255.255 (only inside a namespace made by `ip netns`) and prints one line per reply:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for an appliance on the simulated LAN: listens on 0.0.0.0:7788 and answers each
 // datagram with one datagram "peer:NAME" to the sender's address at port 7789.
 //

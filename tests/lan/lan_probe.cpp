@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds whatever answers on the simulated LAN: binds 0.0.0.0:7789, broadcasts one datagram
 // "probe" to 255.255.255.255:7788, and prints "ADDR TEXT" for every reply until 1 s passes
 // without one (at most 10 s and 1000 replies in all). Runs only inside a network

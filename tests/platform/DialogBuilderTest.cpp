@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Templates become widgets: sizes in dialog units, ids, labels as names, radio groups,
 // tab order.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message box of the platform: its default button, text that can be copied, and
 // room for the whole caption of a box with a short text.
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wizard sheet: the order of the page hooks, the SetActivePage rule, the title and
 // the buttons.
 #include <QPushButton>

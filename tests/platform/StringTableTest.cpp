@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The string-table format and the tables the program ships.
 #include <QSet>
 #include <gtest/gtest.h>

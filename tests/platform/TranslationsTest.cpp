@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the texts reaches the wizard's buttons and Qt's own message boxes: Japanese
 // with the Japanese texts, English with every other variant.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UDP transport against a plain socket peer on the loopback interface of the test's own
 // network namespace, and the test-only time scale of its waits.
 #include <gtest/gtest.h>

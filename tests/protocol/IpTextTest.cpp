@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address-text rule: the numbers-and-dots notation, refused when empty or all ones.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The datagrams: built against their bytes, read back, and the texts of the replies.
 #include <gtest/gtest.h>
 

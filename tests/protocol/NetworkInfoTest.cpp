@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the kernel says about this computer's networks, read without root: the neighbour
 // table's hardware addresses, and which interfaces a search goes out on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The package transfer's file checks: which warnings, how many dialogs, what is sent.
 #include <arpa/inet.h>
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message shown for the appliance's result code, by operation and service item.
 #include <gtest/gtest.h>
 

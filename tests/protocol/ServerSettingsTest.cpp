@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings record: its wire layout, byte-exact round trips and the text and flag stores.
 #include <gtest/gtest.h>
 

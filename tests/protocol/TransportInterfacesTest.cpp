@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transport's requests out of chosen interfaces, the interface each reply came in on, and
 // the messages of its failures with the cause the system gave. Runs in the test's own network
 // namespace; the interfaces are veth pairs made there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole apply sequence with a 2 MiB package in acknowledged mode, through a relay that
 // duplicates, reorders and drops datagrams between the wizard and the emulated appliance, as
 // Wi-Fi links, bridges and bonded links do. The wizard finds and logs in to the appliance

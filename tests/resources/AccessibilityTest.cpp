@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control a person can use is reached by Tab and has a name a screen reader reads; the
 // side picture is an image, not a button; lists and the progress bar have short names.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Structural checks of the dialog templates: every control inside its dialog and
 // clear of its neighbours, unique ids, and one label for every field a screen
 // reader has to name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text a page shows fits its control in every language variant: nothing is cut
 // off or drawn past its field.
 #include <QCheckBox>

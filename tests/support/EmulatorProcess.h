@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A kx20-appliance child process for tests: started on a configuration with the state folder,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaks the leak checker of the sanitizer build does not report (read by its runtime; without
 // the sanitizer nothing calls it). Built into every test binary, so no test needs an
 // environment variable for it.

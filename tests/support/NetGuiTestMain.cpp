@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of the GUI tests that talk to appliances: a private network namespace while the
 // process has one thread, shortened protocol waits, then the QApplication and the tests.
 // KX20_DEFAULT_TIME_SCALE (a compile definition of the test target) is the factor of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of the protocol tests: a private network namespace first, then the tests.
 #include <cstdio>
 #include <cstdlib>

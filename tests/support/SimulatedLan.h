@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A simulated LAN for tests, built by tests/lan/lan.sh: a namespace holding a bridge (or two),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry: the offscreen platform is chosen before the QApplication exists,
 // because test discovery runs the binary without the test environment.
 #include <QApplication>

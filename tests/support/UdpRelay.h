@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A relay for tests, between the wizard and an emulated appliance in the test's own network

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A wizard sheet of either mode, shown offscreen, with answering message boxes. The server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One emulated appliance: its record, the login it accepts, its package intake and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every appliance hears every request (they are all broadcasts). The dispatcher tells the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One appliance's side of a package transfer: the header opens it, chunks fill it in order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Record and datagram texts are 8-bit bytes. JSON (configuration, trace, state) holds them as

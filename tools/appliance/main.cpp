@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kx20-appliance: emulated KX20 appliances for tests and demonstrations.
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The pattern every wizard page follows: the side picture bound to IDC_SIDE_PICTURE,

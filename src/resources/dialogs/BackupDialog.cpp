@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backup page: where the shared folder for the backup lies, and its account.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

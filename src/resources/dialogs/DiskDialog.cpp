@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disk mirror and partition page: mirroring or cleaning, and the partition ratios.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

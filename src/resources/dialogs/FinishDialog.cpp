@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finish page: closing texts, the administration page option and the progress of the apply
 // sequence.
 #include "platform/DialogTemplate.h"

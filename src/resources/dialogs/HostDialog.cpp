@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host information page: the names of the appliance on the LAN and on the Internet.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Internet address page: the appliance's address on the Internet side and its DNS servers.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ISP dial-up page: whether the appliance dials up, and with which account.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Local network page: the LAN address of the appliance and its DHCP server.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

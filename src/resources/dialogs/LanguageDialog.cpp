@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language page: the appliance's system language.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Login dialog: user name and password of a configured appliance.
 #include "platform/DialogConstants.h"
 #include "platform/DialogTemplate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Administrator password page: the password typed twice.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restore page: where the shared folder to restore from lies, and its account.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Service selection page: one radio group of five maintenance items, each with its label.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Server list page: the appliances found on the LAN, one row each.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firmware update page: the patch file chosen with Browse.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Welcome page: five paragraphs; the page sets the setup or the service texts.
 #include "platform/DialogTemplate.h"
 #include "resources/ResourceIds.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the side picture of the wizard pages and writes it as bitmap resource 129.
 
 The picture is a small tower server seen slightly from the front and the right, on a

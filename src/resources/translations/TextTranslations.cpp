@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own translations of its texts outside the string tables, by language.
 #include "platform/TextTranslation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cancel, Escape and the window's close button all ask first; the caption names the mode
 // of the page, and only OK lets the wizard close.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side picture control: loading bitmap resources and their palettes, the rule that
 // decides between the unscaled and the scaled picture, and the mask composition. The
 // painting is checked on the pixels the real widget shows.

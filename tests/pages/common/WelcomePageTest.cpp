@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome page shows the texts of its mode and restarts the step count.
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walks both page sequences forwards and backwards and checks the page reached and the
 // step number on it after every move.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk mirror and partition page: the ratio texts and their sum rule, the two check boxes
 // and the record's flags, and what Back leaves alone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service selection page: the item checked at first, kept across Back, and handed to the
 // finish page only by Next.
 #include <gtest/gtest.h>

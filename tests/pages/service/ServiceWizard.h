@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A service-mode wizard on the selection page, logged in (pretended) to an appliance that

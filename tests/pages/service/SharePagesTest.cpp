@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backup and restore pages: what Next stores into the borrowed fields, the order of its
 // messages and the address rule, and the boxes that keep their texts between visits.
 #include <array>

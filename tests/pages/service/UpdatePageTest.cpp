@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware update page: the patch file from Browse or typed, its path and name in the
 // record, the full path handed to the finish page, and the warnings that keep the page.
 #include <QFile>

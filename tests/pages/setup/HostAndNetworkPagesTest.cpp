@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host information page and the local network page: what each activation shows, what Next
 // stores and in which order it refuses, the DHCP box, and text that does not fit its field.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ISP dial-up page and the Internet address page: what Next stores (the account only while
 // dial-up is on), the order of the Internet address checks, the check boxes that write their flags
 // at the click, and the password page passed over for a configured appliance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup pages with the keyboard alone: Tab visits the entries in reading order, edit
 // boxes are named by their labels for screen readers, and a whole setup can be typed.
 #include <QAccessible>

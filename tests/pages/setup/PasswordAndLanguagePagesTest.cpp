@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The administrator password page (Next only for two equal entries of six bytes or more) and
 // the language page (default from the string table, the code page and path it stores).
 #include <QListWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole setup typed through the real pages against the emulated appliance, for a new
 // appliance (with the password page) and a configured one (password page passed over both
 // ways): the configuration the appliance keeps is the received record with exactly the typed

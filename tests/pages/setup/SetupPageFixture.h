@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A setup-mode wizard shown offscreen on one of the setup pages, activated with a chosen
