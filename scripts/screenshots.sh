@@ -168,5 +168,6 @@ walk password "Administrator's Password" "${to_local[@]}" key:Return wait:0.5 ke
     wait:0.5 key:Tab type:127.0.0.53 key:Return wait:0.5 type:secret1 key:Tab type:secret1
 shoot_service service-selection "^Selection" 0
 shoot_service disk-mirror "Hard Disk Mirror" 1
+shoot_service finish-service "Finish Up" 2
 shoot_server_list server-list no
 shoot_server_list server-list-nothing-found yes
