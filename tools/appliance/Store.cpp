@@ -99,7 +99,8 @@ PackageFile::~PackageFile()
 
 PackageFile::PackageFile(PackageFile&& other) noexcept
     : m_dirFd(other.m_dirFd), m_final(std::move(other.m_final)), m_fd(other.m_fd),
-      m_error(std::move(other.m_error)), m_pending(std::move(other.m_pending))
+      m_error(std::move(other.m_error)), m_pending(std::move(other.m_pending)),
+      m_written(other.m_written), m_handedToDisk(other.m_handedToDisk)
 {
     other.m_fd = -1;
 }
@@ -113,6 +114,8 @@ PackageFile& PackageFile::operator=(PackageFile&& other) noexcept
         m_fd = other.m_fd;
         m_error = std::move(other.m_error);
         m_pending = std::move(other.m_pending);
+        m_written = other.m_written;
+        m_handedToDisk = other.m_handedToDisk;
         other.m_fd = -1;
     }
     return *this;
@@ -152,10 +155,19 @@ bool PackageFile::Append(std::span<const std::uint8_t> bytes)
 
 bool PackageFile::Flush()
 {
-    if (m_error.empty() && !m_pending.empty() &&
-        (m_fd < 0 || !WriteAll(m_fd, m_pending.data(), m_pending.size())))
-        Failed("write");
+    if (m_error.empty() && !m_pending.empty()) {
+        if (m_fd < 0 || !WriteAll(m_fd, m_pending.data(), m_pending.size()))
+            Failed("write");
+        else
+            m_written += static_cast<off_t>(m_pending.size());
+    }
     m_pending.clear();
+    if (m_error.empty() && m_written - m_handedToDisk >= kWritebackSize) {
+        // Only starts the disk's writing; the sync in Finish still decides, and reports any
+        // error of it, so the result of this call can be left aside.
+        sync_file_range(m_fd, m_handedToDisk, m_written - m_handedToDisk, SYNC_FILE_RANGE_WRITE);
+        m_handedToDisk = m_written;
+    }
     return m_error.empty();
 }
 

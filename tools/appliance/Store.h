@@ -20,6 +20,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "protocol/ServerSettings.h"
@@ -66,6 +67,11 @@ private:
     // Chunks are gathered and written kFlushSize bytes at a time (the stream writes a chunk-sized
     // block straight through, one system call each).
     std::vector<char> m_pending;
+    // Written bytes are handed to the disk kWritebackSize at a time while the package still
+    // comes in, so the sync before the last acknowledgement has little left to wait for.
+    static constexpr off_t kWritebackSize = 1024 * 1024;
+    off_t m_written = 0;
+    off_t m_handedToDisk = 0;
 };
 
 // A file to be written with others, all or none.
