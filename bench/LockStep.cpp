@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "CpuTime.h"
 #include "protocol/Messages.h"
 
 namespace {
@@ -151,6 +152,7 @@ LockStepRun RunLockStep(int exchanges, int waitMs)
     char reply[64];
     char expected[32];
 
+    CpuSplit cpu(responder.Pid());
     const auto start = std::chrono::steady_clock::now();
     for (std::int32_t seq = 1; seq <= exchanges; ++seq) {
         PutLittleEndian(&chunk[kAckedChunkSize - 4], seq);
@@ -168,6 +170,9 @@ LockStepRun RunLockStep(int exchanges, int waitMs)
         }
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu.End();
+    run.selfCpu = cpu.Self();
+    run.peerCpu = cpu.Peer();
     close(fd);
     responder.Stop();
     run.ok = run.error.empty();

@@ -21,6 +21,7 @@ public:
                unsigned lifetimeSeconds, std::string& error);
     void Stop();
     std::uint16_t Port() const { return m_port; }
+    pid_t Pid() const { return m_child.Pid(); }
 
 private:
     ChildProcess m_child;
@@ -30,7 +31,9 @@ private:
 struct LockStepRun {
     bool ok = false;
     std::string error;
-    double seconds = 0; // wall time of all exchanges
+    double seconds = 0;  // wall time of all exchanges
+    double selfCpu = -1; // CPU time of this side and of the responder over them; -1 unknown
+    double peerCpu = -1;
 };
 
 // Runs `exchanges` lock-step exchanges against a fresh responder on 127.0.0.1. Each wait for an

@@ -25,6 +25,7 @@
 
 #include "Affinity.h"
 #include "ChildProcess.h"
+#include "CpuTime.h"
 #include "LockStep.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
@@ -149,6 +150,7 @@ public:
 
     // Ends it as a user would; its exit status (0: no protocol violation seen).
     int Stop() { return m_child.Stop(SIGTERM, 5000); }
+    pid_t Pid() const { return m_child.Pid(); }
 
     // The first package it stored complete, or nothing.
     std::optional<std::string> StoredPackage() const
@@ -175,12 +177,14 @@ struct TransferRun {
     bool ok = false;
     std::string error;
     double seconds = 0;
+    double selfCpu = -1; // CPU time of the sending side and of the answering one; -1 unknown
+    double peerCpu = -1;
 };
 
 // One acknowledged transfer through CComm and SendPackage, set up as the wizard does once an
 // appliance is chosen: requests to the loopback broadcast address, replies only from it, a
 // wait hook and an event pump (both empty here: there is no window to paint).
-TransferRun SendThroughTransport(const std::string& path, int limitSeconds)
+TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitSeconds)
 {
     TransferRun run;
     CComm comm;
@@ -204,9 +208,13 @@ TransferRun SendThroughTransport(const std::string& path, int limitSeconds)
     const auto deadline = Clock::now() + std::chrono::seconds(limitSeconds);
     hooks.cancelled = [deadline] { return Clock::now() >= deadline; };
 
+    CpuSplit cpu(peer);
     const auto start = Clock::now();
     const bool sent = SendPackage(comm, job, hooks);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    cpu.End();
+    run.selfCpu = cpu.Self();
+    run.peerCpu = cpu.Peer();
     comm.Close();
 
     if (!sent)
@@ -232,7 +240,7 @@ TransferRun TransferToAppliance(const std::string& program,
     Appliance appliance(program, dir);
     if (!appliance.Start(limitSeconds + 10, run.error))
         return run;
-    run = SendThroughTransport(packagePath, limitSeconds);
+    run = SendThroughTransport(packagePath, appliance.Pid(), limitSeconds);
     const int status = appliance.Stop();
     const std::optional<std::string> stored = appliance.StoredPackage();
     if (run.ok && status != 0)
@@ -256,7 +264,7 @@ TransferRun TransferToResponder(const std::string& packagePath, int limitSeconds
     if (!responder.Start("0.0.0.0", CComm::kAppliancePort, CComm::kReplyPort, 5000,
                          static_cast<unsigned>(limitSeconds + 10), run.error))
         return run;
-    run = SendThroughTransport(packagePath, limitSeconds);
+    run = SendThroughTransport(packagePath, responder.Pid(), limitSeconds);
     responder.Stop();
     return run;
 }
@@ -271,12 +279,18 @@ double MicrosEach(double seconds, int count)
     return seconds * 1e6 / count;
 }
 
+// The fastest run, with the CPU time of each side in it.
 struct Best {
     double seconds = 0;
-    void Take(double s)
+    double selfCpu = -1;
+    double peerCpu = -1;
+    void Take(double s, double self, double peer)
     {
-        if (seconds == 0 || s < seconds)
+        if (seconds == 0 || s < seconds) {
             seconds = s;
+            selfCpu = self;
+            peerCpu = peer;
+        }
     }
 };
 
@@ -322,9 +336,9 @@ bool Measure(const Run& run, const std::string& mode, Figures& best)
                         r, bare.error.c_str());
             return false;
         }
-        best.ceiling.Take(lock.seconds);
-        best.appliance.Take(sent.seconds);
-        best.responder.Take(bare.seconds);
+        best.ceiling.Take(lock.seconds, lock.selfCpu, lock.peerCpu);
+        best.appliance.Take(sent.seconds, sent.selfCpu, sent.peerCpu);
+        best.responder.Take(bare.seconds, bare.selfCpu, bare.peerCpu);
         std::printf("%s, run %d: ceiling %6.1f MB/s | to kx20-appliance %6.1f MB/s, stored "
                     "byte-exact | to minimal responder %6.1f MB/s\n",
                     mode.c_str(), r, MBps(run.size, lock.seconds), MBps(run.size, sent.seconds),
@@ -344,6 +358,12 @@ void PrintRow(const char* what, const Run& run, const Best& b, const Best& ceili
                     ratio >= goal ? "met" : "NOT MET");
     }
     std::printf("\n");
+    // Where a chunk's time went: the sending side's CPU, the answering side's, and the rest,
+    // when neither ran (waiting for a wake-up on another CPU or for the disk, or other work).
+    if (b.selfCpu >= 0 && b.peerCpu >= 0)
+        std::printf("  %-24s a chunk: %.2f us sending, %.2f us answering, %.2f us neither\n", "",
+                    MicrosEach(b.selfCpu, run.chunks), MicrosEach(b.peerCpu, run.chunks),
+                    MicrosEach(b.seconds - b.selfCpu - b.peerCpu, run.chunks));
 }
 
 void PrintFigures(const std::string& mode, const Run& run, const Figures& f)
