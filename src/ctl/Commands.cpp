@@ -39,7 +39,7 @@ std::optional<CtlFailure> ReadInputs(const CtlOptions& options, Inputs& in)
                      "kx20ctl: warning: %s holds passwords and can be read by others: chmod 600 "
                      "%s\n",
                      options.settingsFile.c_str(), options.settingsFile.c_str());
-    const std::optional<LoginBlock> login = ReadLogin(options, kCtlCodePage, error);
+    const std::optional<LoginBlock> login = ReadLogin(options, CtlCodePage(), error);
     if (!login)
         return CtlFailure{kExitUsage, error};
     in.login = *login;
@@ -84,7 +84,7 @@ int Finish(const CtlOptions& options, CtlNetwork& network, const LoggedIn& sessi
            const ApplyJob& job)
 {
     const std::vector<FieldChange> changes =
-        RecordChanges(session.record, job.record, kCtlCodePage);
+        RecordChanges(session.record, job.record, CtlCodePage());
     CtlJson json = {{"appliance", ApplianceJson(session.appliance, network)},
                     {"operation", OperationName(job.record.operation)},
                     {"changes", ChangesJson(changes)}};
@@ -196,7 +196,7 @@ int RunService(const CtlOptions& options, Progress& progress)
     }
     // The page's own checks first: they need no appliance.
     if (const RecordToSend early =
-            ServiceRecord(ServerSettings{}, *profile, operation, job.packagePath, kCtlCodePage);
+            ServiceRecord(ServerSettings{}, *profile, operation, job.packagePath, CtlCodePage());
         early.problem)
         return Report({kExitUsage, early.problem->Text().toStdString()});
     if (SendsPackage(operation)) {
@@ -209,7 +209,7 @@ int RunService(const CtlOptions& options, Progress& progress)
     if (const auto failure = Connect(network, options, in.login, true, session))
         return Report(*failure);
     const RecordToSend toSend =
-        ServiceRecord(session.record, *profile, operation, job.packagePath, kCtlCodePage);
+        ServiceRecord(session.record, *profile, operation, job.packagePath, CtlCodePage());
     if (toSend.problem)
         return Report({kExitUsage, toSend.problem->Text().toStdString()});
     if (!options.dryRun) {

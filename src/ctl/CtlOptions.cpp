@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ctl/CtlOptions.h"
 
+#include <QString>
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 
 #include "protocol/CComm.h"
 #include "protocol/ServerSettings.h"
+#include "resources/TextVariants.h"
 
 namespace {
 
@@ -33,8 +36,8 @@ constexpr OptionSpec kOptions[] = {
     {"yes", false, kApply},          {"user", true, kLogin},
     {"password-file", true, kLogin}, {"password-stdin", false, kLogin},
     {"password-env", true, kLogin},  {"broadcast", true, kAny},
-    {"interface", true, kAny},       {"help", false, kAny},
-    {"version", false, kAny},
+    {"interface", true, kAny},       {"lang", true, kAny},
+    {"help", false, kAny},           {"version", false, kAny},
 };
 
 const OptionSpec* FindOption(const std::string& name)
@@ -80,6 +83,21 @@ std::string CommandsOf(unsigned scope)
     return text;
 }
 
+// The variant --lang names; 0 for none the program has.
+int GivenVariant(const std::string& text)
+{
+    int id = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, id);
+    if (ec != std::errc() || ptr != end)
+        return 0;
+    for (const StringVariant& variant : StringVariants()) {
+        if (variant.id == id)
+            return id;
+    }
+    return 0;
+}
+
 // An interface name as the kernel takes them: 1 to 15 bytes, no slash, blank or colon.
 bool IsInterfaceName(const std::string& name)
 {
@@ -114,6 +132,8 @@ void Store(CtlOptions& o, const std::string& name, const std::string& value)
         o.broadcast.push_back(value);
     else if (name == "interface")
         o.interfaces.push_back(value);
+    else if (name == "lang")
+        o.lang = value;
     else if (name == "help")
         o.help = true;
     else if (name == "version")
@@ -160,12 +180,21 @@ std::string CheckCommand(const CtlOptions& o, const std::vector<std::string>& wo
             return "--interface takes a network interface name such as eth0, not \"" + name +
                    "\" (ip -4 addr lists them)";
     }
+    if (!o.lang.empty() && GivenVariant(o.lang) == 0)
+        return "--lang takes one of 1028, 1031, 1040, 1041 or 1033, not \"" + o.lang + "\"";
     if (CComm probe; !probe.SetDestinations(o.broadcast))
         return "--broadcast takes an IPv4 address such as 127.255.255.255";
     return {};
 }
 
 } // namespace
+
+int CtlVariant(const CtlOptions& options)
+{
+    if (const int given = GivenVariant(options.lang); given != 0)
+        return given;
+    return VariantForLocale(MessagesLocaleFromEnvironment());
+}
 
 int ServiceOperation(const std::string& word)
 {
@@ -305,6 +334,9 @@ std::string CtlUsageText()
            "  --broadcast ADDR       send requests to this broadcast address (repeatable)\n"
            "                         instead of 255.255.255.255 out of every interface\n"
            "  --interface NAME       search on this network interface only (repeatable)\n"
+           "  --lang ID              the appliance's texts in the code page of the wizard's\n"
+           "                         variant ID: 1028, 1031, 1040, 1041 or 1033\n"
+           "                         (default: from LC_ALL, LC_MESSAGES or LANG)\n"
            "  -v, --version          print the version and exit\n"
            "  -h, --help             print this help and exit\n"
            "\n"

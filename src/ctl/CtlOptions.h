@@ -27,6 +27,7 @@ struct CtlOptions {
     std::string passwordEnv;             // --password-env NAME
     std::vector<std::string> broadcast;  // --broadcast ADDR, repeatable
     std::vector<std::string> interfaces; // --interface NAME, repeatable
+    std::string lang;                    // --lang ID; empty: the locale's variant
     bool help = false;
     bool version = false;
     std::string error; // for the user; empty when the command line is usable
@@ -34,6 +35,10 @@ struct CtlOptions {
 
 // `args` without the program name.
 CtlOptions ParseCtlOptions(const std::vector<std::string>& args);
+
+// The language variant of the texts: --lang's, else the one the locale chooses (LC_ALL,
+// LC_MESSAGES, LANG), as for the wizard.
+int CtlVariant(const CtlOptions& options);
 
 std::string CtlUsageText();
 

@@ -78,7 +78,7 @@ std::optional<SettingsProfile> CtlProfileSource::Profile(ProfileMode mode, int o
     json doc = {{"version", kProfileVersion}, {"mode", ModeWord(mode)}, {"fields", json::object()}};
     if (m_text) {
         // The file's own problems in the file's words, before anything is added to it.
-        ParsedProfile own = ParseProfile(*m_text, kCtlCodePage);
+        ParsedProfile own = ParseProfile(*m_text, CtlCodePage());
         if (!own.profile) {
             error = file + ": " + own.problem.Text().toStdString();
             return std::nullopt;
@@ -124,7 +124,7 @@ std::optional<SettingsProfile> CtlProfileSource::Profile(ProfileMode mode, int o
             return std::nullopt;
         fields[field] = std::move(*v);
     }
-    ParsedProfile parsed = ParseProfile(doc.dump(), kCtlCodePage);
+    ParsedProfile parsed = ParseProfile(doc.dump(), CtlCodePage());
     if (!parsed.profile) {
         // The file passed on its own: what fails now comes of --set.
         error = (m_options->sets.empty() ? file + ": " : std::string("--set ")) +

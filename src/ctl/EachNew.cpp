@@ -61,7 +61,7 @@ void SetUp(const CtlOptions& options, const CtlProfileSource& source, const std:
     if (toSend.problem)
         return fail({kExitUsage, toSend.problem->Text().toStdString()});
     row.newName = ToUtf8(FieldText(toSend.record.hostName));
-    row.changes = RecordChanges(login, toSend.record, kCtlCodePage);
+    row.changes = RecordChanges(login, toSend.record, CtlCodePage());
     if (options.dryRun) {
         row.message = "nothing sent (--dry-run)";
         return;

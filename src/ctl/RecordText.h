@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-// The code page of the record's texts: kx20ctl speaks English, as the wizard's English texts.
-inline constexpr const char* kCtlCodePage = "CP1252";
+// The code page of the record's texts, the one the wizard uses in the same language variant
+// (--lang, else the locale's): set once at the start, before any text is read or sent.
+void SetCtlCodePage(const char* codePage);
+const char* CtlCodePage();
 
-// Record bytes in kCtlCodePage as UTF-8.
+// Record bytes in CtlCodePage() as UTF-8.
 std::string ToUtf8(std::string_view recordBytes);

@@ -10,6 +10,8 @@
 #include "ctl/CtlOptions.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Progress.h"
+#include "ctl/RecordText.h"
+#include "settings/CodePage.h"
 
 int main(int argc, char** argv)
 {
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
         std::printf("kx20ctl %s\n", KX20_VERSION);
         return kExitSuccess;
     }
+    SetCtlCodePage(CodePageForVariant(CtlVariant(options)));
     Progress progress(isatty(STDERR_FILENO) == 1);
     switch (options.command) {
     case CtlCommand::List:

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "resources/TextVariants.h"
+
 class CStringTable {
 public:
     // Parses one table's text. Entries of `base` (if given) come first and are
@@ -37,19 +39,3 @@ private:
     QString m_strBase;
     QHash<int, QString> m_strings;
 };
-
-// The variants the program ships, by resource name.
-struct StringVariant {
-    int id;           // 1028, 1031, 1040, 1041, or 1033 for the English fallback
-    const char* name; // resource name under :/strings/
-    // The language (a Qt language code) whose translations of the texts outside the tables go
-    // with the variant; nullptr: those texts stay English.
-    const char* language = nullptr;
-};
-const std::vector<StringVariant>& StringVariants();
-
-// Chooses the variant for a locale name such as "de_DE.UTF-8" or "ja": zh_TW -> 1028,
-// de -> 1031, it -> 1040, ja -> 1041, anything else 1033.
-int VariantForLocale(const QString& locale);
-// The locale name that governs messages: LC_ALL, else LC_MESSAGES, else LANG.
-QString MessagesLocaleFromEnvironment();

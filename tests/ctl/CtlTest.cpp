@@ -291,6 +291,67 @@ TEST_F(CtlCommands, DryRunSendsNothingAndSetupSendsWhatThePagesWould)
               EmulatorProcess::ReadFile(m_dir / "setup.pkg"));
 }
 
+// Bytes as the emulator's configuration gives them: each as the character of its value.
+std::string ByteText(const std::string& bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xC0 | (b >> 6));
+            text += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return text;
+}
+
+TEST_F(CtlCommands, TextsAreReadAndSentInTheCodePageOfTheLanguageVariant)
+{
+    // "Tokyo" and "Osaka" in kanji, as the Japanese wizard stores them (CP932).
+    const std::string tokyo = "\x93\x8c\x8b\x9e";
+    const std::string osaka = "\x91\xe5\x8d\xe3";
+    ASSERT_TRUE(Start({Configured(7, 3, ByteText(tokyo))}));
+    struct Case {
+        std::vector<std::string> lang;
+        const char* locale;
+        const char* hostName;
+    };
+    const Case cases[] = {
+        {{}, "ja_JP.UTF-8", "\u6771\u4eac"},
+        {{"--lang", "1041"}, "C.UTF-8", "\u6771\u4eac"},
+        // The same bytes read as CP1252 by the other variants; --lang wins over the locale.
+        {{}, "de_DE.UTF-8", "\u201c\u0152\u2039\u017e"},
+        {{"--lang", "1033"}, "ja_JP.UTF-8", "\u201c\u0152\u2039\u017e"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"list", "--json"};
+        args.insert(args.end(), c.lang.begin(), c.lang.end());
+        const CtlRun run = Run(args, {}, {kEnv[0], std::string("LC_ALL=") + c.locale});
+        ASSERT_EQ(run.status, 0) << c.locale << run.err;
+        EXPECT_EQ(json::parse(run.out)[0]["hostName"], std::string(c.hostName)) << c.locale;
+    }
+
+    const std::vector<std::string> setup = {
+        "setup",           "7",      "--user", "admin",
+        "--password-file", In("pw"), "--set",  "description=\u5927\u962a"};
+    std::vector<std::string> english = setup;
+    english.insert(english.end(), {"--lang", "1033"});
+    const CtlRun refused = Run(english);
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("description: "), std::string::npos) << refused.err;
+    EXPECT_FALSE(HasReceived(7));
+
+    std::vector<std::string> japanese = setup;
+    japanese.insert(japanese.end(), {"--lang", "1041"});
+    const CtlRun run = Run(japanese);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ServerSettings sent = Received(7);
+    EXPECT_EQ(FieldText(sent.description), osaka);
+    EXPECT_EQ(FieldText(sent.hostName), tokyo);
+}
+
 TEST_F(CtlCommands, EachNewSetsUpEveryNewApplianceAndOneFailureStopsNoOther)
 {
     ASSERT_TRUE(
