@@ -182,6 +182,7 @@ TEST_F(CtlCommands, EachCommandEndsInItsExitStatus)
          4,
          "Authentication Error"},
         {{"show", "127.0.0.3"}, "", 2, "log in with --user"},
+        {{"list", "--lang", "1042"}, "", 2, "--lang takes one of 1028, 1031, 1040, 1041 or 1033"},
         {{"show", "new"}, "", 2, "several new appliances"},
         {{"show", "nosuch"}, "", 3, "no appliance nosuch answered"},
         {{"show", "mute", "--user", "admin", "--password-file", In("pw")},
