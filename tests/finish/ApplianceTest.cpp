@@ -26,6 +26,37 @@ std::string DistinctRecordHex(int seed)
     return out;
 }
 
+nlohmann::json SetupPagesRecord(int seed)
+{
+    return {{"rawHex", DistinctRecordHex(seed)},
+            {"hostName", ""},
+            {"localIp", "127.0.0.2"},
+            {"subnetMask", "255.0.0.0"},
+            {"gateway", "127.0.0.1"},
+            {"primaryDns", "127.0.0.53"},
+            {"secondaryDns", ""},
+            {"domainName", "kx20.lan"},
+            {"description", ""},
+            {"workgroup", "WORKGROUP"},
+            {"dialUpFlag", false},
+            {"ispUser", ""},
+            {"ispPassword", ""},
+            {"ispPhone", ""},
+            {"dhcpFlag", false},
+            {"dhcpStart", ""},
+            {"dhcpEnd", ""},
+            {"dhcpLease", ""},
+            {"fixedIpFlag", false},
+            {"internetIp", ""},
+            {"internetMask", ""},
+            {"ispGateway", ""},
+            {"mirrorFlag", false},
+            {"cleanDiskFlag", false},
+            {"adminPath", "admin"},
+            {"adminPassword", ""},
+            {"operation", 0}};
+}
+
 void ApplianceTest::SetUp()
 {
     FinishTest::SetUp();

@@ -17,6 +17,11 @@
 // none is zero), so a byte that is not passed on unchanged shows. `seed` varies the image.
 std::string DistinctRecordHex(int seed);
 
+// The record of a new appliance over DistinctRecordHex(`seed`) with every field the setup pages
+// store given a value they accept as it stands (host name "" makes the appliance new); a test
+// changes the fields it is about.
+nlohmann::json SetupPagesRecord(int seed);
+
 class ApplianceTest : public FinishTest {
 protected:
     void SetUp() override;

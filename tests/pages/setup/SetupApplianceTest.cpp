@@ -16,45 +16,14 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-// A base image without zero bytes, so a byte that is not passed on shows.
-std::string BaseHex()
-{
-    std::string out;
-    for (std::size_t i = 0; i < kServerSettingsSize; ++i) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(1 + (i * 11) % 250));
-        out += digits;
-    }
-    return out;
-}
-
 json Config(bool configured)
 {
-    json record = {{"rawHex", BaseHex()},
-                   {"hostName", configured ? "fileserver" : ""},
+    json record = SetupPagesRecord(11);
+    record.update({{"hostName", configured ? "fileserver" : ""},
                    {"localIp", configured ? "127.0.0.3" : "127.0.0.2"},
-                   {"subnetMask", "255.0.0.0"},
-                   {"gateway", "127.0.0.1"},
-                   {"primaryDns", "127.0.0.53"},
-                   {"secondaryDns", ""},
                    {"domainName", "old.lan"},
-                   {"description", ""},
                    {"workgroup", "OLD"},
-                   {"dialUpFlag", false},
-                   {"ispUser", ""},
-                   {"ispPassword", ""},
-                   {"ispPhone", ""},
-                   {"dhcpFlag", false},
-                   {"dhcpStart", ""},
-                   {"dhcpEnd", ""},
-                   {"dhcpLease", ""},
-                   {"fixedIpFlag", false},
-                   {"internetIp", ""},
-                   {"internetMask", ""},
-                   {"ispGateway", ""},
-                   {"adminPath", "admin"},
-                   {"adminPassword", configured ? "kept-secret" : ""},
-                   {"operation", 0}};
+                   {"adminPassword", configured ? "kept-secret" : ""}});
     json appliance = {{"serverId", configured ? 7 : 3},
                       {"address", configured ? "127.0.0.3" : "127.0.0.2"},
                       {"versionText", "SetupVersion-1"},
