@@ -16,8 +16,6 @@ std::optional<double> ScheduledSeconds(const std::string& path)
     return static_cast<double>(ns) / 1e9;
 }
 
-} // namespace
-
 std::optional<double> ThreadCpuSeconds()
 {
     return ScheduledSeconds("/proc/thread-self/schedstat");
@@ -27,6 +25,8 @@ std::optional<double> ProcessCpuSeconds(pid_t pid)
 {
     return ScheduledSeconds("/proc/" + std::to_string(pid) + "/schedstat");
 }
+
+} // namespace
 
 CpuSplit::CpuSplit(pid_t peer)
     : m_peerPid(peer), m_selfStart(ThreadCpuSeconds()), m_peerStart(ProcessCpuSeconds(peer))

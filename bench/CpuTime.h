@@ -7,12 +7,8 @@
 #include <optional>
 #include <sys/types.h>
 
-// The CPU time, in seconds, that the calling thread has run so far.
-std::optional<double> ThreadCpuSeconds();
-// The same for the main thread of process `pid` (the benchmark's peers are single-threaded).
-std::optional<double> ProcessCpuSeconds(pid_t pid);
-
-// The CPU time of this thread and of one peer over a span of the benchmark.
+// The CPU time of the calling thread and of one peer's main thread (the benchmark's peers are
+// single-threaded) over a span of the benchmark.
 class CpuSplit {
 public:
     explicit CpuSplit(pid_t peer);
