@@ -7,7 +7,6 @@
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,12 +16,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -136,13 +132,20 @@ inline Bytes Record(const std::string& hostName, std::int32_t operation)
 }
 
 // A package of two full chunks and 452 bytes, every chunk different.
-inline Bytes ThreeChunkPackage()
+// A package of `size` bytes starting with '#', whose bytes follow a pattern that differs from
+// chunk to chunk (`step` and `offset` vary it), so a misplaced chunk shows.
+inline Bytes PatternPackage(std::size_t size, unsigned step, unsigned offset = 0)
 {
-    Bytes file(2 * 1024 + 452);
+    Bytes file(size);
     for (std::size_t i = 0; i < file.size(); ++i)
-        file[i] = static_cast<std::uint8_t>(i * 31 + i / 1024);
+        file[i] = static_cast<std::uint8_t>(i * step + i / 1024 + offset);
     file[0] = '#';
     return file;
+}
+
+inline Bytes ThreeChunkPackage()
+{
+    return PatternPackage(2 * 1024 + 452, 31);
 }
 
 inline std::string Hex(const Bytes& b)

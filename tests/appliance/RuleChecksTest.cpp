@@ -25,16 +25,6 @@ Steps Concat(std::initializer_list<Steps> parts)
     return all;
 }
 
-// A package of five chunks, every chunk different.
-Bytes FiveChunkPackage()
-{
-    Bytes file(4 * 1024 + 300);
-    for (std::size_t i = 0; i < file.size(); ++i)
-        file[i] = static_cast<std::uint8_t>(i * 13 + i / 1024 + 1);
-    file[0] = '#';
-    return file;
-}
-
 // Chunks `from` to `to` (from 1) of `file`, acknowledged or without sequence numbers.
 Steps Chunks(const Bytes& file, std::int32_t from, std::int32_t to, bool acked = true)
 {
@@ -99,7 +89,7 @@ class RuleChecks : public ApplianceTest {};
 
 TEST_F(RuleChecks, EachBrokenRuleIsOneViolationOnItsDatagramAndChangesNothingStored)
 {
-    const Bytes file = FiveChunkPackage();
+    const Bytes file = PatternPackage(4 * 1024 + 300, 13, 1);
     const std::string failed = "Daze_Zovaza_002:4";
     const Steps newLogin = {{SelectRequest(3), {}}, {LoginBlock("", "", 1), ""}};
     const Steps settings = {{CommandHeader(3, 0), {}}};

@@ -17,16 +17,6 @@
 
 namespace {
 
-// A package of 300 chunks, every chunk different.
-Bytes LargePackage()
-{
-    Bytes file(300 * 1024);
-    for (std::size_t i = 0; i < file.size(); ++i)
-        file[i] = static_cast<std::uint8_t>(i * 7 + i / 1024);
-    file[0] = '#';
-    return file;
-}
-
 std::vector<std::string> Names(const fs::path& dir)
 {
     std::vector<std::string> names;
@@ -97,7 +87,7 @@ TEST_F(StateFolder, AChunkThatCannotBeWrittenIsRefusedAndThePackageNeverComplete
     MountSmallTmpfs(128 * 1024);
     Start({NewAppliance(3, "127.0.0.2")});
     LogIn(3, "", "", 1);
-    const Bytes file = LargePackage();
+    const Bytes file = PatternPackage(300 * 1024, 7);
     m_client->Send(CommandHeader(4, static_cast<std::int32_t>(file.size())));
     std::int32_t refused = 0;
     for (std::int32_t seq = 1; seq <= 300 && refused == 0; ++seq) {
@@ -188,7 +178,7 @@ TEST_F(StateFolder, TrapsOfAnotherUserInASharedFolderChangeNothingOfTheUsers)
     // Every path made before the other user's child is forked: it only makes system calls.
     const std::string v = victim.string(), h = hidden.string(), s = shared.string();
     const std::string t1 = s + "/t1", t2 = s + "/t2", t3 = s + "/t3", s1 = s + "/s1",
-                      s2 = s + "/s2", s3 = s + "/s3", s3tmp = s3 + "/record-3.bin.tmp",
+                      s2 = s + "/s2", s3 = s + "/s3", s3record = s3 + "/record-3.bin",
                       s3part = s3 + "/pkg-3-1.bin.part";
     const struct {
         const char* name;
@@ -225,7 +215,7 @@ TEST_F(StateFolder, TrapsOfAnotherUserInASharedFolderChangeNothingOfTheUsers)
          [&] {
              return mkdir(s3.c_str(), 0700) == 0 && chmod(s3.c_str(), 0777) == 0 &&
                     AsOtherUser([&] {
-                        return symlink(v.c_str(), s3tmp.c_str()) == 0 &&
+                        return symlink(v.c_str(), s3record.c_str()) == 0 &&
                                symlink(v.c_str(), s3part.c_str()) == 0;
                     });
          },
@@ -258,8 +248,9 @@ TEST_F(StateFolder, NoLinkInTheStateFolderIsFollowed)
     const fs::path victim = m_dir / "victim.txt";
     std::ofstream(victim) << "the user's own file\n";
     ASSERT_EQ(mkdir(State().c_str(), 0700), 0);
-    for (const char* name : {"record-3.bin", "received-3.bin", "appliance-3.json",
-                             "record-3.bin.tmp", "appliance-3.json.tmp", "pkg-3-1.bin.part"})
+    // Temporary files have names of mkstemp's making, created exclusively: no link can be there.
+    for (const char* name :
+         {"record-3.bin", "received-3.bin", "appliance-3.json", "pkg-3-1.bin.part"})
         fs::create_symlink(victim, State() / name);
     Start({NewAppliance(3, "127.0.0.2")});
     LogIn(3, "", "", 1);

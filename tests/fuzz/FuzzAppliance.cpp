@@ -35,7 +35,9 @@ const char* const kConfig = R"({"appliances": [
               "short": {"discovery": 100}}},
   {"serverId": 7, "address": "127.0.0.3", "versionText": null, "user": "admin",
    "password": "pw", "record": {"hostName": "fileserver", "mirrorFlag": "1"},
-   "results": {"1": {"code": 0, "delayMs": 10}}}]})";
+   "results": {"1": {"code": 0, "delayMs": 10}}},
+  {"serverId": 9, "address": "127.0.0.4", "versionText": "SetupVersion-2",
+   "record": {"hostName": ""}}]})";
 
 fs::path g_dir;
 Config g_config;
@@ -69,12 +71,14 @@ private:
 
 std::int32_t AnId(Input& in)
 {
-    switch (in.Byte() % 4) {
+    switch (in.Byte() % 5) {
     case 0:
         return 3;
     case 1:
         return 7;
     case 2:
+        return 9;
+    case 3:
         return 4;
     default:
         return in.Int();
@@ -204,6 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Dispatcher dispatcher(std::move(appliances), tracing);
     for (int step = 0; step < kMaxSteps && !in.Empty(); ++step) {
         const std::vector<std::uint8_t> datagram = Datagram(in);
+        // As the server: a plain chunk goes the short way when it can.
+        if (dispatcher.TakePlainChunk(datagram))
+            continue;
         const Handling h = dispatcher.Handle(datagram);
         if (tracing)
             (void)h.line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -14,21 +14,23 @@
 #include "protocol/ServerSettings.h"
 #include "settings/CodePage.h"
 #include "settings/FieldInput.h"
+#include "settings/RecordFields.h"
 
 namespace {
 
-template <std::size_t N> void ShowAndStore(const char (&field)[N], const char* codePage)
+void ShowAndStore(const ServerSettings& record, const RecordField& field, const char* codePage)
 {
-    const std::string_view bytes = FieldText(field);
+    const std::string_view bytes = TextOf(record, field);
+    const std::size_t room = field.width - 1;
     const QString shown = FromCodePage(bytes, codePage);
     const FieldBytes stored =
-        ConvertForField(shown, QStringLiteral("Field"), N - 1, codePage, Echo::Secret);
+        ConvertForField(shown, QStringLiteral("Field"), room, codePage, Echo::Secret);
     if (!stored.problem.isEmpty()) {
-        if (bytes.size() < N && !shown.contains(QChar::ReplacementCharacter))
+        if (bytes.size() < field.width && !shown.contains(QChar::ReplacementCharacter))
             std::abort(); // an unchanged box would refuse Next
         return;
     }
-    if (stored.bytes.size() > N - 1)
+    if (stored.bytes.size() > room)
         std::abort();
 }
 
@@ -43,30 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* codePage = kCodePages[data[0] % 3];
     ServerSettings r{};
     std::memcpy(&r, data + 1, std::min(size - 1, sizeof r));
-    ShowAndStore(r.hostName, codePage);
-    ShowAndStore(r.localIp, codePage);
-    ShowAndStore(r.subnetMask, codePage);
-    ShowAndStore(r.primaryDns, codePage);
-    ShowAndStore(r.secondaryDns, codePage);
-    ShowAndStore(r.gateway, codePage);
-    ShowAndStore(r.domainName, codePage);
-    ShowAndStore(r.description, codePage);
-    ShowAndStore(r.workgroup, codePage);
-    ShowAndStore(r.dialUpFlag, codePage);
-    ShowAndStore(r.ispUser, codePage);
-    ShowAndStore(r.ispPassword, codePage);
-    ShowAndStore(r.ispPhone, codePage);
-    ShowAndStore(r.dhcpFlag, codePage);
-    ShowAndStore(r.dhcpStart, codePage);
-    ShowAndStore(r.dhcpEnd, codePage);
-    ShowAndStore(r.dhcpLease, codePage);
-    ShowAndStore(r.fixedIpFlag, codePage);
-    ShowAndStore(r.internetIp, codePage);
-    ShowAndStore(r.internetMask, codePage);
-    ShowAndStore(r.ispGateway, codePage);
-    ShowAndStore(r.mirrorFlag, codePage);
-    ShowAndStore(r.cleanDiskFlag, codePage);
-    ShowAndStore(r.adminPath, codePage);
-    ShowAndStore(r.adminPassword, codePage);
+    for (const RecordField& field : RecordFields()) {
+        if (field.type != FieldType::Number)
+            ShowAndStore(r, field, codePage);
+    }
     return 0;
 }

@@ -174,7 +174,6 @@ std::optional<std::int32_t> Appliance::TakePlainChunk(const AckedChunkView& chun
 {
     if (!m_bPlainAcks || !m_held.empty() || !m_intake.TakePlain(chunk))
         return std::nullopt;
-    ++m_answers[ReplyKind::Ack];
     return chunk.sequence;
 }
 
@@ -273,26 +272,26 @@ Outcome Appliance::OnRecord(const ServerSettings& record)
     m_packageSinceRecord = false;
     m_intake.Forget();
     m_lastReceived["record"] = DescribeRecord(record);
-    if (!acceptable) {
-        // Nothing of it is stored or applied.
+    // Answered with the failure code, and nothing of the record applied.
+    const auto fail = [&] {
         result = {failure, 0, {}};
         m_lastReceived["result"] = {{"code", result.code}, {"carriedOut", false}};
+    };
+    if (!acceptable) {
+        fail();
         SaveState(out);
     } else {
         m_lastReceived["result"] = {
             {"code", result.code}, {"delayMs", result.delayMs}, {"carriedOut", true}};
-        std::vector<StateFile> files = {
-            {Store::ReceivedName(m_config.serverId), RecordBytes(record)}};
+        const std::string bytes = RecordBytes(record);
+        std::vector<StateFile> files = {{Store::ReceivedName(m_config.serverId), bytes}};
         // Only a setup changes the configuration: other operations borrow its fields.
         if (record.operation == kOpSetup)
-            files.push_back({Store::RecordName(m_config.serverId), RecordBytes(record)});
-        if (Save(std::move(files), out)) {
-            if (record.operation == kOpSetup)
-                m_record = record;
-        } else {
-            result = {failure, 0, {}};
-            m_lastReceived["result"] = {{"code", result.code}, {"carriedOut", false}};
-        }
+            files.push_back({Store::RecordName(m_config.serverId), bytes});
+        if (!Save(std::move(files), out))
+            fail();
+        else if (record.operation == kOpSetup)
+            m_record = record;
     }
     const std::string text = BuildResultText(result.code);
     Send(out, ReplyKind::Result, TextDatagram(text), "result", result.delayMs,

@@ -89,26 +89,21 @@ std::string PackageIntake::Refusal(const PackageChunk& chunk) const
     if (sum != chunk.checksum)
         return "checksum mismatch: chunk says " + std::to_string(chunk.checksum) +
                ", payload sums to " + std::to_string(sum);
-    const bool first = m_received == 0 && m_open;
-    if (chunk.sequence) {
-        const Arrival arrival = Classify(*chunk.sequence);
-        if (arrival == Arrival::OutOfOrder)
-            return "sequence " + std::to_string(*chunk.sequence) + " out of order, expected " +
-                   std::to_string(m_nextSeq);
-        if (first && arrival == Arrival::Next && chunk.payload[0] != '#')
-            return "package does not begin with '#'";
-    } else if (first && chunk.payload[0] != '#') {
+    if (chunk.sequence && Classify(*chunk.sequence) == Arrival::OutOfOrder)
+        return "sequence " + std::to_string(*chunk.sequence) + " out of order, expected " +
+               std::to_string(m_nextSeq);
+    // Before the first chunk only the next one is in order: no repeat can come yet.
+    if (m_received == 0 && m_open && chunk.payload[0] != '#')
         return "package does not begin with '#'";
-    }
     return {};
 }
 
 bool PackageIntake::TakePlain(const AckedChunkView& chunk)
 {
     const auto whole = static_cast<std::int64_t>(kChunkPayloadSize);
-    if (!m_open || !m_acks || m_damaged || !m_faults.empty() || chunk.sequence != m_nextSeq ||
-        m_received == 0 || m_received + whole >= m_size ||
-        ChunkChecksum(chunk.payload) != chunk.checksum || !m_file.Append(chunk.payload))
+    if (!m_open || !m_acks || !m_faults.empty() || chunk.sequence != m_nextSeq || m_received == 0 ||
+        m_received + whole >= m_size || ChunkChecksum(chunk.payload) != chunk.checksum ||
+        !m_file.Append(chunk.payload))
         return false;
     m_received += whole;
     m_nextSeq = std::int64_t{chunk.sequence} + 1;

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "protocol/Messages.h"
 
 namespace {
 
@@ -227,14 +227,11 @@ void Server::SendDue()
 
 void Server::SendPlainAck(const Dispatcher::PlainAck& ack, const sockaddr_in& from)
 {
-    char text[kAckOkPrefix.size() + 12] = {};
-    std::copy(kAckOkPrefix.begin(), kAckOkPrefix.end(), text);
-    char* const digits = text + kAckOkPrefix.size();
-    char* const end = std::to_chars(digits, std::end(text) - 1, ack.sequence).ptr;
-    const auto size = static_cast<std::size_t>(end - text) + 1; // with its NUL
+    const std::string text = BuildAckOk(ack.sequence); // short: no allocation
+    const std::size_t size = text.size() + 1;          // with its NUL
     sockaddr_in to = from;
     to.sin_port = htons(m_options.replyPort);
-    if (sendto(m_send[ack.appliance], text, size, 0, reinterpret_cast<const sockaddr*>(&to),
+    if (sendto(m_send[ack.appliance], text.c_str(), size, 0, reinterpret_cast<const sockaddr*>(&to),
                sizeof to) == static_cast<ssize_t>(size))
         return;
     std::fprintf(stderr, "kx20-appliance: appliance %d: sending ack to %s failed: %s\n",

@@ -100,9 +100,11 @@ public:
     // that is not a plain file, is ignored with a warning on stderr.
     std::optional<ServerSettings> LoadRecord(std::int32_t serverId) const;
 
-    // Writes every file or none: each to a temporary file of its own (mkstemp) that is synced
-    // and then renamed over its name; then the folder is synced. On failure nothing is changed,
-    // no temporary file is left, and `error` says which file failed and why.
+    // Writes every file or none: each to a temporary file of its own (mkstemp) that is synced,
+    // and only once all are written are they renamed over their names; then the folder is
+    // synced. A failure to create or write (a full disk) changes nothing. A rename that fails
+    // after earlier ones, or the folder's sync, leaves the files renamed before it in place.
+    // No temporary file is left, and `error` says which file failed and why.
     bool WriteFiles(const std::vector<StateFile>& files, std::string& error) const;
 
     // A new package file under the next free number for this appliance; when none can be made,
