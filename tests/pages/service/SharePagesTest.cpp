@@ -197,7 +197,7 @@ TEST(SharePages, TheBoxesStartEmptyAndKeepTheirTextsAcrossBackAndTheFinishPage)
 
 TEST(SharePages, TheJapaneseCodePageCountsBytesAndNamesTheBoxInJapanese)
 {
-    ScopedStringVariant japanese(IDC_SHARE_ADDRESS);
+    ScopedStringVariant japanese(1041);
     ServiceWizard w;
     w.Choose(1);
     ASSERT_EQ(w.Template(), IDD_BACKUP);

@@ -30,25 +30,24 @@ TEST_F(HostPage, NextStoresTrimmedTextsThenRefusesTheFirstMissingName)
         const char* message; // "" when Next moves on; otherwise the start of the warning
         std::string storedHost, storedDomain, storedWorkgroup, storedDescription;
     } cases[] = {
-        {"leading white space removed, trailing kept", IDC_LAN_DHCP, "  nas  ", "\t\n kx20.lan",
-         " WG", "\r\v\f note ", "", "nas  ", "kx20.lan", "WG", "note "},
-        {"empty workgroup and description", IDC_LAN_DHCP, "nas", "d", "", "", "", "nas", "d", "",
-         ""},
-        {"blanks-only name stored empty", IDC_LAN_DHCP, "   ", "kx20.lan", "", "",
+        {"leading white space removed, trailing kept", 1033, "  nas  ", "\t\n kx20.lan", " WG",
+         "\r\v\f note ", "", "nas  ", "kx20.lan", "WG", "note "},
+        {"empty workgroup and description", 1033, "nas", "d", "", "", "", "nas", "d", "", ""},
+        {"blanks-only name stored empty", 1033, "   ", "kx20.lan", "", "",
          "Please input the Host Name.\n", "", "kx20.lan", "", ""},
-        {"both names missing: the host name first", IDC_LAN_DHCP, "", "", "w", "d",
+        {"both names missing: the host name first", 1033, "", "", "w", "d",
          "Please input the Host Name.\n", "", "", "w", "d"},
-        {"missing domain name", IDC_LAN_DHCP, "nas", " ", "w", "d",
-         "Please input the Domain Name.\n", "nas", "", "w", "d"},
-        {"widest texts that fit", IDC_LAN_DHCP, QString(19, u'h'), QString(39, u'd'),
-         QString(19, u'w'), QString(79, u'x'), "", std::string(19, 'h'), std::string(39, 'd'),
-         std::string(19, 'w'), std::string(79, 'x')},
+        {"missing domain name", 1033, "nas", " ", "w", "d", "Please input the Domain Name.\n",
+         "nas", "", "w", "d"},
+        {"widest texts that fit", 1033, QString(19, u'h'), QString(39, u'd'), QString(19, u'w'),
+         QString(79, u'x'), "", std::string(19, 'h'), std::string(39, 'd'), std::string(19, 'w'),
+         std::string(79, 'x')},
         // Refused whole: nothing of the four is written.
         {"too long in its code page", 1041, kana10, "kx20.lan", "", "",
          "The \u30b3\u30f3\u30d4\u30e5\u30fc\u30bf\u30fc\u540d is too long: at most 19 characters. "
          "Some of these characters count as two.",
          "old-host", "old.lan", "OLDWG", "old text"},
-        {"a character the code page lacks", IDC_LAN_DHCP, "nas", "kx20.lan", "",
+        {"a character the code page lacks", 1033, "nas", "kx20.lan", "",
          QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),
          "The Description holds a character that cannot be sent to the appliance "
          "(\u041f). Please use other characters.",
