@@ -189,7 +189,8 @@ TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitS
     TransferRun run;
     CComm comm;
     std::vector<std::string> reports;
-    comm.SetReporter([&reports](const std::string& text) { reports.push_back(text); });
+    comm.SetFailureReporter(
+        [&reports](const TransportFailure& failure) { reports.push_back(failure.text); });
     comm.SetDestinations({"127.255.255.255"});
     comm.SetPeerFilter({htonl(INADDR_LOOPBACK)});
     comm.SetWaitHook([] {});

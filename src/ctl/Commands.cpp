@@ -15,13 +15,11 @@
 #include "ctl/Progress.h"
 #include "ctl/RecordText.h"
 #include "ctl/Session.h"
-#include "protocol/PackageLookup.h"
+#include "protocol/PackageSender.h"
 #include "settings/DestructiveWork.h"
 #include "settings/OperationFields.h"
 
 namespace {
-
-constexpr const char* kDefaultPackage = "setup.pkg";
 
 // The settings source and the login, read before anything is sent.
 struct Inputs {
@@ -44,12 +42,6 @@ std::optional<CtlFailure> ReadInputs(const CtlOptions& options, Inputs& in)
         return CtlFailure{kExitUsage, error};
     in.login = *login;
     return std::nullopt;
-}
-
-std::string PackagePath(const CtlOptions& options)
-{
-    return !options.packageFile.empty() ? options.packageFile
-                                        : FindPackageFile(".", kDefaultPackage);
 }
 
 // Asks before work that cannot be undone, unless --yes; without a terminal to ask on, the

@@ -9,6 +9,7 @@
 
 #include "ctl/Progress.h"
 #include "protocol/CComm.h"
+#include "protocol/PackageLookup.h"
 #include "protocol/PackageSender.h"
 #include "protocol/ResultText.h"
 #include "protocol/SettingsExchange.h"
@@ -20,9 +21,9 @@ constexpr const char* kCompleteText = "Complete !!!";
 
 } // namespace
 
-bool SendsPackage(std::int32_t operation)
+std::string PackagePath(const CtlOptions& options)
 {
-    return operation == kOpSetup || operation == kOpDiskService || operation == kOpFirmwareUpdate;
+    return !options.packageFile.empty() ? options.packageFile : FindPackageFile(".", "setup.pkg");
 }
 
 std::optional<CtlFailure> CheckPackageFile(const std::string& path)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ctl/CtlOptions.h"
 #include "ctl/ExitStatus.h"
 #include "protocol/ApplianceSearch.h"
 #include "protocol/NetInterfaces.h"
@@ -30,8 +31,8 @@ struct ApplyOutcome {
     std::string message;              // the result's text, or why there was none
 };
 
-// Whether the operation sends a package first.
-bool SendsPackage(std::int32_t operation);
+// The package of --package, else setup.pkg of the current folder in any letter case.
+std::string PackagePath(const CtlOptions& options);
 
 // The package file `path` opens and begins with '#'; otherwise why not (status 2).
 std::optional<CtlFailure> CheckPackageFile(const std::string& path);

@@ -16,7 +16,6 @@
 #include "ctl/RecordText.h"
 #include "ctl/Session.h"
 #include "protocol/NetInterfaces.h"
-#include "protocol/PackageLookup.h"
 
 namespace {
 
@@ -163,8 +162,7 @@ int RunEachNew(const CtlOptions& options, Progress& progress)
     // What is wrong for every appliance is found before anything is sent.
     if (!source.Profile(ProfileMode::Setup, kOpSetup, 1, error))
         return Report({kExitUsage, error});
-    const std::string package =
-        !options.packageFile.empty() ? options.packageFile : FindPackageFile(".", "setup.pkg");
+    const std::string package = PackagePath(options);
     if (const auto failure = CheckPackageFile(package))
         return Report(*failure);
 

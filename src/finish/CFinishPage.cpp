@@ -23,13 +23,6 @@ namespace {
 
 constexpr const char* kDefaultPackage = "setup.pkg";
 
-// The text up to its first white space.
-std::string_view FirstWord(std::string_view text)
-{
-    const auto end = text.find_first_of(" \t\r\n\v\f");
-    return text.substr(0, end);
-}
-
 unsigned IconType(ResultIcon icon)
 {
     return icon == ResultIcon::Information ? MB_ICONINFORMATION : MB_ICONSTOP;
@@ -310,7 +303,7 @@ int CFinishPage::Apply()
     // Replies count only from the chosen appliance or, for a setup, its new LAN address.
     m_comm.SetPeerFilter(ResultPeers(App().m_nServerAddress, m_settings));
 
-    if (operation == kOpSetup || operation == kOpDiskService || operation == kOpFirmwareUpdate) {
+    if (SendsPackage(operation)) {
         if (!SendPackageFile(operation) || Stopped())
             return 0;
     }

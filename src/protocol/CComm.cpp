@@ -370,11 +370,6 @@ void CComm::CloseReplySocket()
     ++m_exchange;
 }
 
-void CComm::SetReporter(std::function<void(const std::string&)> reporter)
-{
-    m_reporter = std::move(reporter);
-}
-
 bool CComm::SetDestinations(std::vector<std::string> addresses)
 {
     std::vector<sockaddr_in> destinations;
@@ -416,20 +411,10 @@ void CComm::SetWaitHook(std::function<void()> hook)
     m_waitHook = std::move(hook);
 }
 
-void CComm::Report(const char* text) const
-{
-    if (m_reporter) {
-        const auto reporter = m_reporter; // may replace itself while its message box is open
-        reporter(text);
-    }
-}
-
 void CComm::Report(const TransportFailure& failure) const
 {
     if (m_failureReporter) {
         const auto reporter = m_failureReporter; // may replace itself while its box is open
         reporter(failure);
-    } else {
-        Report(failure.text);
     }
 }

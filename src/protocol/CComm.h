@@ -71,12 +71,8 @@ public:
     // Closes both sockets. Idempotent. Destinations, peer filter, hook and reporter stay.
     void Close();
 
-    // Receives the texts of transport failures; the operation goes on after it returns.
-    // Default: none.
-    void SetReporter(std::function<void(const std::string&)> reporter);
-    // Receives each failure with the cause the system gave, instead of the reporter above
-    // (which then hears nothing); the operation goes on after it returns. An empty function
-    // gives the texts to the reporter above again.
+    // Receives each transport failure with the cause the system gave; the operation goes on
+    // after it returns. Default: none.
     void SetFailureReporter(std::function<void(const TransportFailure&)> reporter);
 
     // Every request leaves once through each of these interfaces, to every destination (the
@@ -84,7 +80,6 @@ public:
     // broadcast out of every network of the computer. Empty (the default): the system's
     // routes choose one interface per destination.
     void SetInterfaces(std::vector<NetInterface> interfaces);
-    const std::vector<NetInterface>& Interfaces() const { return m_interfaces; }
 
     // Every request goes to each of these IPv4 addresses (dotted, four decimal parts) at port
     // 7788 instead of 255.255.255.255. An empty list restores the default. false, and the
@@ -136,7 +131,6 @@ private:
     // Delivers the oldest queued datagram the filter and `size` admit; the ones before it that
     // they do not admit are discarded. False when none is left.
     bool DeliverQueued(void* buffer, int size);
-    void Report(const char* text) const;
     void Report(const TransportFailure& failure) const;
     // Sends one datagram out of interface `via`; the result of sendmsg.
     ssize_t SendVia(const void* data, std::size_t length, const sockaddr_in& destination,
@@ -169,7 +163,6 @@ private:
     int m_nLastLength = 0;
     unsigned m_nLastInterface = 0;
     std::vector<NetInterface> m_interfaces; // empty: the system's routes choose
-    std::function<void(const std::string&)> m_reporter;
     std::function<void(const TransportFailure&)> m_failureReporter;
     std::function<void()> m_waitHook;
     Clock::time_point m_hookDue{};     // when the hook is to run next

@@ -2,6 +2,7 @@
 #include "protocol/Messages.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <type_traits>
@@ -223,16 +224,10 @@ std::vector<std::uint8_t>
 BuildPackageChunk(std::span<const std::uint8_t, kChunkPayloadSize> payload,
                   std::optional<std::int32_t> sequence)
 {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(sequence ? kAckedChunkSize : kUnackedChunkSize);
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    bytes.push_back(ChunkChecksum(payload));
-    if (sequence) {
-        LeInt32 number{};
-        number = *sequence;
-        bytes.insert(bytes.end(), std::begin(number.bytes), std::end(number.bytes));
-    }
-    return bytes;
+    std::array<std::uint8_t, kAckedChunkSize> chunk{};
+    std::copy(payload.begin(), payload.end(), chunk.begin());
+    const std::span<const std::uint8_t> built = FinishPackageChunk(chunk, sequence);
+    return {built.begin(), built.end()};
 }
 
 std::span<const std::uint8_t> FinishPackageChunk(std::span<std::uint8_t, kAckedChunkSize> chunk,

@@ -190,6 +190,11 @@ bool SendAcknowledged(CComm& comm, std::span<const std::uint8_t> chunk, std::int
 
 } // namespace
 
+bool SendsPackage(std::int32_t operation)
+{
+    return operation == kOpSetup || operation == kOpDiskService || operation == kOpFirmwareUpdate;
+}
+
 bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
 {
     // The file must open, be a regular file (not a folder, pipe or device) and begin with

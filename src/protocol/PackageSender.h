@@ -62,6 +62,10 @@ inline constexpr const char* kPackageTooLargeText =
 inline constexpr int kChunkTries = 20;
 inline constexpr int kAckWaitMs = 1000;
 
+// Whether the operation sends a package before its settings: setup, the disk service and the
+// firmware update.
+bool SendsPackage(std::int32_t operation);
+
 // True when the package was sent; false when the wizard is to stay on its page (a file was
 // just picked, no usable file, or the transfer failed or was stopped). The file is closed on
 // every way out.

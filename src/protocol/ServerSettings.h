@@ -120,6 +120,12 @@ template <std::size_t N> std::string_view FieldText(const char (&field)[N])
     return whole.substr(0, whole.find('\0'));
 }
 
+// `text` up to its first white space: an address field may carry blanks after the address.
+inline std::string_view FirstWord(std::string_view text)
+{
+    return text.substr(0, text.find_first_of(" \t\r\n\v\f"));
+}
+
 // Writes "1" or "0" with its NUL; the last three bytes of the flag keep their values.
 inline void StoreFlag(char (&field)[5], bool on)
 {

@@ -17,8 +17,7 @@ std::vector<in_addr_t> ResultPeers(in_addr_t appliance, const ServerSettings& to
     if (appliance != 0)
         peers.push_back(appliance);
     if (toSend.operation == kOpSetup) {
-        const std::string_view text = FieldText(toSend.localIp);
-        const std::string lan(text.substr(0, text.find_first_of(" \t\r\n\v\f")));
+        const std::string lan(FirstWord(FieldText(toSend.localIp)));
         in_addr address{};
         if (inet_pton(AF_INET, lan.c_str(), &address) == 1 && address.s_addr != 0)
             peers.push_back(address.s_addr);

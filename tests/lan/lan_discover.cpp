@@ -30,7 +30,8 @@ int main(int argc, char** argv)
         return 2;
     }
     CComm comm;
-    comm.SetReporter([](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+    comm.SetFailureReporter(
+        [](const TransportFailure& failure) { std::fprintf(stderr, "%s\n", failure.text); });
     comm.Open();
     const auto request = BuildDiscoveryRequest();
     comm.Broadcast(request.data(), request.size());

@@ -165,7 +165,8 @@ class CCommTest : public ::testing::Test {
 protected:
     CCommTest()
     {
-        m_comm.SetReporter([this](const std::string& text) { m_reports.push_back(text); });
+        m_comm.SetFailureReporter(
+            [this](const TransportFailure& failure) { m_reports.push_back(failure.text); });
     }
 
     // Waits for one reply into m_buffer (sized for `size`) and returns the result.
@@ -446,7 +447,8 @@ TEST_F(CCommTest, OpenFailuresAreReportedAndTheTransportGoesOn)
     // look at a polymorphic object such as the fixture.
     Strings reports;
     CComm comm;
-    comm.SetReporter([&reports](const std::string& text) { reports.push_back(text); });
+    comm.SetFailureReporter(
+        [&reports](const TransportFailure& failure) { reports.push_back(failure.text); });
     char buffer[17];
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     comm.Open();
@@ -617,7 +619,8 @@ TEST_F(CCommTest, NoDescriptorOutlivesTheTransport)
     const std::set<int> before = OpenFds();
     {
         CComm comm;
-        comm.SetReporter([this](const std::string& text) { m_reports.push_back(text); });
+        comm.SetFailureReporter(
+            [this](const TransportFailure& failure) { m_reports.push_back(failure.text); });
         comm.Open();
         comm.Broadcast("q", 1);
         comm.Broadcast("q", 1); // an exchange left unended is closed by the next one

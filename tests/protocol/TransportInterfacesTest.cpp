@@ -148,7 +148,8 @@ TEST_F(TwoNetworks, ARequestLeavesOncePerInterfaceAndEachReplyNamesItsInterface)
     Listener listener;
     CComm comm;
     std::vector<std::string> reports;
-    comm.SetReporter([&reports](const std::string& text) { reports.push_back(text); });
+    comm.SetFailureReporter(
+        [&reports](const TransportFailure& failure) { reports.push_back(failure.text); });
     comm.Open();
     comm.SetInterfaces(usable);
     comm.Broadcast("q", 1);
@@ -186,9 +187,7 @@ TEST(TransportMessages, EachFailureGivesItsTextThenTheCauseThenWhatToDo)
 {
     KX20_REQUIRE_PRIVATE_NETWORK();
     std::vector<TransportFailure> failures;
-    std::vector<std::string> plain;
     CComm comm;
-    comm.SetReporter([&plain](const std::string& text) { plain.push_back(text); });
     comm.SetFailureReporter([&failures](const TransportFailure& f) { failures.push_back(f); });
     comm.Open();
 
@@ -257,8 +256,6 @@ TEST(TransportMessages, EachFailureGivesItsTextThenTheCauseThenWhatToDo)
         EXPECT_EQ(lines[1], c.line + std::string(std::strerror(c.error)) + ".");
         EXPECT_NE(lines[2].find(c.advice), std::string::npos) << lines[2];
     }
-    // With a failure reporter the plain one hears nothing.
-    EXPECT_TRUE(plain.empty());
 }
 
 TEST(TransportMessages, ManyFailedDestinationsAndAPartialSendAreToldApart)
