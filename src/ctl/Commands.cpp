@@ -48,8 +48,7 @@ std::optional<CtlFailure> ReadInputs(const CtlOptions& options, Inputs& in)
 // work is not started.
 std::optional<CtlFailure> Confirm(const CtlOptions& options, const ServerSettings& record)
 {
-    const std::optional<QString> question = DestructiveQuestion(
-        record, QString::fromLocal8Bit(std::string(FieldText(record.domainName))));
+    const std::optional<QString> question = DestructiveQuestion(record, CtlCodePage());
     if (!question || options.yes)
         return std::nullopt;
     const std::string text = question->toStdString();

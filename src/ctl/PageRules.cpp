@@ -50,12 +50,10 @@ RecordToSend DiskService(ServerSettings record, const SettingsProfile& profile)
     StoreFlag(record.mirrorFlag, mirror);
     StoreFlag(record.cleanDiskFlag, !mirror && IsFlagSet(shown.cleanDiskFlag));
     // The ratios: the profile's, else the page's defaults (the profile's check added them up).
-    const std::pair<const char*, std::int32_t> ratios[] = {
-        {"hostName", 60}, {"localIp", 15}, {"subnetMask", 25}};
-    for (const auto& [name, percent] : ratios) {
-        const ProfileValue* value = profile.Find(name);
-        StoreTextOf(record, *FindRecordField(name),
-                    value != nullptr ? value->bytes : RatioText(percent));
+    for (const RatioBox& box : kRatioBoxes) {
+        const ProfileValue* value = profile.Find(box.field);
+        StoreTextOf(record, *FindRecordField(box.field),
+                    value != nullptr ? value->bytes : RatioText(box.defaultPercent));
     }
     return {record, std::nullopt};
 }

@@ -16,6 +16,7 @@
 #include "protocol/PackageLookup.h"
 #include "protocol/PackageSender.h"
 #include "protocol/ResultText.h"
+#include "protocol/SettingsExchange.h"
 #include "settings/CodePage.h"
 #include "settings/DestructiveWork.h"
 
@@ -360,9 +361,7 @@ bool CFinishPage::ShowResult(std::int32_t operation, std::int32_t code)
 
 bool CFinishPage::ConfirmDestructiveWork()
 {
-    // A firmware update names its file in domainName.
-    const std::optional<QString> question =
-        DestructiveQuestion(m_settings, RecordText(FieldText(m_settings.domainName)));
+    const std::optional<QString> question = DestructiveQuestion(m_settings, RecordCodePage());
     if (!question)
         return true;
     return MessageBox(*question, QString::fromUtf8(kServiceCaption),

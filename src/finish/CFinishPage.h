@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,9 +8,7 @@
 #include "pages/common/CWizardPage.h"
 #include "platform/CProgressCtrl.h"
 #include "protocol/CComm.h"
-#include "protocol/Messages.h"
 #include "protocol/ServerSettings.h"
-#include "protocol/SettingsExchange.h"
 
 // The last page of both sequences: closing texts, the administration-page choice and the
 // apply sequence run by Finish (package, settings message, the wait for the result, its
@@ -33,12 +30,6 @@ public:
     // The administration page of a setup: the LAN address up to its first white space and
     // the administration path, or an invalid URL when they make none.
     static QUrl AdminUrl(const ServerSettings& settings);
-
-    // Result waits: the wait for the result is given up after this many waits without it for
-    // a setup and a disk service; other operations wait until the result or a Cancel.
-    static constexpr int kSetupWaitLimit = ::kSetupWaitLimit;
-    static constexpr int kDiskServiceWaitLimit = ::kDiskServiceWaitLimit;
-    static constexpr int kResultWaitMs = ::kResultWaitMs;
 
     CComm m_comm;
     ServerSettings m_settings{};

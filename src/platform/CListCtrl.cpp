@@ -62,14 +62,6 @@ bool CListCtrl::SetColumnWidth(int column, int width)
     return true;
 }
 
-int CListCtrl::GetColumnWidth(int column) const
-{
-    QTreeWidget* tree = Tree();
-    return tree != nullptr && column >= 0 && column < tree->columnCount()
-               ? tree->header()->sectionSize(column)
-               : 0;
-}
-
 int CListCtrl::GetColumnContentWidth(int column) const
 {
     QTreeWidget* tree = Tree();

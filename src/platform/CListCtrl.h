@@ -24,7 +24,6 @@ public:
     // Width in pixels; for the last column LVSCW_AUTOSIZE_USEHEADER makes it fill whatever
     // width the others leave, now and whenever the item area changes.
     bool SetColumnWidth(int column, int width);
-    int GetColumnWidth(int column) const;
     // The width in pixels that column `column` needs to show its title and the texts of its
     // rows whole (of the first thousand rows); 0 when there is no such column.
     int GetColumnContentWidth(int column) const;

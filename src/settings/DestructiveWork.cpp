@@ -4,36 +4,42 @@
 #include <QStringList>
 #include <string_view>
 
+#include "settings/CodePage.h"
+#include "settings/PartitionRatios.h"
+#include "settings/RecordFields.h"
+
 namespace {
 
 constexpr const char* kStayOn =
     "Keep the appliance switched on and connected until the wizard reports the result.";
 
-// The percent of a ratio text ("0.70" -> "70"), or the text itself.
-QString Percent(std::string_view ratio)
-{
-    const QString text = QString::fromLatin1(ratio.data(), static_cast<qsizetype>(ratio.size()));
-    return text.startsWith(QStringLiteral("0.")) ? text.mid(2) : text;
-}
-
-// The partition ratios a disk service sends, when they divide the disk otherwise than the
-// defaults do: empty boxes, all zero and 60/15/25 keep the default division.
+// The partition percents a disk service sends, when they divide the disk otherwise than the
+// defaults do: ratios adding up to 0 (an empty box counts as 0) and the boxes' defaults keep
+// the default division. A text that is no ratio is shown as it is, and counts as a change.
 std::optional<QStringList> NewPartitions(const ServerSettings& settings)
 {
-    const std::string_view users = FieldText(settings.hostName);
-    const std::string_view mail = FieldText(settings.localIp);
-    const std::string_view web = FieldText(settings.subnetMask);
-    const auto all = [&](std::string_view a, std::string_view b, std::string_view c) {
-        return users == a && mail == b && web == c;
-    };
-    if (all("", "", "") || all("0.00", "0.00", "0.00") || all("0.60", "0.15", "0.25"))
+    QStringList shown;
+    std::int64_t sum = 0;
+    bool defaults = true;
+    bool unreadable = false;
+    for (const RatioBox& box : kRatioBoxes) {
+        const std::string_view text = TextOf(settings, *FindRecordField(box.field));
+        const std::optional<std::int32_t> percent =
+            text.empty() ? std::optional<std::int32_t>(0) : RatioOfText(text);
+        unreadable = unreadable || !percent;
+        sum += percent.value_or(0);
+        defaults = defaults && percent == box.defaultPercent;
+        shown << (percent ? QString::number(*percent)
+                          : QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    if (!unreadable && (sum == 0 || defaults))
         return std::nullopt;
-    return QStringList{Percent(users), Percent(mail), Percent(web)};
+    return shown;
 }
 
 } // namespace
 
-std::optional<QString> DestructiveQuestion(const ServerSettings& settings, const QString& patchFile)
+std::optional<QString> DestructiveQuestion(const ServerSettings& settings, const char* codePage)
 {
     QString what;
     QString question;
@@ -47,7 +53,7 @@ std::optional<QString> DestructiveQuestion(const ServerSettings& settings, const
         what = QStringLiteral("The appliance's firmware will be replaced with %1. This takes "
                               "several minutes; an appliance switched off meanwhile may not start "
                               "again.")
-                   .arg(patchFile);
+                   .arg(FromCodePage(FieldText(settings.domainName), codePage));
         question = QStringLiteral("Update the firmware now?");
         break;
     case kOpDiskService: {

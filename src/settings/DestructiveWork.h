@@ -10,6 +10,6 @@
 #include "protocol/ServerSettings.h"
 
 // The question for the record about to be sent, in plain words, or nothing when the work
-// destroys nothing. `patchFile` names the firmware file of an update.
-std::optional<QString> DestructiveQuestion(const ServerSettings& settings,
-                                           const QString& patchFile);
+// destroys nothing. An update names its firmware file, which the record carries in
+// domainName, in `codePage`.
+std::optional<QString> DestructiveQuestion(const ServerSettings& settings, const char* codePage);

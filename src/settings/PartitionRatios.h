@@ -12,6 +12,14 @@
 #include <string>
 #include <string_view>
 
+// The three ratios in the order of the page's boxes: the record field that carries each and
+// the percent its box starts with.
+struct RatioBox {
+    const char* field;
+    std::int32_t defaultPercent;
+};
+inline constexpr RatioBox kRatioBoxes[] = {{"hostName", 60}, {"localIp", 15}, {"subnetMask", 25}};
+
 // A ratio box's text as a whole number of percent: white space skipped, an optional sign,
 // then decimal digits up to the first other character. Nothing when there is no digit or the
 // number leaves the 32-bit range.

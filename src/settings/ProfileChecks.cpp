@@ -70,9 +70,9 @@ std::optional<ProfileProblem> CheckDiskService(const SettingsProfile& profile)
         const char* field;
         std::int32_t percent;
     };
-    std::array<Ratio, 3> ratios = {{{"hostName", 60}, {"localIp", 15}, {"subnetMask", 25}}};
     std::int64_t sum = 0;
-    for (Ratio& ratio : ratios) {
+    for (const RatioBox& box : kRatioBoxes) {
+        Ratio ratio{box.field, box.defaultPercent};
         if (const ProfileValue* value = profile.Find(ratio.field)) {
             const std::optional<std::int32_t> percent = RatioOfText(value->bytes);
             if (!value->bytes.empty() && !percent)

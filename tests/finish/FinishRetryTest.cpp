@@ -156,6 +156,10 @@ TEST_F(FinishRetry, WorkThatCannotBeUndoneIsConfirmedAndCancelLeavesEverything)
          "The hard disk will be divided anew (users 70 %, mail 10 %, web 20 %)"},
         {"default division", kOpDiskService, 0, false, "0.60", "0.15", "0.25", nullptr},
         {"empty ratio boxes", kOpDiskService, 0, false, "", "", "", nullptr},
+        // A typed 0 is stored "0.00", an empty box "": both count as 0.
+        {"a zero and two empty boxes", kOpDiskService, 0, false, "0.00", "", "", nullptr},
+        {"all to users, two boxes empty", kOpDiskService, 0, false, "0.100", "", "",
+         "The hard disk will be divided anew (users 100 %, mail 0 %, web 0 %)"},
         {"backup", kOpBackup, 1, false, "", "", "", nullptr},
         {"setup", kOpSetup, 0, false, "", "", "", nullptr},
     };

@@ -12,7 +12,7 @@
 namespace {
 
 // The ratio boxes and the fields that carry their ratios under operation 1.
-struct RatioBox {
+struct RatioEdit {
     int id;
     char (&field)[20];
 };
@@ -56,17 +56,12 @@ bool CServicePage::OnSetActive()
     }
     EnableDiskBoxes();
     // Ratios typed on an earlier visit give way to the defaults, or to a profile's ratios.
-    const std::pair<int, const char*> defaults[] = {
-        {IDC_DISK_USERS, "60"}, {IDC_DISK_MAIL, "15"}, {IDC_DISK_WEB, "25"}};
-    for (const auto& [id, percent] : defaults)
-        SetDlgItemText(id, QString::fromLatin1(percent));
-    if (profile != nullptr) {
-        for (const auto& [field, id] :
-             {std::pair{"hostName", IDC_DISK_USERS}, std::pair{"localIp", IDC_DISK_MAIL},
-              std::pair{"subnetMask", IDC_DISK_WEB}}) {
-            if (const ProfileValue* value = profile->Find(field))
-                SetDlgItemText(id, RatioBoxText(value->bytes));
-        }
+    const int boxes[] = {IDC_DISK_USERS, IDC_DISK_MAIL, IDC_DISK_WEB}; // kRatioBoxes' order
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        const RatioBox& box = kRatioBoxes[i];
+        const ProfileValue* value = profile != nullptr ? profile->Find(box.field) : nullptr;
+        SetDlgItemText(boxes[i], value != nullptr ? RatioBoxText(value->bytes)
+                                                  : QString::number(box.defaultPercent));
     }
     return CWizardPage::OnSetActive();
 }
@@ -83,9 +78,9 @@ int CServicePage::OnWizardNext()
     StoreFlag(theSettings.mirrorFlag, IsDlgButtonChecked(IDC_DISK_MIRROR) == BST_CHECKED);
     StoreFlag(theSettings.cleanDiskFlag, IsDlgButtonChecked(IDC_DISK_CLEAN) == BST_CHECKED);
 
-    const RatioBox boxes[] = {{IDC_DISK_USERS, theSettings.hostName},
-                              {IDC_DISK_MAIL, theSettings.localIp},
-                              {IDC_DISK_WEB, theSettings.subnetMask}};
+    const RatioEdit boxes[] = {{IDC_DISK_USERS, theSettings.hostName},
+                               {IDC_DISK_MAIL, theSettings.localIp},
+                               {IDC_DISK_WEB, theSettings.subnetMask}};
     // Every non-empty box must hold a whole number before any ratio is stored.
     std::optional<std::int32_t> values[3];
     for (int i = 0; i < 3; ++i) {
