@@ -3,6 +3,8 @@
 
 #include <QCommandLineParser>
 
+#include "protocol/NetInterfaces.h"
+
 namespace {
 
 // The options that Qt's application object reads itself (platform, style, X11 and session
@@ -109,10 +111,7 @@ CommandLineOptions ParseCommandLine(const QStringList& arguments)
     options.broadcast = parser.values(broadcast);
     options.interfaces = parser.values(interface);
     for (const QString& name : options.interfaces) {
-        // An interface name: 1 to 15 bytes, no slash, no blank (as the kernel takes them).
-        const QByteArray bytes = name.toLocal8Bit();
-        if (bytes.isEmpty() || bytes.size() > 15 || bytes.contains('/') || bytes.contains(' ') ||
-            bytes.contains('\t') || bytes.contains(':')) {
+        if (!IsInterfaceName(name.toLocal8Bit().toStdString())) {
             options.error =
                 QStringLiteral("--interface takes a network interface name such as eth0, not "
                                "\"%1\" (ip -4 addr lists them)")

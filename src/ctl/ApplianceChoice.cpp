@@ -8,20 +8,9 @@
 #include "ctl/CtlNetwork.h"
 #include "ctl/RecordText.h"
 #include "protocol/NetInterfaces.h"
+#include "protocol/PackageLookup.h"
 
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 bool Fits(const FoundAppliance& a, const std::string& words)
 {

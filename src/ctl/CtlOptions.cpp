@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "protocol/CComm.h"
+#include "protocol/NetInterfaces.h"
 #include "protocol/ServerSettings.h"
 #include "resources/TextVariants.h"
 
@@ -96,12 +97,6 @@ int GivenVariant(const std::string& text)
             return id;
     }
     return 0;
-}
-
-// An interface name as the kernel takes them: 1 to 15 bytes, no slash, blank or colon.
-bool IsInterfaceName(const std::string& name)
-{
-    return !name.empty() && name.size() <= 15 && name.find_first_of("/ \t:") == std::string::npos;
 }
 
 void Store(CtlOptions& o, const std::string& name, const std::string& value)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "pages/common/CWizardPage.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
 #include "settings/ProfileFile.h"
@@ -17,8 +18,8 @@ constexpr const char* kProfileFilter = "Settings Files (*.json) |*.json|All File
 std::optional<QString> SaveSettingsProfile(QWidget* owner, const ServerSettings& toSend,
                                            ProfileMode mode, const char* codePage)
 {
-    const QString caption = mode == ProfileMode::Service ? QStringLiteral("KX20 Service")
-                                                         : QStringLiteral("KX20 Setup");
+    const QString caption =
+        QString::fromUtf8(mode == ProfileMode::Service ? kServiceCaption : kSetupCaption);
     bool withSecrets = false;
     if (HoldsSecrets(toSend, mode)) {
         const int answer = Services::MessageBox().Show(

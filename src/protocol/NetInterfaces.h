@@ -6,6 +6,7 @@
 
 #include <netinet/in.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An interface with an IPv4 address.
@@ -19,6 +20,12 @@ struct NetInterface {
     bool canBroadcast = false;
     bool loopback = false;
 };
+
+// A name the kernel could give an interface: 1 to 15 bytes, no slash, blank, tab or colon.
+inline bool IsInterfaceName(std::string_view name)
+{
+    return !name.empty() && name.size() <= 15 && name.find_first_of("/ \t:") == name.npos;
+}
 
 // Every interface that has an IPv4 address, once each (its first address), in the kernel's
 // order. Empty when the list cannot be read.

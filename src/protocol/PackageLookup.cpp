@@ -7,8 +7,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
 bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -16,8 +14,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
                       std::tolower(static_cast<unsigned char>(y));
            });
 }
-
-} // namespace
 
 std::string FindPackageFile(const std::string& folder, std::string_view name)
 {

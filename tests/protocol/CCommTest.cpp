@@ -25,6 +25,7 @@
 #include "protocol/CComm.h"
 #include "protocol/TimeScale.h"
 #include "support/NetNamespace.h"
+#include "support/PortHolder.h"
 
 namespace {
 
@@ -349,17 +350,15 @@ TEST_F(CCommTest, RequestsWithinAnExchangeShareItsReplySocket)
 
     // Without an exchange it makes the reply socket first, as Broadcast does; with port
     // 7789 held, each such request reports it and still leaves.
-    const int holder = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    sockaddr_in port{};
-    port.sin_family = AF_INET;
-    port.sin_port = htons(CComm::kReplyPort);
-    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&port), sizeof port), 0);
-    m_comm.BroadcastInExchange("held", 4);
-    m_comm.BroadcastInExchange("held", 4);
-    EXPECT_EQ(m_reports, (Strings{"Bind error", "Bind error"}));
-    for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(peer.Receive()) << i;
-    close(holder);
+    {
+        PortHolder holder;
+        ASSERT_TRUE(holder.Bound());
+        m_comm.BroadcastInExchange("held", 4);
+        m_comm.BroadcastInExchange("held", 4);
+        EXPECT_EQ(m_reports, (Strings{"Bind error", "Bind error"}));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(peer.Receive()) << i;
+    }
     m_reports.clear();
     m_comm.BroadcastInExchange("free", 4);
     ASSERT_TRUE(peer.Receive());
