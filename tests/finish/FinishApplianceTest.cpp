@@ -32,23 +32,8 @@ using json = nlohmann::json;
 // One new appliance, id 3 at 127.0.0.2, whose record names its LAN address and admin path.
 json Appliance(json results, json versionText = "SetupVersion-1", json faults = json::object())
 {
-    // Without a host name the appliance is a new server; the other texts the setup pages
-    // store are ones they accept as they stand.
-    json record = {{"rawHex", DistinctRecordHex(3)},
-                   {"hostName", ""},
-                   {"localIp", "127.0.0.2"},
-                   {"subnetMask", "255.0.0.0"},
-                   {"gateway", "127.0.0.1"},
-                   {"primaryDns", "127.0.0.53"},
-                   {"secondaryDns", ""},
-                   {"domainName", "kx20.lan"},
-                   {"description", ""},
-                   {"workgroup", ""},
-                   {"ispUser", ""},
-                   {"ispPassword", ""},
-                   {"ispPhone", ""},
-                   {"adminPath", "admin"},
-                   {"operation", 0}};
+    json record = SetupPagesRecord(3);
+    record["workgroup"] = "";
     return {{"appliances", json::array({{{"serverId", 3},
                                          {"address", "127.0.0.2"},
                                          {"versionText", versionText},
