@@ -20,7 +20,7 @@ struct CommandLineOptions {
 
 // `arguments` includes the program as its first element.
 CommandLineOptions ParseCommandLine(const QStringList& arguments);
-// The command line that the mode is read from: the arguments without the value of
-// --settings, a file name that may hold any word.
+// The command line that the mode is read from: the arguments without the values of
+// --settings and --interface, a file or interface name that may hold any word.
 QString ModeCommandLine(const QStringList& arguments);
 QString UsageText();
