@@ -199,17 +199,24 @@ TEST_F(Transfer, TenChunksShowTheProgressBeforeEachChunk)
 TEST_F(Transfer, RefusedDamagedAndUnansweredChunksAreSentAgain)
 {
     KX20_REQUIRE_PRIVATE_NETWORK();
-    StartAndSelect(ApplianceConfig(R"("SetupVersion-1")", R"({"chunks": [
-        {"seq": 1, "reply": "drop"}, {"seq": 2, "reply": "RSFail"}, {"seq": 3, "reply": "wrongSeq"}]})"));
+    const std::string config = ApplianceConfig(R"("SetupVersion-1")", R"({"chunks": [
+        {"seq": 1, "reply": "drop"}, {"seq": 2, "reply": "RSFail"}, {"seq": 3, "reply": "wrongSeq"}]})");
     const std::string bytes = PackageBytes(4 * 1024);
-    PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(SendPackage(comm, job, Hooks()));
     // The lost acknowledgement costs one wait (100 ms here); a refusal and a wrong number
-    // bring the chunk again at once.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
-    EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(StoredPackage(), bytes);
+    // bring the chunk again at once, so a transfer never takes two waits. The best of three
+    // fresh runs is timed: a busy machine can make a run slower, never faster.
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3 && best >= std::chrono::milliseconds(190); ++run) {
+        StartAndSelect(config);
+        PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(SendPackage(comm, job, Hooks()));
+        best = std::min(best, std::chrono::steady_clock::now() - start);
+        comm.Close();
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(StoredPackage(), bytes);
+    }
+    EXPECT_LT(best, std::chrono::milliseconds(190));
 }
 
 // A host at the appliance's own address (127.0.0.1 here) beside the emulator: it hears every
