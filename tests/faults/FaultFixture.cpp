@@ -47,14 +47,20 @@ ProcessResources ProcessResources::Now()
     return r;
 }
 
+bool ProcessResources::Within(const ProcessResources& expected) const
+{
+    return descriptors == expected.descriptors && sockets == expected.sockets &&
+           threads <= expected.threads;
+}
+
 ::testing::AssertionResult ProcessResources::SettleAt(const ProcessResources& expected)
 {
     ProcessResources now = Now();
-    for (int i = 0; i < 100 && !(now == expected); ++i) {
+    for (int i = 0; i < 100 && !now.Within(expected); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         now = Now();
     }
-    if (now == expected)
+    if (now.Within(expected))
         return ::testing::AssertionSuccess();
     ::testing::AssertionResult result = ::testing::AssertionFailure();
     result << now << " where " << expected << " were expected; threads:";

@@ -23,11 +23,12 @@ struct ProcessResources {
     int threads = 0;
 
     static ProcessResources Now();
-    // Success once Now() equals `expected`, looked at for up to 2 s: a thread of Qt's or of
-    // the runtime may still be ending, whereas what the wizard left open stays. On failure
-    // names the threads still there.
+    // Success once Now() has the descriptors and sockets of `expected` and no more threads,
+    // looked at for up to 2 s: a thread of Qt's or of the runtime may still be ending, or may
+    // have ended since `expected` was counted, whereas what the wizard left open stays. On
+    // failure names the threads still there.
     static ::testing::AssertionResult SettleAt(const ProcessResources& expected);
-    bool operator==(const ProcessResources&) const = default;
+    bool Within(const ProcessResources& expected) const;
 };
 std::ostream& operator<<(std::ostream& out, const ProcessResources& r);
 

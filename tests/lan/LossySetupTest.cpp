@@ -228,7 +228,8 @@ TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishS
     trigger.start();
     sheet->PressFinish();
     trigger.stop();
-    ASSERT_TRUE(silenced);
+    ASSERT_TRUE(silenced) << "bar at " << Page().m_progress.GetPos() << ", " << m_lan.LastError()
+                          << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
     EXPECT_TRUE(boxes.OnlyWarning(kNoAcknowledgementText));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->GetActivePage(), &Page());
@@ -236,7 +237,8 @@ TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishS
     ASSERT_TRUE(Loss(0)) << m_lan.LastError();
     // No loss left: one press does it.
     int presses = 0;
-    EXPECT_TRUE(FinishUntilClosed(1, &presses));
+    EXPECT_TRUE(FinishUntilClosed(1, &presses))
+        << (boxes.shown.empty() ? "no message" : boxes.shown.back().text.toStdString());
     EXPECT_EQ(m_lan.Stop(m_appliances[0]), 0);
     EXPECT_TRUE(ReadBytes(State(1) / "pkg-101-2.bin") == package);
 }
