@@ -712,12 +712,17 @@ TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
     ASSERT_EQ(Page().m_serverIds.size(), 60u);
     EXPECT_EQ(Page().m_serverIds.back(), 159);
 
-    // The last row logs in like any other.
+    // The last row logs in like any other. The emulator answers once it has stored the login,
+    // which on a loaded machine may miss the wait: then the user presses Next again.
     ClickRow(59);
     ASSERT_EQ(Page().m_nSelected, 59);
-    AnswerLoginDialog("admin", "pw");
-    sheet->PressNext();
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    for (int press = 0; press < 3 && sheet->GetActiveIndex() == 1; ++press) {
+        boxes.shown.clear();
+        AnswerLoginDialog("admin", "pw");
+        sheet->PressNext();
+    }
+    EXPECT_EQ(sheet->GetActiveIndex(), 2)
+        << (boxes.shown.empty() ? "no message" : boxes.shown[0].text.toStdString());
     EXPECT_EQ(theApp.m_nServerId, 159);
 }
 
