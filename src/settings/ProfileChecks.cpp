@@ -66,24 +66,21 @@ std::optional<ProfileProblem> CheckDiskService(const SettingsProfile& profile)
                                              "single disk one: only one of mirrorFlag and "
                                              "cleanDiskFlag can be true")};
     // A ratio the profile does not give is the page's default for its box.
-    struct Ratio {
-        const char* field;
-        std::int32_t percent;
-    };
     std::int64_t sum = 0;
     for (const RatioBox& box : kRatioBoxes) {
-        Ratio ratio{box.field, box.defaultPercent};
-        if (const ProfileValue* value = profile.Find(ratio.field)) {
-            const std::optional<std::int32_t> percent = RatioOfText(value->bytes);
-            if (!value->bytes.empty() && !percent)
-                return ProfileProblem{
-                    ratio.field,
-                    QStringLiteral("Please give the %1 as the record holds a ratio: \"0.\" and a "
-                                   "whole number of percent, such as 0.25, or an empty text.")
-                        .arg(QLatin1String(FindFieldUse(kOpDiskService, ratio.field)->label))};
-            ratio.percent = percent.value_or(0);
+        const ProfileValue* value = profile.Find(box.field);
+        if (value == nullptr) {
+            sum += box.defaultPercent;
+            continue;
         }
-        sum += ratio.percent;
+        const std::optional<std::int32_t> percent = RatioOfText(value->bytes);
+        if (!value->bytes.empty() && !percent)
+            return ProfileProblem{
+                box.field,
+                QStringLiteral("Please give the %1 as the record holds a ratio: \"0.\" and a "
+                               "whole number of percent, such as 0.25, or an empty text.")
+                    .arg(QLatin1String(FindFieldUse(kOpDiskService, box.field)->label))};
+        sum += percent.value_or(0);
     }
     if (!IsRatioSumAccepted(sum))
         return ProfileProblem{"hostName, localIp, subnetMask", QString::fromLatin1(kRatioSumText)};

@@ -8,14 +8,13 @@
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
 #include "settings/PartitionRatios.h"
+#include "settings/RecordFields.h"
 
 namespace {
 
-// The ratio boxes and the fields that carry their ratios under operation 1.
-struct RatioEdit {
-    int id;
-    char (&field)[20];
-};
+// The ratio boxes, in the order of kRatioBoxes (the fields and defaults of their ratios).
+constexpr int kRatioEdits[] = {IDC_DISK_USERS, IDC_DISK_MAIL, IDC_DISK_WEB};
+static_assert(std::size(kRatioEdits) == std::size(kRatioBoxes));
 
 } // namespace
 
@@ -56,12 +55,11 @@ bool CServicePage::OnSetActive()
     }
     EnableDiskBoxes();
     // Ratios typed on an earlier visit give way to the defaults, or to a profile's ratios.
-    const int boxes[] = {IDC_DISK_USERS, IDC_DISK_MAIL, IDC_DISK_WEB}; // kRatioBoxes' order
-    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+    for (std::size_t i = 0; i < std::size(kRatioEdits); ++i) {
         const RatioBox& box = kRatioBoxes[i];
         const ProfileValue* value = profile != nullptr ? profile->Find(box.field) : nullptr;
-        SetDlgItemText(boxes[i], value != nullptr ? RatioBoxText(value->bytes)
-                                                  : QString::number(box.defaultPercent));
+        SetDlgItemText(kRatioEdits[i], value != nullptr ? RatioBoxText(value->bytes)
+                                                        : QString::number(box.defaultPercent));
     }
     return CWizardPage::OnSetActive();
 }
@@ -78,26 +76,24 @@ int CServicePage::OnWizardNext()
     StoreFlag(theSettings.mirrorFlag, IsDlgButtonChecked(IDC_DISK_MIRROR) == BST_CHECKED);
     StoreFlag(theSettings.cleanDiskFlag, IsDlgButtonChecked(IDC_DISK_CLEAN) == BST_CHECKED);
 
-    const RatioEdit boxes[] = {{IDC_DISK_USERS, theSettings.hostName},
-                               {IDC_DISK_MAIL, theSettings.localIp},
-                               {IDC_DISK_WEB, theSettings.subnetMask}};
     // Every non-empty box must hold a whole number before any ratio is stored.
-    std::optional<std::int32_t> values[3];
-    for (int i = 0; i < 3; ++i) {
-        const QString text = GetDlgItemText(boxes[i].id);
+    std::optional<std::int32_t> values[std::size(kRatioEdits)];
+    for (std::size_t i = 0; i < std::size(kRatioEdits); ++i) {
+        const int id = kRatioEdits[i];
+        const QString text = GetDlgItemText(id);
         if (text.isEmpty())
             continue;
         values[i] = ParseRatio(text);
         if (!values[i]) {
-            const QString name = FieldNameFromLabel(GetDlgItemLabel(boxes[i].id));
-            Warning(RatioNumberText(name), boxes[i].id);
+            Warning(RatioNumberText(FieldNameFromLabel(GetDlgItemLabel(id))), id);
             return -1;
         }
     }
     // An empty box stores the empty text and counts as 0.
     std::int64_t sum = 0;
-    for (int i = 0; i < 3; ++i) {
-        StoreText(boxes[i].field, values[i] ? RatioText(*values[i]) : std::string());
+    for (std::size_t i = 0; i < std::size(kRatioEdits); ++i) {
+        StoreTextOf(theSettings, *FindRecordField(kRatioBoxes[i].field),
+                    values[i] ? RatioText(*values[i]) : std::string());
         sum += values[i].value_or(0);
     }
     if (!IsRatioSumAccepted(sum)) {
