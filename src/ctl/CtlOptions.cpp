@@ -99,6 +99,19 @@ int GivenVariant(const std::string& text)
     return 0;
 }
 
+// The variant numbers for the user: "1028, 1031, 1040, 1041 or 1033".
+std::string VariantList()
+{
+    const std::vector<StringVariant>& variants = StringVariants();
+    std::string text;
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == variants.size() ? " or " : ", ";
+        text += std::to_string(variants[i].id);
+    }
+    return text;
+}
+
 void Store(CtlOptions& o, const std::string& name, const std::string& value)
 {
     if (name == "json")
@@ -176,7 +189,7 @@ std::string CheckCommand(const CtlOptions& o, const std::vector<std::string>& wo
                    "\" (ip -4 addr lists them)";
     }
     if (!o.lang.empty() && GivenVariant(o.lang) == 0)
-        return "--lang takes one of 1028, 1031, 1040, 1041 or 1033, not \"" + o.lang + "\"";
+        return "--lang takes one of " + VariantList() + ", not \"" + o.lang + "\"";
     if (CComm probe; !probe.SetDestinations(o.broadcast))
         return "--broadcast takes an IPv4 address such as 127.255.255.255";
     return {};
@@ -330,7 +343,9 @@ std::string CtlUsageText()
            "                         instead of 255.255.255.255 out of every interface\n"
            "  --interface NAME       search on this network interface only (repeatable)\n"
            "  --lang ID              the appliance's texts in the code page of the wizard's\n"
-           "                         variant ID: 1028, 1031, 1040, 1041 or 1033\n"
+           "                         variant ID: " +
+           VariantList() +
+           "\n"
            "                         (default: from LC_ALL, LC_MESSAGES or LANG)\n"
            "  -v, --version          print the version and exit\n"
            "  -h, --help             print this help and exit\n"
