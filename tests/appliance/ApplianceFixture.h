@@ -131,7 +131,6 @@ inline Bytes Record(const std::string& hostName, std::int32_t operation)
     return b;
 }
 
-// A package of two full chunks and 452 bytes, every chunk different.
 // A package of `size` bytes starting with '#', whose bytes follow a pattern that differs from
 // chunk to chunk (`step` and `offset` vary it), so a misplaced chunk shows.
 inline Bytes PatternPackage(std::size_t size, unsigned step, unsigned offset = 0)
@@ -143,6 +142,7 @@ inline Bytes PatternPackage(std::size_t size, unsigned step, unsigned offset = 0
     return file;
 }
 
+// A package of two full chunks and 452 bytes, every chunk different.
 inline Bytes ThreeChunkPackage()
 {
     return PatternPackage(2 * 1024 + 452, 31);

@@ -2,6 +2,7 @@
 // kx20ctl against the real emulator in the test's private network namespace: each command
 // with its exit status, the record a setup sends, --dry-run, and --each-new over three new
 // appliances of which one fails.
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -295,17 +296,7 @@ TEST_F(CtlCommands, DryRunSendsNothingAndSetupSendsWhatThePagesWould)
 // Bytes as the emulator's configuration gives them: each as the character of its value.
 std::string ByteText(const std::string& bytes)
 {
-    std::string text;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return text;
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
 }
 
 TEST_F(CtlCommands, TextsAreReadAndSentInTheCodePageOfTheLanguageVariant)
