@@ -17,9 +17,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <linux/magic.h>
 #include <optional>
 #include <sched.h>
 #include <string>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,7 +47,7 @@ constexpr double kResponderGoal = 0.90;
 constexpr double kApplianceGoal = 0.85;
 
 const char* const kUsage =
-    "Usage: transfer [--size-mib N] [--repeat N] [--cpu N] [--emulator PATH]\n"
+    "Usage: transfer [--size-mib N] [--repeat N] [--cpu N] [--emulator PATH] [--dir PATH]\n"
     "Sends an acknowledged package through the transport to kx20-appliance and to a minimal\n"
     "responder, and compares the rates with a lock-step exchange of the same datagrams over\n"
     "plain sockets; all of it pinned to one CPU, then unpinned.\n"
@@ -53,13 +55,17 @@ const char* const kUsage =
     "  --size-mib N     package size in MiB, 1 to 1024 (default 16)\n"
     "  --repeat N       runs of each measurement; the best is reported (default 3, at most 50)\n"
     "  --cpu N          the CPU of the pinned runs (default: the first this process may use)\n"
-    "  --emulator PATH  the kx20-appliance program (default: the one of this build)\n";
+    "  --emulator PATH  the kx20-appliance program (default: the one of this build)\n"
+    "  --dir PATH       where the package and the emulator's state are written (default:\n"
+    "                   /dev/shm when it is in memory, else the temporary folder), so the\n"
+    "                   figures are the transfer's and not the disk's\n";
 
 struct Options {
     int sizeMiB = 16;
     int repeat = 3;
     std::optional<int> cpu;
     std::string emulator = KX20_APPLIANCE_PATH;
+    std::optional<fs::path> dir;
 };
 
 bool ParseCount(const char* text, int min, int max, int& out)
@@ -89,6 +95,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help)
             good = good && ParseCount(value, 0, CPU_SETSIZE - 1, o.cpu.emplace());
         else if (arg == "--emulator")
             good = good && (o.emulator = value, !o.emulator.empty());
+        else if (arg == "--dir")
+            good = good && (o.dir = value, !o.dir->empty());
         else {
             std::fprintf(stderr, "transfer: unknown option %s\n%s", arg.c_str(), kUsage);
             return std::nullopt;
@@ -100,6 +108,32 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help)
         ++i;
     }
     return o;
+}
+
+// "tmpfs", "ext4", ... for the file system `path` is on; as a number for others.
+std::string FileSystemName(const fs::path& path)
+{
+    struct statfs info {};
+    if (statfs(path.c_str(), &info) != 0)
+        return "unknown file system";
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case TMPFS_MAGIC:
+        return "tmpfs";
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+        return "ext4";
+    case BTRFS_SUPER_MAGIC:
+        return "btrfs";
+    case XFS_SUPER_MAGIC:
+        return "xfs";
+    case OVERLAYFS_SUPER_MAGIC:
+        return "overlay";
+    default: {
+        char text[40];
+        std::snprintf(text, sizeof text, "file system 0x%lx",
+                      static_cast<unsigned long>(info.f_type));
+        return text;
+    }
+    }
 }
 
 // '#' and then a pattern that tells the positions apart, so a misplaced chunk shows.
@@ -422,7 +456,9 @@ int main(int argc, char** argv)
     // their parent-death signal, its children.
     alarm(static_cast<unsigned>(60 + 2 * run.repeat * 3 * (run.limitSeconds + 15)));
 
-    std::string pattern = (fs::temp_directory_path() / "kx20-bench-XXXXXX").string();
+    const fs::path parent = options->dir.value_or(
+        FileSystemName("/dev/shm") == "tmpfs" ? fs::path("/dev/shm") : fs::temp_directory_path());
+    std::string pattern = (parent / "kx20-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("transfer: mkdtemp");
         return 2;
@@ -438,6 +474,7 @@ int main(int argc, char** argv)
                 options->sizeMiB, run.chunks, kAckedChunkSize, run.repeat);
     std::printf("machine: %ld CPUs online; unpinned runs may use %s, pinned runs CPU %d\n",
                 sysconf(_SC_NPROCESSORS_ONLN), all->Text().c_str(), cpu);
+    std::printf("files: %s (%s)\n", run.work.c_str(), FileSystemName(run.work).c_str());
     std::printf("ceiling: this process and a forked child, one plain UDP socket each on "
                 "127.0.0.1, blocking recv\n");
     std::printf("MB/s: 10^6 package bytes per second (1024 per chunk or exchange)\n\n");

@@ -108,8 +108,8 @@ void CComm::OpenReplySocket()
         // Room for a burst of answers (best effort: the system caps it at net.core.rmem_max).
         const int bytes = kReplySocketBuffer;
         setsockopt(m_replySocket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
-        // Each datagram says which interface it came in on.
-        const int on = 1;
+        // Each datagram says which interface it came in on, but in a run.
+        const int on = m_bRun ? 0 : 1;
         setsockopt(m_replySocket, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
     }
     if (m_replySocket >= 0 && BindTo(m_replySocket, htonl(INADDR_ANY), kReplyPort) != 0) {
@@ -132,16 +132,27 @@ void CComm::SendToDestinations(const void* data, std::size_t length)
                                  n < 0 ? error : 0, n < 0 ? 0 : static_cast<std::size_t>(n),
                                  length});
     };
-    for (const sockaddr_in& destination : m_destinations) {
-        if (m_interfaces.empty()) {
-            const ssize_t n =
-                sendto(m_broadcastSocket, data, length, 0,
-                       reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
-            note(n, errno, destination, nullptr);
-        }
-        for (const NetInterface& via : m_interfaces) {
-            const ssize_t n = SendVia(data, length, destination, via);
-            note(n, errno, destination, &via);
+    if (m_bConnected) {
+        ssize_t n = send(m_broadcastSocket, data, length, 0);
+        // A connected socket reports an error an ICMP answer gave an earlier datagram (a port
+        // nobody listens on) on its next send, which then does not leave; unconnected such an
+        // error is never reported. It is reported once: a second try tells.
+        if (n < 0)
+            n = send(m_broadcastSocket, data, length, 0);
+        note(n, errno, m_destinations.front(),
+             m_interfaces.empty() ? nullptr : &m_interfaces.front());
+    } else {
+        for (const sockaddr_in& destination : m_destinations) {
+            if (m_interfaces.empty()) {
+                const ssize_t n =
+                    sendto(m_broadcastSocket, data, length, 0,
+                           reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+                note(n, errno, destination, nullptr);
+            }
+            for (const NetInterface& via : m_interfaces) {
+                const ssize_t n = SendVia(data, length, destination, via);
+                note(n, errno, destination, &via);
+            }
         }
     }
     if (!failure.sends.empty())
@@ -291,6 +302,8 @@ CComm::Receipt CComm::Receive(int fd, bool block)
         m_bReplyTimeoutSet = setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0;
         block = m_bReplyTimeoutSet;
     }
+    if (m_bRun)
+        return ReceiveOne(fd, block);
     Receipt receipt = Receipt::Nothing;
     // MSG_TRUNC gives each datagram's full length, so an oversize one is known as such.
     // MSG_WAITFORONE waits for the first datagram only and takes what else is there.
@@ -324,6 +337,27 @@ CComm::Receipt CComm::Receive(int fd, bool block)
     return receipt;
 }
 
+CComm::Receipt CComm::ReceiveOne(int fd, bool block)
+{
+    if (m_queue.size() >= kMaxQueued || m_queuedBytes >= kMaxQueuedBytes)
+        return Receipt::Nothing;
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t n = recvfrom(fd, m_slots.get(), kSlotSize, MSG_TRUNC | (block ? 0 : MSG_DONTWAIT),
+                               reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (n < 0) {
+        if (errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL)
+            return Receipt::Broken;
+        return Receipt::Nothing;
+    }
+    const auto length = static_cast<std::size_t>(n);
+    const std::size_t kept = std::min(length, kSlotSize);
+    m_queue.push_back(
+        {std::string(reinterpret_cast<const char*>(m_slots.get()), kept), length, from, 0});
+    m_queuedBytes += kept;
+    return Receipt::Read;
+}
+
 bool CComm::DeliverQueued(void* buffer, int size)
 {
     while (!m_queue.empty()) {
@@ -347,6 +381,61 @@ bool CComm::DeliverQueued(void* buffer, int size)
     return false;
 }
 
+void CComm::BeginRun()
+{
+    if (m_bRun)
+        return;
+    m_bRun = true;
+    if (m_replySocket >= 0) {
+        const int off = 0;
+        setsockopt(m_replySocket, IPPROTO_IP, IP_PKTINFO, &off, sizeof off);
+    }
+    ConnectToDestination();
+}
+
+bool CComm::ConnectToDestination()
+{
+    if (m_broadcastSocket < 0 || m_destinations.size() != 1 || m_interfaces.size() > 1)
+        return false;
+    if (!m_interfaces.empty()) {
+        // The interface a connection's route leaves by; the system takes it at connect().
+        const auto index = static_cast<int>(htonl(m_interfaces.front().index));
+        if (setsockopt(m_broadcastSocket, IPPROTO_IP, IP_UNICAST_IF, &index, sizeof index) != 0)
+            return false;
+        m_bInterfaceSet = true;
+    }
+    const sockaddr_in& to = m_destinations.front();
+    m_bConnected =
+        connect(m_broadcastSocket, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+    if (m_bConnected && m_bInterfaceSet) {
+        // A system that routed the connection by another interface chose another source
+        // address; the requests then go out as the first one did.
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        if (getsockname(m_broadcastSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+            local.sin_addr.s_addr != m_interfaces.front().address)
+            Disconnect();
+    }
+    if (!m_bConnected)
+        Disconnect();
+    return m_bConnected;
+}
+
+void CComm::Disconnect()
+{
+    if (m_bConnected) {
+        sockaddr none{};
+        none.sa_family = AF_UNSPEC;
+        connect(m_broadcastSocket, &none, sizeof none);
+    }
+    if (m_bInterfaceSet) {
+        const int any = 0;
+        setsockopt(m_broadcastSocket, IPPROTO_IP, IP_UNICAST_IF, &any, sizeof any);
+    }
+    m_bConnected = false;
+    m_bInterfaceSet = false;
+}
+
 void CComm::EndExchange()
 {
     CloseReplySocket();
@@ -368,6 +457,8 @@ void CComm::CloseReplySocket()
     m_queue.clear();
     m_queuedBytes = 0;
     ++m_exchange;
+    m_bRun = false;
+    Disconnect();
 }
 
 bool CComm::SetDestinations(std::vector<std::string> addresses)
@@ -382,6 +473,7 @@ bool CComm::SetDestinations(std::vector<std::string> addresses)
     }
     if (destinations.empty())
         destinations.push_back(Ipv4Endpoint(INADDR_BROADCAST, kAppliancePort));
+    Disconnect(); // a run goes on to the new destinations as any request does
     m_destinations = std::move(destinations);
     return true;
 }
@@ -403,6 +495,7 @@ void CComm::SetFailureReporter(std::function<void(const TransportFailure&)> repo
 
 void CComm::SetInterfaces(std::vector<NetInterface> interfaces)
 {
+    Disconnect();
     m_interfaces = std::move(interfaces);
 }
 

@@ -64,6 +64,15 @@ public:
     // The same wait, up to a point in time the caller has already scaled.
     int WaitReplyUntil(void* buffer, int size, std::chrono::steady_clock::time_point deadline);
 
+    // Turns the current exchange into a run of requests to its one destination whose answers
+    // need not say their interface (a package's chunks): the broadcast socket is connected to
+    // that destination, so a request leaves without a route lookup of its own, and a wait
+    // reads one datagram at a time without its arrival interface (LastInterface is then 0).
+    // The datagrams are the same. The end of the exchange undoes it. With more than one
+    // destination, or more than one interface, requests go as before; without a reply socket
+    // it does nothing.
+    void BeginRun();
+
     // Closes the exchange's reply socket, dropping whatever it still holds (also what was read
     // ahead). Harmless without one.
     void EndExchange();
@@ -136,12 +145,21 @@ private:
     ssize_t SendVia(const void* data, std::size_t length, const sockaddr_in& destination,
                     const NetInterface& via) const;
     void OpenReplySocket();
+    // Connects the broadcast socket to the only destination, out of the only interface if one
+    // is set; false, and the socket as it was, when that is not possible.
+    bool ConnectToDestination();
+    void Disconnect();
+    // Receives one datagram into the queue, as Receive does for a run.
+    Receipt ReceiveOne(int fd, bool block);
     void SendToDestinations(const void* data, std::size_t length);
     void CloseReplySocket();
 
     int m_broadcastSocket = -1;
     int m_replySocket = -1;
     bool m_bReplyTimeoutSet = false; // the reply socket's receive time-out is set
+    bool m_bRun = false;             // the exchange is a run (BeginRun)
+    bool m_bConnected = false;       // the broadcast socket is connected to m_destinations[0]
+    bool m_bInterfaceSet = false;    // ... out of m_interfaces[0] (IP_UNICAST_IF)
     // Changes whenever the reply socket is replaced or closed, so a wait can tell that its hook
     // ended the exchange even if a new socket got the same descriptor number.
     std::uint64_t m_exchange = 0;

@@ -240,7 +240,9 @@ bool SendPackage(CComm& comm, PackageJob& job, const PackageSenderHooks& hooks)
     const auto header = BuildCommandHeader({PackageWord(job.serverId), job.serverTag, size});
     comm.Broadcast(header.data(), header.size());
     const ExchangeScope exchange(comm);
-    if (!job.acked)
+    if (job.acked)
+        comm.BeginRun();
+    else
         comm.EndExchange();
 
     // Each chunk is built where its payload is read.

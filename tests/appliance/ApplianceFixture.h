@@ -198,18 +198,31 @@ public:
         const int on = 1;
         m_send = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         setsockopt(m_send, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        OpenReplyPort();
+    }
+    ~Client()
+    {
+        close(m_send);
+        CloseReplyPort();
+    }
+    bool Ready() const { return m_send >= 0 && m_bound; }
+
+    // Port 7789 as the wizard holds it during an exchange, and free between exchanges.
+    void OpenReplyPort()
+    {
         m_reply = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in local{};
         local.sin_family = AF_INET;
         local.sin_port = htons(7789);
         m_bound = bind(m_reply, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
     }
-    ~Client()
+    void CloseReplyPort()
     {
-        close(m_send);
-        close(m_reply);
+        if (m_reply >= 0)
+            close(m_reply);
+        m_reply = -1;
+        m_bound = false;
     }
-    bool Ready() const { return m_send >= 0 && m_bound; }
 
     void Send(const Bytes& b)
     {

@@ -4,6 +4,8 @@
 
 #include "ApplianceFixture.h"
 
+#include <thread>
+
 namespace {
 
 // ---- Discovery and login ----
@@ -140,6 +142,29 @@ TEST_F(ApplianceTest, ChunkFaultIsFollowedByAcceptedResend)
         EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), file);
         fs::remove_all(m_emulator->StateDir());
     }
+}
+
+// An answer sent while the wizard's port is closed is refused (an ICMP answer); the system
+// reports that on the appliance's next send, which must still leave.
+TEST_F(ApplianceTest, AnAnswerRefusedByAClosedReplyPortDoesNotStopTheNext)
+{
+    const Bytes file = ThreeChunkPackage();
+    Start({NewAppliance(3, "127.0.0.2")});
+    m_client->Send(SelectRequest(3));
+    m_client->Send(CommandHeader(4, static_cast<std::int32_t>(file.size())));
+    EXPECT_EQ(m_client->Exchange(Chunk(file, 0, 1)), "RSOK:1");
+    m_client->CloseReplyPort();
+    m_client->Send(Chunk(file, 1, 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // answered and refused
+    m_client->OpenReplyPort();
+    ASSERT_TRUE(m_client->Ready());
+    EXPECT_EQ(m_client->Exchange(Chunk(file, 1, 2)), "RSOK:2") << "the resend is answered";
+    EXPECT_EQ(m_client->Exchange(Chunk(file, 2, 3)), "RSOK:3");
+    const Exit e = m_emulator->Stop();
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_NE(e.out.find("violations: 0"), std::string::npos) << e.out << e.err;
+    EXPECT_EQ(e.err.find("failed"), std::string::npos) << e.err;
+    EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), file);
 }
 
 // ---- Settings message and state ----

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -365,6 +367,41 @@ TEST_F(CCommTest, RequestsWithinAnExchangeShareItsReplySocket)
     peer.Answer("answer");
     ASSERT_EQ(Wait(16), 0);
     EXPECT_EQ(Text(), "answer");
+    EXPECT_EQ(m_reports, Strings{});
+    m_comm.EndExchange();
+}
+
+// A run (a package's chunks) to one address where nobody listens at first: the system tells
+// the run's connected socket of the refusal (an ICMP answer) on its next send, which must still
+// leave and report nothing. The run's answers do not say their interface; the exchanges after
+// it are as before.
+TEST_F(CCommTest, ARunGoesOnAfterARefusedRequestAndEndsWithItsExchange)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    m_comm.Open();
+    ASSERT_TRUE(m_comm.SetDestinations({"127.0.0.1"}));
+    m_comm.Broadcast("header", 6);
+    m_comm.BeginRun();
+    m_comm.BroadcastInExchange("refused", 7);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the refusal comes back
+    Peer peer("127.0.0.2");
+    m_comm.BroadcastInExchange("heard", 5);
+    const std::optional<Request> heard = peer.Receive();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->bytes, "heard");
+    peer.Answer("RSOK:1");
+    ASSERT_EQ(Wait(16), 0);
+    EXPECT_EQ(Text(), "RSOK:1");
+    EXPECT_EQ(m_comm.LastInterface(), 0u);
+    EXPECT_EQ(m_reports, Strings{});
+    m_comm.EndExchange();
+
+    m_comm.Broadcast("next", 4);
+    ASSERT_TRUE(peer.Receive());
+    peer.Answer("answer");
+    ASSERT_EQ(Wait(16), 0);
+    EXPECT_EQ(Text(), "answer");
+    EXPECT_EQ(m_comm.LastInterface(), if_nametoindex("lo"));
     EXPECT_EQ(m_reports, Strings{});
     m_comm.EndExchange();
 }

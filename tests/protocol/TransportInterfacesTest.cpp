@@ -182,6 +182,39 @@ TEST_F(TwoNetworks, ARequestLeavesOncePerInterfaceAndEachReplyNamesItsInterface)
     EXPECT_EQ(BroadcastInterfaces(ListInterfaces())[0].name, "kxa0");
 }
 
+// A run (a package's chunks) after a login leaves by the appliance's one interface from that
+// interface's address, as the exchange's first request did; after the run every interface
+// carries the next request again.
+TEST_F(TwoNetworks, ARunLeavesByItsOneInterfaceAndTheNextExchangeByEvery)
+{
+    const std::vector<NetInterface> usable = BroadcastInterfaces(ListInterfaces());
+    ASSERT_EQ(usable.size(), 2u);
+    const std::multiset<Listener::Heard> both{{"kxa0", "10.9.1.1"}, {"kxb0", "10.9.2.1"}};
+    for (const NetInterface& only : usable) {
+        SCOPED_TRACE(only.name);
+        Listener listener;
+        CComm comm;
+        std::vector<std::string> reports;
+        comm.SetFailureReporter(
+            [&reports](const TransportFailure& failure) { reports.push_back(failure.text); });
+        comm.Open();
+        comm.SetInterfaces({only});
+        comm.Broadcast("h", 1);
+        comm.BeginRun();
+        comm.BroadcastInExchange("c", 1);
+        comm.BroadcastInExchange("c", 1);
+        const Listener::Heard out{only.name, DottedAddress(only.address)};
+        EXPECT_EQ(listener.HearAll(), (std::multiset<Listener::Heard>{out, out, out}));
+        comm.EndExchange();
+
+        comm.SetInterfaces(usable);
+        comm.Broadcast("q", 1);
+        EXPECT_EQ(listener.HearAll(), both);
+        comm.EndExchange();
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
 // Each failure as the transport reports it, caused for real, and the message made of it.
 TEST(TransportMessages, EachFailureGivesItsTextThenTheCauseThenWhatToDo)
 {

@@ -4,7 +4,9 @@
 // The socket loop: one listening socket on the request port (shared with other emulators
 // through SO_REUSEADDR), one sending socket per appliance bound to its own address, and a
 // queue of delayed replies. Each reply goes to the request's source address at the reply port;
-// one without a delay leaves as soon as its request is handled.
+// one without a delay leaves as soon as its request is handled. A sending socket stays
+// connected to the last address it answered, so a run of answers to one wizard (a package's
+// acknowledgements) leaves without a route lookup each.
 
 #include <chrono>
 #include <csignal>
@@ -62,6 +64,9 @@ private:
     void SendNow(std::size_t appliance, const Reply& reply, const sockaddr_in& to);
     // "RSOK:<sequence>" with its NUL, built and sent without a Reply.
     void SendPlainAck(const Dispatcher::PlainAck& ack, const sockaddr_in& to);
+    // Sends one datagram from `appliance`'s socket to `to`; the result of the send.
+    ssize_t SendFrom(std::size_t appliance, const void* bytes, std::size_t size,
+                     const sockaddr_in& to);
     // How long the next wait may last: up to the deadline or the next delayed reply.
     int WaitMs(std::chrono::steady_clock::time_point now,
                std::chrono::steady_clock::time_point deadline) const;
@@ -71,6 +76,8 @@ private:
     Trace& m_trace;
     int m_listen = -1;
     std::vector<int> m_send; // by appliance index
+    // Where each sending socket is connected to; all zero while it is not.
+    std::vector<sockaddr_in> m_sendPeer;
     int m_rcvbuf = 0;
     int m_timeoutMs = -1; // the listening socket's receive time-out, once set
     std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(65536); // any UDP datagram
