@@ -66,11 +66,11 @@ public:
 
     // Turns the current exchange into a run of requests to its one destination whose answers
     // need not say their interface (a package's chunks): the broadcast socket is connected to
-    // that destination, so a request leaves without a route lookup of its own, and a wait
-    // reads one datagram at a time without its arrival interface (LastInterface is then 0).
-    // The datagrams are the same. The end of the exchange undoes it. With more than one
-    // destination, or more than one interface, requests go as before; without a reply socket
-    // it does nothing.
+    // that destination, out of the one interface if one is set, so a request leaves without a
+    // route lookup of its own, and a wait reads one datagram at a time without its arrival
+    // interface (LastInterface is then 0). The datagrams are the same. With more than one
+    // destination or interface, or after SetDestinations or SetInterfaces, requests leave as
+    // outside a run. The end of the exchange (EndExchange, Broadcast, Close) ends the run.
     void BeginRun();
 
     // Closes the exchange's reply socket, dropping whatever it still holds (also what was read
