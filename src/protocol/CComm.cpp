@@ -11,6 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "protocol/ConnectedSend.h"
 #include "protocol/Endpoint.h"
 #include "protocol/TimeScale.h"
 
@@ -133,12 +134,7 @@ void CComm::SendToDestinations(const void* data, std::size_t length)
                                  length});
     };
     if (m_bConnected) {
-        ssize_t n = send(m_broadcastSocket, data, length, 0);
-        // A connected socket reports an error an ICMP answer gave an earlier datagram (a port
-        // nobody listens on) on its next send, which then does not leave; unconnected such an
-        // error is never reported. It is reported once: a second try tells.
-        if (n < 0)
-            n = send(m_broadcastSocket, data, length, 0);
+        const ssize_t n = SendConnected(m_broadcastSocket, data, length);
         note(n, errno, m_destinations.front(),
              m_interfaces.empty() ? nullptr : &m_interfaces.front());
     } else {
@@ -315,20 +311,11 @@ CComm::Receipt CComm::Receive(int fd, bool block)
         mmsghdr* const messages = m_headers->messages;
         const sockaddr_in* const from = m_headers->from;
         const int n = recvmmsg(fd, messages, room, flags, nullptr);
-        if (n < 0) {
-            if (errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL)
-                return Receipt::Broken;
-            // EAGAIN: nothing (more) came in time; EINTR: a signal. A pending error is consumed.
-            return receipt;
-        }
-        for (unsigned i = 0; i < static_cast<unsigned>(n); ++i) {
-            const std::size_t length = messages[i].msg_len;
-            const std::size_t kept = std::min(length, kSlotSize);
-            const auto* bytes = reinterpret_cast<const char*>(m_slots.get() + i * kSlotSize);
-            m_queue.push_back(
-                {std::string(bytes, kept), length, from[i], ArrivalInterface(messages[i].msg_hdr)});
-            m_queuedBytes += kept;
-        }
+        if (n < 0)
+            return ReceiveBroken() ? Receipt::Broken : receipt;
+        for (unsigned i = 0; i < static_cast<unsigned>(n); ++i)
+            Enqueue(m_slots.get() + i * kSlotSize, messages[i].msg_len, from[i],
+                    ArrivalInterface(messages[i].msg_hdr));
         receipt = Receipt::Read;
         if (static_cast<unsigned>(n) < room)
             return receipt; // the socket is drained
@@ -345,17 +332,25 @@ CComm::Receipt CComm::ReceiveOne(int fd, bool block)
     socklen_t fromLength = sizeof from;
     const ssize_t n = recvfrom(fd, m_slots.get(), kSlotSize, MSG_TRUNC | (block ? 0 : MSG_DONTWAIT),
                                reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (n < 0) {
-        if (errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL)
-            return Receipt::Broken;
-        return Receipt::Nothing;
-    }
-    const auto length = static_cast<std::size_t>(n);
+    if (n < 0)
+        return ReceiveBroken() ? Receipt::Broken : Receipt::Nothing;
+    Enqueue(m_slots.get(), static_cast<std::size_t>(n), from, 0);
+    return Receipt::Read;
+}
+
+bool CComm::ReceiveBroken()
+{
+    // EAGAIN: nothing (more) came in time; EINTR: a signal. A pending error is consumed.
+    return errno == EBADF || errno == ENOTSOCK || errno == EFAULT || errno == EINVAL;
+}
+
+void CComm::Enqueue(const std::uint8_t* slot, std::size_t length, const sockaddr_in& from,
+                    unsigned interfaceIndex)
+{
     const std::size_t kept = std::min(length, kSlotSize);
     m_queue.push_back(
-        {std::string(reinterpret_cast<const char*>(m_slots.get()), kept), length, from, 0});
+        {std::string(reinterpret_cast<const char*>(slot), kept), length, from, interfaceIndex});
     m_queuedBytes += kept;
-    return Receipt::Read;
 }
 
 bool CComm::DeliverQueued(void* buffer, int size)
@@ -393,47 +388,46 @@ void CComm::BeginRun()
     ConnectToDestination();
 }
 
-bool CComm::ConnectToDestination()
+void CComm::ConnectToDestination()
 {
     if (m_broadcastSocket < 0 || m_destinations.size() != 1 || m_interfaces.size() > 1)
-        return false;
-    if (!m_interfaces.empty()) {
+        return;
+    const bool via = !m_interfaces.empty();
+    if (via) {
         // The interface a connection's route leaves by; the system takes it at connect().
         const auto index = static_cast<int>(htonl(m_interfaces.front().index));
         if (setsockopt(m_broadcastSocket, IPPROTO_IP, IP_UNICAST_IF, &index, sizeof index) != 0)
-            return false;
-        m_bInterfaceSet = true;
+            return;
     }
+    m_bConnected = true; // from here on Disconnect undoes what was set
     const sockaddr_in& to = m_destinations.front();
-    m_bConnected =
+    bool connected =
         connect(m_broadcastSocket, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
-    if (m_bConnected && m_bInterfaceSet) {
+    if (connected && via) {
         // A system that routed the connection by another interface chose another source
         // address; the requests then go out as the first one did.
         sockaddr_in local{};
         socklen_t length = sizeof local;
-        if (getsockname(m_broadcastSocket, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-            local.sin_addr.s_addr != m_interfaces.front().address)
-            Disconnect();
+        connected =
+            getsockname(m_broadcastSocket, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+            local.sin_addr.s_addr == m_interfaces.front().address;
     }
-    if (!m_bConnected)
+    if (!connected)
         Disconnect();
-    return m_bConnected;
 }
 
 void CComm::Disconnect()
 {
-    if (m_bConnected) {
-        sockaddr none{};
-        none.sa_family = AF_UNSPEC;
-        connect(m_broadcastSocket, &none, sizeof none);
-    }
-    if (m_bInterfaceSet) {
+    if (!m_bConnected)
+        return;
+    sockaddr none{};
+    none.sa_family = AF_UNSPEC;
+    connect(m_broadcastSocket, &none, sizeof none);
+    if (!m_interfaces.empty()) {
         const int any = 0;
         setsockopt(m_broadcastSocket, IPPROTO_IP, IP_UNICAST_IF, &any, sizeof any);
     }
     m_bConnected = false;
-    m_bInterfaceSet = false;
 }
 
 void CComm::EndExchange()

@@ -146,11 +146,17 @@ private:
                     const NetInterface& via) const;
     void OpenReplySocket();
     // Connects the broadcast socket to the only destination, out of the only interface if one
-    // is set; false, and the socket as it was, when that is not possible.
-    bool ConnectToDestination();
+    // is set; when that is not possible the socket stays as it was.
+    void ConnectToDestination();
+    // Undoes ConnectToDestination; to be called before m_interfaces changes.
     void Disconnect();
     // Receives one datagram into the queue, as Receive does for a run.
     Receipt ReceiveOne(int fd, bool block);
+    // After a failed receive: true when no receive on that socket can succeed.
+    static bool ReceiveBroken();
+    // Queues a datagram of `length` bytes received into `slot`.
+    void Enqueue(const std::uint8_t* slot, std::size_t length, const sockaddr_in& from,
+                 unsigned interfaceIndex);
     void SendToDestinations(const void* data, std::size_t length);
     void CloseReplySocket();
 
@@ -158,8 +164,9 @@ private:
     int m_replySocket = -1;
     bool m_bReplyTimeoutSet = false; // the reply socket's receive time-out is set
     bool m_bRun = false;             // the exchange is a run (BeginRun)
-    bool m_bConnected = false;       // the broadcast socket is connected to m_destinations[0]
-    bool m_bInterfaceSet = false;    // ... out of m_interfaces[0] (IP_UNICAST_IF)
+    // The broadcast socket is connected to m_destinations[0], out of m_interfaces[0] if any
+    // (IP_UNICAST_IF).
+    bool m_bConnected = false;
     // Changes whenever the reply socket is replaced or closed, so a wait can tell that its hook
     // ended the exchange even if a new socket got the same descriptor number.
     std::uint64_t m_exchange = 0;

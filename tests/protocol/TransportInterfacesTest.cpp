@@ -130,6 +130,14 @@ protected:
         Ip("link del kxa0");
         Ip("link del kxb0");
     }
+
+    TwoNetworks()
+    {
+        m_comm.SetFailureReporter(
+            [this](const TransportFailure& failure) { m_reports.push_back(failure.text); });
+    }
+    CComm m_comm;
+    std::vector<std::string> m_reports; // the failures' texts
 };
 
 TEST_F(TwoNetworks, ARequestLeavesOncePerInterfaceAndEachReplyNamesItsInterface)
@@ -146,23 +154,19 @@ TEST_F(TwoNetworks, ARequestLeavesOncePerInterfaceAndEachReplyNamesItsInterface)
     EXPECT_EQ(WhyNoBroadcast(all, "kxa0"), "");
 
     Listener listener;
-    CComm comm;
-    std::vector<std::string> reports;
-    comm.SetFailureReporter(
-        [&reports](const TransportFailure& failure) { reports.push_back(failure.text); });
-    comm.Open();
-    comm.SetInterfaces(usable);
-    comm.Broadcast("q", 1);
+    m_comm.Open();
+    m_comm.SetInterfaces(usable);
+    m_comm.Broadcast("q", 1);
     EXPECT_EQ(listener.HearAll(),
               (std::multiset<Listener::Heard>{{"kxa0", "10.9.1.1"}, {"kxb0", "10.9.2.1"}}));
     // Without interfaces the routes choose: here the limited broadcast's route is loopback.
-    comm.SetInterfaces({});
-    comm.BroadcastInExchange("q", 1);
+    m_comm.SetInterfaces({});
+    m_comm.BroadcastInExchange("q", 1);
     EXPECT_EQ(listener.HearAll(), (std::multiset<Listener::Heard>{{"lo", "127.0.0.1"}}));
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(m_reports.empty());
 
     // A reply says where it came in: an answer from 10.9.1.1 to 127.0.0.1 arrives on lo.
-    EXPECT_EQ(comm.LastInterface(), 0u);
+    EXPECT_EQ(m_comm.LastInterface(), 0u);
     const int answer = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -170,10 +174,10 @@ TEST_F(TwoNetworks, ARequestLeavesOncePerInterfaceAndEachReplyNamesItsInterface)
     to.sin_addr.s_addr = inet_addr("127.0.0.1");
     ASSERT_EQ(sendto(answer, "a", 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 1);
     char buffer[8];
-    ASSERT_EQ(comm.WaitReply(buffer, 4, 1000), 0);
-    EXPECT_EQ(comm.LastInterface(), if_nametoindex("lo"));
+    ASSERT_EQ(m_comm.WaitReply(buffer, 4, 1000), 0);
+    EXPECT_EQ(m_comm.LastInterface(), if_nametoindex("lo"));
     close(answer);
-    comm.EndExchange();
+    m_comm.EndExchange();
 
     // An interface taken down is no longer offered.
     ASSERT_TRUE(Ip("link set kxb0 down"));
@@ -193,25 +197,21 @@ TEST_F(TwoNetworks, ARunLeavesByItsOneInterfaceAndTheNextExchangeByEvery)
     for (const NetInterface& only : usable) {
         SCOPED_TRACE(only.name);
         Listener listener;
-        CComm comm;
-        std::vector<std::string> reports;
-        comm.SetFailureReporter(
-            [&reports](const TransportFailure& failure) { reports.push_back(failure.text); });
-        comm.Open();
-        comm.SetInterfaces({only});
-        comm.Broadcast("h", 1);
-        comm.BeginRun();
-        comm.BroadcastInExchange("c", 1);
-        comm.BroadcastInExchange("c", 1);
+        m_comm.Open(); // again for the second interface: a fresh broadcast socket
+        m_comm.SetInterfaces({only});
+        m_comm.Broadcast("h", 1);
+        m_comm.BeginRun();
+        m_comm.BroadcastInExchange("c", 1);
+        m_comm.BroadcastInExchange("c", 1);
         const Listener::Heard out{only.name, DottedAddress(only.address)};
         EXPECT_EQ(listener.HearAll(), (std::multiset<Listener::Heard>{out, out, out}));
-        comm.EndExchange();
+        m_comm.EndExchange();
 
-        comm.SetInterfaces(usable);
-        comm.Broadcast("q", 1);
+        m_comm.SetInterfaces(usable);
+        m_comm.Broadcast("q", 1);
         EXPECT_EQ(listener.HearAll(), both);
-        comm.EndExchange();
-        EXPECT_TRUE(reports.empty());
+        m_comm.EndExchange();
+        EXPECT_TRUE(m_reports.empty());
     }
 }
 

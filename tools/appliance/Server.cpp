@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "protocol/ConnectedSend.h"
 #include "protocol/Messages.h"
 
 namespace {
@@ -80,9 +80,9 @@ Server::~Server()
 {
     if (m_listen >= 0)
         close(m_listen);
-    for (const int fd : m_send) {
-        if (fd >= 0)
-            close(fd);
+    for (const Sender& sender : m_senders) {
+        if (sender.fd >= 0)
+            close(sender.fd);
     }
 }
 
@@ -106,8 +106,7 @@ bool Server::Open(std::string& error)
         sockaddr_in from{};
         MakeAddress(address, 0, from); // checked with the configuration
         const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        m_send.push_back(fd);
-        m_sendPeer.push_back({});
+        m_senders.push_back({fd, {}});
         if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
             error = "appliance " + std::to_string(m_dispatcher.At(i).ServerId()) +
                     ": cannot send from " + address + ": " + Errno() +
@@ -229,16 +228,11 @@ void Server::SendDue()
 
 void Server::SendPlainAck(const Dispatcher::PlainAck& ack, const sockaddr_in& from)
 {
-    // BuildAckOk's text, made in place: "RSOK:" and the sequence in decimal, then its NUL.
-    char text[kAckOkPrefix.size() + 12];
-    std::copy(kAckOkPrefix.begin(), kAckOkPrefix.end(), text);
-    char* const end =
-        std::to_chars(text + kAckOkPrefix.size(), text + sizeof text - 1, ack.sequence).ptr;
-    *end = '\0';
-    const auto size = static_cast<std::size_t>(end + 1 - text);
+    const std::string text = BuildAckOk(ack.sequence); // short: no allocation
+    const std::size_t size = text.size() + 1;          // with its NUL
     sockaddr_in to = from;
     to.sin_port = htons(m_options.replyPort);
-    if (SendFrom(ack.appliance, text, size, to) == static_cast<ssize_t>(size))
+    if (SendFrom(ack.appliance, text.c_str(), size, to) == static_cast<ssize_t>(size))
         return;
     std::fprintf(stderr, "kx20-appliance: appliance %d: sending ack to %s failed: %s\n",
                  m_dispatcher.At(ack.appliance).ServerId(), PeerText(to).c_str(), Errno().c_str());
@@ -247,23 +241,17 @@ void Server::SendPlainAck(const Dispatcher::PlainAck& ack, const sockaddr_in& fr
 ssize_t Server::SendFrom(std::size_t appliance, const void* bytes, std::size_t size,
                          const sockaddr_in& to)
 {
-    const int fd = m_send[appliance];
-    sockaddr_in& peer = m_sendPeer[appliance];
+    Sender& sender = m_senders[appliance];
+    sockaddr_in& peer = sender.peer;
     if (peer.sin_addr.s_addr != to.sin_addr.s_addr || peer.sin_port != to.sin_port ||
         peer.sin_family != to.sin_family) {
         peer = {};
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
+        if (connect(sender.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
             peer = to;
     }
     if (peer.sin_family == 0)
-        return sendto(fd, bytes, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    ssize_t sent = send(fd, bytes, size, 0);
-    // A connected socket reports an error an ICMP answer gave an earlier datagram (a wizard
-    // whose port has closed) on its next send, which then does not leave; unconnected such an
-    // error is never reported. It is reported once: a second try tells.
-    if (sent < 0)
-        sent = send(fd, bytes, size, 0);
-    return sent;
+        return sendto(sender.fd, bytes, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    return SendConnected(sender.fd, bytes, size);
 }
 
 void Server::SendNow(std::size_t appliance, const Reply& reply, const sockaddr_in& to)

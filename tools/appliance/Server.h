@@ -75,9 +75,11 @@ private:
     Dispatcher& m_dispatcher;
     Trace& m_trace;
     int m_listen = -1;
-    std::vector<int> m_send; // by appliance index
-    // Where each sending socket is connected to; all zero while it is not.
-    std::vector<sockaddr_in> m_sendPeer;
+    struct Sender {
+        int fd = -1;
+        sockaddr_in peer{}; // where the socket is connected to; all zero while it is not
+    };
+    std::vector<Sender> m_senders; // by appliance index
     int m_rcvbuf = 0;
     int m_timeoutMs = -1; // the listening socket's receive time-out, once set
     std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(65536); // any UDP datagram
