@@ -9,6 +9,7 @@
 #include "app/OtherModeNotice.h"
 
 CSetupApp theApp;
+ServerSettings theSettings{};
 
 CSetupApp::CSetupApp() = default;
 CSetupApp::~CSetupApp() = default;

@@ -66,6 +66,10 @@ private:
 
 extern CSetupApp theApp;
 
+// The one settings record shared by all pages: received at login, edited page by page, sent
+// by the finish page.
+extern ServerSettings theSettings;
+
 // The window titles of every wizard page, in the order a running copy is looked for.
 inline constexpr const char* kPageCaptions[] = {
     "Welcome To Setup Ostrel Talvane KX20",

@@ -7,7 +7,7 @@
 #include "ctl/CtlNetwork.h"
 #include "ctl/RecordText.h"
 #include "protocol/NetInterfaces.h"
-#include "settings/RecordFields.h"
+#include "protocol/RecordFields.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <bit>
 
-ServerSettings theSettings{};
-
 void ServerSettings::Clear()
 {
     *this = ServerSettings{};

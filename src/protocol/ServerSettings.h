@@ -98,9 +98,6 @@ static_assert(offsetof(ServerSettings, operation) == 456);
 static_assert(offsetof(ServerSettings, adminPath) == 460);
 static_assert(offsetof(ServerSettings, adminPassword) == 470);
 
-// The one record shared by all pages.
-extern ServerSettings theSettings;
-
 // Copies the bytes and a NUL to the start of the field; the bytes after the NUL keep their
 // values. Text that does not fit with its NUL, or that holds a NUL, is refused: returns false
 // and the field is left untouched (never cut: a cut password would lock the user out).

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <string_view>
 
+#include "protocol/RecordFields.h"
 #include "settings/CodePage.h"
 #include "settings/PartitionRatios.h"
-#include "settings/RecordFields.h"
 
 namespace {
 

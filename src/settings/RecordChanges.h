@@ -8,8 +8,8 @@
 #include <QString>
 #include <vector>
 
+#include "protocol/RecordFields.h"
 #include "protocol/ServerSettings.h"
-#include "settings/RecordFields.h"
 
 struct FieldChange {
     const RecordField* field = nullptr;

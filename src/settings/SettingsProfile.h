@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/RecordFields.h"
 #include "protocol/ServerSettings.h"
-#include "settings/RecordFields.h"
 
 inline constexpr int kProfileVersion = 1;
 

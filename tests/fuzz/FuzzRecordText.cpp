@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "protocol/RecordFields.h"
 #include "protocol/ServerSettings.h"
 #include "settings/CodePage.h"
 #include "settings/FieldInput.h"
-#include "settings/RecordFields.h"
 
 namespace {
 

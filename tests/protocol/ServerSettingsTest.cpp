@@ -94,9 +94,9 @@ TEST(ServerSettings, WrongLengthIsNotARecord)
 
 TEST(ServerSettings, ClearZeroesEveryByte)
 {
-    ASSERT_TRUE(theSettings.Receive(PatternBytes()));
-    theSettings.Clear();
-    EXPECT_EQ(theSettings.Bytes(), Bytes{});
+    ServerSettings record = PatternRecord();
+    record.Clear();
+    EXPECT_EQ(record.Bytes(), Bytes{});
 }
 
 TEST(ServerSettings, IntegersAreLittleEndian)

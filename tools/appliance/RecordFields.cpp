@@ -1,106 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordFields.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
-#include <utility>
+#include <string>
 
 #include "Text.h"
+#include "protocol/RecordFields.h"
 
 namespace {
-
-enum class FieldKind { Text, Flag, Secret };
-
-struct TextField {
-    const char* name;
-    FieldKind kind;
-    std::size_t width;
-    bool (*store)(ServerSettings&, std::string_view);
-    std::string_view (*read)(const ServerSettings&);
-    std::string_view (*bytes)(const ServerSettings&); // the whole field
-};
-
-template <std::size_t N> using TextMember = char (ServerSettings::*)[N];
-
-template <std::size_t N, TextMember<N> Member>
-bool StoreMember(ServerSettings& s, std::string_view text)
-{
-    return StoreText(s.*Member, text);
-}
-
-template <std::size_t N, TextMember<N> Member> std::string_view ReadMember(const ServerSettings& s)
-{
-    return FieldText(s.*Member);
-}
-
-template <std::size_t N, TextMember<N> Member> std::string_view MemberBytes(const ServerSettings& s)
-{
-    return {s.*Member, N};
-}
-
-template <auto Member, std::size_t N = sizeof(std::declval<ServerSettings&>().*Member)>
-constexpr TextField Field(const char* name, FieldKind kind)
-{
-    return {
-        name, kind, N, &StoreMember<N, Member>, &ReadMember<N, Member>, &MemberBytes<N, Member>};
-}
-
-using S = ServerSettings;
-using enum FieldKind;
-
-// In record order.
-const TextField kTextFields[] = {
-    Field<&S::hostName>("hostName", Text),
-    Field<&S::localIp>("localIp", Text),
-    Field<&S::subnetMask>("subnetMask", Text),
-    Field<&S::primaryDns>("primaryDns", Text),
-    Field<&S::secondaryDns>("secondaryDns", Text),
-    Field<&S::gateway>("gateway", Text),
-    Field<&S::domainName>("domainName", Text),
-    Field<&S::description>("description", Text),
-    Field<&S::workgroup>("workgroup", Text),
-    Field<&S::dialUpFlag>("dialUpFlag", Flag),
-    Field<&S::ispUser>("ispUser", Text),
-    Field<&S::ispPassword>("ispPassword", Secret),
-    Field<&S::ispPhone>("ispPhone", Text),
-    Field<&S::dhcpFlag>("dhcpFlag", Flag),
-    Field<&S::dhcpStart>("dhcpStart", Text),
-    Field<&S::dhcpEnd>("dhcpEnd", Text),
-    Field<&S::dhcpLease>("dhcpLease", Text),
-    Field<&S::fixedIpFlag>("fixedIpFlag", Flag),
-    Field<&S::internetIp>("internetIp", Text),
-    Field<&S::internetMask>("internetMask", Text),
-    Field<&S::ispGateway>("ispGateway", Text),
-    Field<&S::mirrorFlag>("mirrorFlag", Flag),
-    Field<&S::cleanDiskFlag>("cleanDiskFlag", Flag),
-    Field<&S::adminPath>("adminPath", Text),
-    Field<&S::adminPassword>("adminPassword", Secret),
-};
-
-const TextField* FindTextField(const std::string& name)
-{
-    for (const TextField& f : kTextFields) {
-        if (name == f.name)
-            return &f;
-    }
-    return nullptr;
-}
 
 std::invalid_argument FieldError(const std::string& name, const std::string& why)
 {
     return std::invalid_argument("record." + name + ": " + why);
 }
 
-void StoreTextValue(const TextField& field, const nlohmann::json& value, ServerSettings& record)
+// A text or flag field from its JSON value.
+void StoreTextValue(const RecordField& field, const nlohmann::json& value, ServerSettings& record)
 {
     std::string text;
-    if (field.kind == FieldKind::Flag && value.is_boolean())
+    if (field.type == FieldType::Flag && value.is_boolean())
         text.assign(1, value.get<bool>() ? '1' : '0');
     else if (value.is_string())
         text = value.get<std::string>();
     else
-        throw FieldError(field.name, field.kind == FieldKind::Flag
+        throw FieldError(field.name, field.type == FieldType::Flag
                                          ? "expected true, false or a text"
                                          : "expected a text");
     const std::optional<std::string> bytes = BytesFromJsonText(text);
@@ -108,7 +35,7 @@ void StoreTextValue(const TextField& field, const nlohmann::json& value, ServerS
         throw FieldError(field.name, "holds a character above U+00FF (texts are 8-bit bytes)");
     if (bytes->find('\0') != std::string::npos)
         throw FieldError(field.name, "holds a NUL");
-    if (!field.store(record, *bytes))
+    if (!StoreTextOf(record, field, *bytes))
         throw FieldError(field.name, "longer than " + std::to_string(field.width - 1) + " bytes");
 }
 
@@ -131,37 +58,38 @@ void ApplyRecordFields(const nlohmann::json& fields, ServerSettings& record)
     for (const auto& [name, value] : fields.items()) {
         if (name == "rawHex")
             continue; // the base image, applied by the caller before the fields
-        if (name == "language")
-            record.language = Int32Value(name, value);
-        else if (name == "operation")
-            record.operation = Int32Value(name, value);
-        else if (const TextField* field = FindTextField(name))
-            StoreTextValue(*field, value, record);
-        else
+        const RecordField* field = FindRecordField(name);
+        if (field == nullptr)
             throw FieldError(name, "no such field");
+        if (field->type == FieldType::Number)
+            StoreNumberOf(record, *field, Int32Value(name, value));
+        else
+            StoreTextValue(*field, value, record);
     }
 }
 
 nlohmann::json DescribeRecord(const ServerSettings& record)
 {
     nlohmann::json out = nlohmann::json::object();
-    for (const TextField& f : kTextFields) {
-        out[f.name] =
-            f.kind == FieldKind::Secret ? std::string("***") : JsonTextFromBytes(f.read(record));
+    for (const RecordField& f : RecordFields()) {
+        if (f.type == FieldType::Number)
+            out[f.name] = NumberOf(record, f);
+        else
+            out[f.name] = f.secret ? std::string("***") : JsonTextFromBytes(TextOf(record, f));
     }
-    out["language"] = static_cast<std::int32_t>(record.language);
-    out["operation"] = static_cast<std::int32_t>(record.operation);
     return out;
 }
 
 std::vector<std::string> RecordProblems(const ServerSettings& sent, const ServerSettings& own)
 {
     std::vector<std::string> problems;
-    for (const TextField& f : kTextFields) {
-        const std::string_view bytes = f.bytes(sent);
-        if (bytes == f.bytes(own))
+    for (const RecordField& f : RecordFields()) {
+        if (f.type == FieldType::Number)
+            continue; // any value is a number
+        const std::string_view bytes = BytesOf(sent, f);
+        if (bytes == BytesOf(own, f))
             continue;
-        if (f.kind == FieldKind::Flag) {
+        if (f.type == FieldType::Flag) {
             if (bytes.substr(0, 2) != std::string_view("1\0", 2) &&
                 bytes.substr(0, 2) != std::string_view("0\0", 2))
                 problems.push_back(std::string(f.name) + " is neither \"1\" nor \"0\"");

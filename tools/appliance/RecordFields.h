@@ -2,7 +2,9 @@
 #pragma once
 
 // The settings record as named JSON fields: read from the configuration, shown in the trace and
-// the state files. Texts are 8-bit bytes (see Text.h).
+// the state files. The names, kinds and places are the protocol's field table
+// (protocol/RecordFields.h); what JSON makes of each kind is the emulator's own. Texts are 8-bit
+// bytes (see Text.h).
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>

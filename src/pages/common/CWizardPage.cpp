@@ -9,8 +9,8 @@
 #include "platform/CPropertySheet.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
+#include "protocol/RecordFields.h"
 #include "settings/CodePage.h"
-#include "settings/RecordFields.h"
 
 QString BuildStepLabel(const QString& text, int step)
 {

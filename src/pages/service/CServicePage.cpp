@@ -7,8 +7,8 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "protocol/RecordFields.h"
 #include "settings/PartitionRatios.h"
-#include "settings/RecordFields.h"
 
 namespace {
 

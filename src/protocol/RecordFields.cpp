@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/RecordFields.h"
+#include "protocol/RecordFields.h"
 
 #include <cstring>
 
@@ -14,7 +14,7 @@ using enum FieldType;
 #member, type, offsetof(S, member), sizeof(S::member), secret                              \
     }
 
-const RecordField kFields[] = {
+constexpr RecordField kFields[] = {
     KX20_FIELD(hostName, Text, false),      KX20_FIELD(localIp, Text, false),
     KX20_FIELD(subnetMask, Text, false),    KX20_FIELD(primaryDns, Text, false),
     KX20_FIELD(secondaryDns, Text, false),  KX20_FIELD(gateway, Text, false),
@@ -32,6 +32,22 @@ const RecordField kFields[] = {
 };
 
 #undef KX20_FIELD
+
+// The table names every byte of the record once, in order: each field starts where the one
+// before it ends, the reserved bytes alone left out.
+consteval bool CoversTheRecord()
+{
+    std::size_t next = 0;
+    for (const RecordField& field : kFields) {
+        if (next == offsetof(S, reserved))
+            next += sizeof(S::reserved);
+        if (field.offset != next)
+            return false;
+        next += field.width;
+    }
+    return next == kServerSettingsSize;
+}
+static_assert(CoversTheRecord(), "the table must name each byte but the reserved ones, in order");
 
 const char* At(const ServerSettings& record, const RecordField& field)
 {
@@ -69,9 +85,14 @@ const RecordField* FieldAt(const ServerSettings& record, const char* address)
     return nullptr;
 }
 
+std::string_view BytesOf(const ServerSettings& record, const RecordField& field)
+{
+    return {At(record, field), field.width};
+}
+
 std::string_view TextOf(const ServerSettings& record, const RecordField& field)
 {
-    const std::string_view whole(At(record, field), field.width);
+    const std::string_view whole = BytesOf(record, field);
     return whole.substr(0, whole.find('\0'));
 }
 
