@@ -524,6 +524,8 @@ TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
         {QStringLiteral("New Server"), QStringLiteral("Need to configure")},
         {QStringLiteral("fileserver"), QStringLiteral("Caf\u00e9 floor")}};
     EXPECT_EQ(Rows(), both);
+    // The tables too: nothing of the search that was cut short stays in them.
+    EXPECT_EQ(Page().m_serverIds, (std::vector<std::int32_t>{kNew.serverId, kConfigured.serverId}));
     EXPECT_EQ(Status(), QStringLiteral("2 found."));
     EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK));
     EXPECT_TRUE(boxes.shown.empty());
