@@ -7,6 +7,7 @@
 
 #include "app/CSetupApp.h"
 #include "app/StartupProfile.h"
+#include "discovery/ApplianceAccess.h"
 #include "discovery/CAuthDialog.h"
 #include "discovery/SearchReport.h"
 #include "discovery/ServerColumns.h"
@@ -26,14 +27,7 @@ QString Dotted(in_addr_t address)
     return QString::fromStdString(DottedAddress(address));
 }
 
-std::optional<CViewHostPage::PretendedServer> g_pretended;
-
 } // namespace
-
-void CViewHostPage::PretendServerForTest(std::optional<PretendedServer> server)
-{
-    g_pretended = server;
-}
 
 void CViewHostPage::DoDataExchange(CDataExchange* pDX)
 {
@@ -119,22 +113,6 @@ bool CViewHostPage::SheetEnding() const
     return sheet != nullptr && sheet->IsEnding();
 }
 
-void CViewHostPage::ListPretended()
-{
-    m_list.DeleteAllItems();
-    FoundAppliance appliance;
-    appliance.serverId = 1;
-    appliance.newServer = g_pretended->newServer == 1;
-    appliance.version = g_pretended->version;
-    m_search.Clear();
-    m_search.Add(appliance);
-    AddServerRow(QStringLiteral("Pretended Server"), QString());
-    m_nSelected = 0;
-    m_plan = {};
-    SetDlgItemText(IDC_LIST_STATUS, FoundText(1, m_plan));
-    SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-}
-
 bool CViewHostPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK);
@@ -148,12 +126,7 @@ bool CViewHostPage::OnSetActive()
     // No row of an earlier discovery stays chosen.
     m_nSelected = -1;
     m_search.Clear();
-    if (g_pretended) {
-        ListPretended();
-    } else {
-        OpenTransport();
-        DiscoverServers();
-    }
+    ApplianceAccess().Activate(*this);
     return CWizardPage::OnSetActive();
 }
 
@@ -237,10 +210,7 @@ void CViewHostPage::OnSearchAgain()
         m_comm.EndExchange();
         return;
     }
-    if (g_pretended)
-        ListPretended();
-    else
-        DiscoverServers();
+    ApplianceAccess().SearchAgain(*this);
 }
 
 void CViewHostPage::OnItemChanged()
@@ -283,32 +253,25 @@ int CViewHostPage::OnWizardNext()
         return -1;
     }
 
-    if (m_newFlags[row] == 1) {
-        app.m_bNewServer = 1;
-    } else {
-        app.m_bNewServer = 0;
-        if (!g_pretended) {
-            // A new dialog for every attempt: it starts empty.
-            CAuthDialog dialog(app.m_login);
-            if (dialog.DoModal(GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr) !=
-                IDOK)
-                return -1;
-        }
-    }
-    if (g_pretended)
-        theSettings = g_pretended->record;
-    else if (!Login(i))
+    app.m_bNewServer = m_newFlags[row] == 1 ? 1 : 0;
+    if (!ApplianceAccess().LogIn(*this, row))
         return -1;
     UseProfileAfterLogin(theSettings);
     app.m_nStep += 1;
     return 0;
 }
 
-bool CViewHostPage::Login(int i)
+bool CViewHostPage::Login(std::size_t row)
 {
     CSetupApp& app = App();
-    // A copy: the waits run the event loop.
-    const FoundAppliance chosen = m_search.Found()[static_cast<std::size_t>(i)];
+    // A copy: the dialog and the waits run the event loop.
+    const FoundAppliance chosen = m_search.Found()[row];
+    if (!chosen.newServer) {
+        // A new dialog for every attempt: it starts empty.
+        CAuthDialog dialog(app.m_login);
+        if (dialog.DoModal(GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr) != IDOK)
+            return false;
+    }
     // From here on requests go out on the chosen appliance's interface only.
     const std::vector<NetInterface> via = InterfaceOf(m_plan.via, chosen.interfaceIndex);
     LoginOutcome outcome = LoginOutcome::NoRecord;

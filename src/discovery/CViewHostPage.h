@@ -5,20 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <netinet/in.h>
-#include <optional>
 
 #include "discovery/CServerListCtrl.h"
 #include "discovery/RowTable.h"
 #include "pages/common/CWizardPage.h"
 #include "protocol/ApplianceSearch.h"
 #include "protocol/CComm.h"
-#include "protocol/Messages.h"
 #include "protocol/SearchPlan.h"
-#include "protocol/ServerSettings.h"
 
 // The list of appliances found on the LAN, from which the user picks one. Every activation
 // runs a new discovery; Next checks the chosen appliance's version, logs in to it and
-// receives its settings record.
+// receives its settings record. Activation, "Search again" and the login go through
+// ApplianceAccess(), whose real access runs them over m_comm.
 class CViewHostPage : public CWizardPage {
 public:
     CViewHostPage() : CWizardPage(IDD_SERVER_LIST) {}
@@ -51,17 +49,12 @@ public:
     // the window takes input: Cancel ends the search, "Search again" starts it anew. When
     // nothing was found, the page says what was searched and what to check.
     void DiscoverServers();
-
-    // For sheets driven without a network (walks over every page): while a server is
-    // pretended, activation neither opens the transport nor discovers but lists that one
-    // server as chosen, and Next takes it as logged in (nothing is sent, theSettings stays
-    // zero). Tests only.
-    struct PretendedServer {
-        int newServer = 1;
-        int version = kProtocolVersion;
-        ServerSettings record{}; // what a login to it would receive
-    };
-    static void PretendServerForTest(std::optional<PretendedServer> server);
+    // Configures and opens the transport, whose waits keep the window painting.
+    void OpenTransport();
+    // Logs in to the appliance of `row`: the login dialog for a configured appliance, then
+    // the select request, the login block and the wait for the settings record. False after a
+    // message or a cancelled dialog.
+    bool Login(std::size_t row);
 
     CComm m_comm;
     CServerListCtrl m_list;
@@ -96,8 +89,6 @@ protected:
 private:
     void OnItemChanged();
     void OnSearchAgain();
-    void OpenTransport();
-    void ListPretended();
     // One search, from the request to the end of the replies.
     void Search();
     // Lists the appliance the search has just found at `index`.
@@ -115,7 +106,5 @@ private:
     bool m_bSearchAgain = false;  // "Search again" was pressed during a search
     bool m_bColumnsStale = false; // rows were listed since the columns were last fitted
     std::chrono::steady_clock::time_point m_lastFit{};
-    // Select request, login block and the wait for the settings record; false after a message.
-    bool Login(int row);
     int Message(const QString& text, unsigned type);
 };

@@ -32,6 +32,7 @@
 #include "support/ModalHelpers.h"
 #include "support/NetNamespace.h"
 #include "support/PortHolder.h"
+#include "support/PretendedServer.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ protected:
     void OpenWizard(bool service = false)
     {
         theApp.ResetSharedState();
-        CViewHostPage::PretendServerForTest(std::nullopt);
+        PretendServerForTest(std::nullopt);
         AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
                                   : QStringLiteral("kx20-setup"));
         sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
