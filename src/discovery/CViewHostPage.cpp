@@ -7,6 +7,7 @@
 
 #include "app/CSetupApp.h"
 #include "app/StartupProfile.h"
+#include "discovery/ApplianceAccess.h"
 #include "discovery/CAuthDialog.h"
 #include "discovery/SearchReport.h"
 #include "discovery/ServerColumns.h"
@@ -26,14 +27,7 @@ QString Dotted(in_addr_t address)
     return QString::fromStdString(DottedAddress(address));
 }
 
-std::optional<CViewHostPage::PretendedServer> g_pretended;
-
 } // namespace
-
-void CViewHostPage::PretendServerForTest(std::optional<PretendedServer> server)
-{
-    g_pretended = server;
-}
 
 void CViewHostPage::DoDataExchange(CDataExchange* pDX)
 {
@@ -93,16 +87,6 @@ void CViewHostPage::AddServerRow(const QString& text0, const QString& text1)
     m_list.SetItemText(row, 1, text1);
 }
 
-void CViewHostPage::ClearTables()
-{
-    m_serverIds.clear();
-    m_replyCounts.clear();
-    m_newFlags.clear();
-    m_versions.clear();
-    m_senders.clear();
-    m_interfaces.clear();
-}
-
 void CViewHostPage::OpenTransport()
 {
     ConfigureTransport(m_comm, {});
@@ -129,23 +113,6 @@ bool CViewHostPage::SheetEnding() const
     return sheet != nullptr && sheet->IsEnding();
 }
 
-void CViewHostPage::ListPretended()
-{
-    m_list.DeleteAllItems();
-    ClearTables();
-    m_serverIds = {1};
-    m_replyCounts = {0};
-    m_newFlags = {g_pretended->newServer};
-    m_versions = {g_pretended->version};
-    m_senders = {0};
-    m_interfaces = {0};
-    AddServerRow(QStringLiteral("Pretended Server"), QString());
-    m_nSelected = 0;
-    m_plan = {};
-    SetDlgItemText(IDC_LIST_STATUS, FoundText(1, m_plan));
-    SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
-}
-
 bool CViewHostPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK);
@@ -158,13 +125,8 @@ bool CViewHostPage::OnSetActive()
     m_list.DeleteAllItems();
     // No row of an earlier discovery stays chosen.
     m_nSelected = -1;
-    ClearTables();
-    if (g_pretended) {
-        ListPretended();
-    } else {
-        OpenTransport();
-        DiscoverServers();
-    }
+    m_search.Clear();
+    ApplianceAccess().Activate(*this);
     return CWizardPage::OnSetActive();
 }
 
@@ -185,19 +147,14 @@ void CViewHostPage::Search()
     // Back and Next wait for the end of the search; Cancel and "Search again" stay live.
     SetWizardButtons(0);
     m_list.DeleteAllItems();
-    ClearTables();
+    m_search.Clear();
     m_nSelected = -1;
     m_plan = PlanSearchForApp();
     m_comm.SetInterfaces(m_plan.via);
     SetDlgItemText(IDC_LIST_STATUS, SearchingText(0));
     FitColumns();
-    if (!m_plan.SendsNothing()) {
+    if (!m_plan.SendsNothing())
         m_search.Run(m_comm, [this](std::size_t index) { ListFound(index); });
-        // Replies that came after an appliance was listed count for it too.
-        const std::vector<FoundAppliance>& found = m_search.Found();
-        for (std::size_t j = 0; j < found.size() && j < m_replyCounts.size(); ++j)
-            m_replyCounts[j] = found[j].replyCount;
-    }
     m_bSearching = false;
 }
 
@@ -208,12 +165,6 @@ void CViewHostPage::ListFound(std::size_t index)
         AddServerRow(QStringLiteral("New Server"), QStringLiteral("Need to configure"));
     else
         AddServerRow(RecordText(r.hostName), RecordText(r.description));
-    m_newFlags.push_back(r.newServer ? 1 : 0);
-    m_versions.push_back(r.version);
-    m_serverIds.push_back(r.serverId);
-    m_replyCounts.push_back(r.replyCount);
-    m_senders.push_back(r.sender);
-    m_interfaces.push_back(r.interfaceIndex);
 
     const int row = m_list.GetItemCount() - 1;
     const std::string name = InterfaceName(m_plan.all, r.interfaceIndex);
@@ -233,10 +184,10 @@ void CViewHostPage::ReportSearch()
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         if (!m_list.GetItemText(row, kHardwareColumn).isEmpty())
             continue;
-        const auto r = static_cast<std::size_t>(row);
-        const std::string name = InterfaceName(m_plan.all, m_interfaces[r]);
+        const FoundAppliance& r = m_search.Found()[static_cast<std::size_t>(row)];
+        const std::string name = InterfaceName(m_plan.all, r.interfaceIndex);
         m_list.SetItemText(row, kHardwareColumn,
-                           QString::fromStdString(HardwareAddress(m_senders[r], name)));
+                           QString::fromStdString(HardwareAddress(r.sender, name)));
     }
     FitColumns();
     SetWizardButtons(m_nSelected >= 0 ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_BACK);
@@ -259,10 +210,7 @@ void CViewHostPage::OnSearchAgain()
         m_comm.EndExchange();
         return;
     }
-    if (g_pretended)
-        ListPretended();
-    else
-        DiscoverServers();
+    ApplianceAccess().SearchAgain(*this);
 }
 
 void CViewHostPage::OnItemChanged()
@@ -305,57 +253,39 @@ int CViewHostPage::OnWizardNext()
         return -1;
     }
 
-    if (m_newFlags[row] == 1) {
-        app.m_bNewServer = 1;
-    } else {
-        app.m_bNewServer = 0;
-        if (!g_pretended) {
-            // A new dialog for every attempt: it starts empty.
-            CAuthDialog dialog(app.m_login);
-            if (dialog.DoModal(GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr) !=
-                IDOK)
-                return -1;
-        }
-    }
-    if (g_pretended)
-        theSettings = g_pretended->record;
-    else if (!Login(i))
+    app.m_bNewServer = m_newFlags[row] == 1 ? 1 : 0;
+    if (!ApplianceAccess().LogIn(*this, row))
         return -1;
     UseProfileAfterLogin(theSettings);
     app.m_nStep += 1;
     return 0;
 }
 
-FoundAppliance CViewHostPage::RowAppliance(std::size_t row) const
+bool CViewHostPage::Login(std::size_t row)
 {
-    FoundAppliance appliance;
-    appliance.serverId = m_serverIds[row];
-    appliance.replyCount = m_replyCounts[row];
-    appliance.newServer = m_newFlags[row] == 1;
-    appliance.version = m_versions[row];
-    appliance.sender = m_senders[row];
-    appliance.interfaceIndex = m_interfaces[row];
-    return appliance;
-}
-
-bool CViewHostPage::Login(int i)
-{
-    const auto row = static_cast<std::size_t>(i);
     CSetupApp& app = App();
+    // A copy: the dialog and the waits run the event loop.
+    const FoundAppliance chosen = m_search.Found()[row];
+    if (!chosen.newServer) {
+        // A new dialog for every attempt: it starts empty.
+        CAuthDialog dialog(app.m_login);
+        if (dialog.DoModal(GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr) != IDOK)
+            return false;
+    }
     // From here on requests go out on the chosen appliance's interface only.
-    const std::vector<NetInterface> via = InterfaceOf(m_plan.via, m_interfaces[row]);
+    const std::vector<NetInterface> via = InterfaceOf(m_plan.via, chosen.interfaceIndex);
     LoginOutcome outcome = LoginOutcome::NoRecord;
     {
         CWaitCursor wait;
-        outcome = LogIn(m_comm, RowAppliance(row), via, app.m_login, theSettings);
+        outcome = LogIn(m_comm, chosen, via, app.m_login, theSettings);
     }
     if (outcome == LoginOutcome::NoRecord) {
         Message(QStringLiteral("No data receive"), MB_ICONEXCLAMATION);
         return false;
     }
-    app.m_nServerId = m_serverIds[row];
-    app.m_nServerTag = m_replyCounts[row];
-    app.m_nServerAddress = m_senders[row];
+    app.m_nServerId = chosen.serverId;
+    app.m_nServerTag = chosen.replyCount;
+    app.m_nServerAddress = chosen.sender;
     app.m_serverInterface = via.empty() ? NetInterface{} : via.front();
     if (outcome == LoginOutcome::Refused) {
         Message(LoadString(IDS_LOGIN_FAILED), MB_OK);

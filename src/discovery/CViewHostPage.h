@@ -1,24 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <netinet/in.h>
-#include <optional>
-#include <vector>
 
 #include "discovery/CServerListCtrl.h"
+#include "discovery/RowTable.h"
 #include "pages/common/CWizardPage.h"
 #include "protocol/ApplianceSearch.h"
 #include "protocol/CComm.h"
-#include "protocol/Messages.h"
 #include "protocol/SearchPlan.h"
-#include "protocol/ServerSettings.h"
 
 // The list of appliances found on the LAN, from which the user picks one. Every activation
 // runs a new discovery; Next checks the chosen appliance's version, logs in to it and
-// receives its settings record.
+// receives its settings record. Activation, "Search again" and the login go through
+// ApplianceAccess(), whose real access runs them over m_comm.
 class CViewHostPage : public CWizardPage {
 public:
     CViewHostPage() : CWizardPage(IDD_SERVER_LIST) {}
@@ -51,33 +49,34 @@ public:
     // the window takes input: Cancel ends the search, "Search again" starts it anew. When
     // nothing was found, the page says what was searched and what to check.
     void DiscoverServers();
-
-    // For sheets driven without a network (walks over every page): while a server is
-    // pretended, activation neither opens the transport nor discovers but lists that one
-    // server as chosen, and Next takes it as logged in (nothing is sent, theSettings stays
-    // zero). Tests only.
-    struct PretendedServer {
-        int newServer = 1;
-        int version = kProtocolVersion;
-        ServerSettings record{}; // what a login to it would receive
-    };
-    static void PretendServerForTest(std::optional<PretendedServer> server);
+    // Configures and opens the transport, whose waits keep the window painting.
+    void OpenTransport();
+    // Logs in to the appliance of `row`: the login dialog for a configured appliance, then
+    // the select request, the login block and the wait for the settings record. False after a
+    // message or a cancelled dialog.
+    bool Login(std::size_t row);
 
     CComm m_comm;
     CServerListCtrl m_list;
     int m_nSelected = -1; // row under the last press, -1 for none
-    // One entry per row, at the row's index.
-    std::vector<std::int32_t> m_serverIds;
-    std::vector<std::int32_t> m_replyCounts; // further replies with the same serverId
-    std::vector<std::int32_t> m_newFlags;    // 1: listed as a new server
-    std::vector<std::int32_t> m_versions;    // protocol version, 0 when none was sent
-    std::vector<in_addr_t> m_senders;        // source of the first reply (network order)
-    std::vector<unsigned> m_interfaces;      // interface index of the first reply
+    // The last search's appliances, one per row at the row's index.
+    ApplianceSearch m_search;
+    // Their fields by row, read from m_search.
+    RowTable<std::int32_t> m_serverIds{m_search,
+                                       [](const FoundAppliance& a) { return a.serverId; }};
+    // Further replies with the same serverId.
+    RowTable<std::int32_t> m_replyCounts{m_search,
+                                         [](const FoundAppliance& a) { return a.replyCount; }};
+    // 1: listed as a new server.
+    RowTable<std::int32_t> m_newFlags{
+        m_search, [](const FoundAppliance& a) -> std::int32_t { return a.newServer ? 1 : 0; }};
+    // Protocol version, 0 when none was sent.
+    RowTable<std::int32_t> m_versions{m_search, [](const FoundAppliance& a) { return a.version; }};
+    // Source of the first reply (network order).
+    RowTable<in_addr_t> m_senders{m_search, [](const FoundAppliance& a) { return a.sender; }};
     // What the last search searched.
     SearchPlan m_plan;
     bool m_bSearching = false;
-    // The last search's appliances, one per row.
-    ApplianceSearch m_search;
 
     // A search ends at the latest after this long or after this many replies: a sender that
     // never goes quiet cannot keep the page searching.
@@ -90,9 +89,6 @@ protected:
 private:
     void OnItemChanged();
     void OnSearchAgain();
-    void OpenTransport();
-    void ClearTables();
-    void ListPretended();
     // One search, from the request to the end of the replies.
     void Search();
     // Lists the appliance the search has just found at `index`.
@@ -110,9 +106,5 @@ private:
     bool m_bSearchAgain = false;  // "Search again" was pressed during a search
     bool m_bColumnsStale = false; // rows were listed since the columns were last fitted
     std::chrono::steady_clock::time_point m_lastFit{};
-    // Select request, login block and the wait for the settings record; false after a message.
-    bool Login(int row);
-    // The appliance of a row as the search found it, with the row's tables.
-    FoundAppliance RowAppliance(std::size_t row) const;
     int Message(const QString& text, unsigned type);
 };

@@ -11,7 +11,7 @@
 void ApplianceSearch::Run(CComm& comm, const std::function<void(std::size_t index)>& listed)
 {
     using Clock = std::chrono::steady_clock;
-    m_found.clear();
+    Clear();
     const auto request = BuildDiscoveryRequest();
     comm.Broadcast(request.data(), request.size());
     const auto limit = Clock::now() + std::chrono::milliseconds(ScaledTimeoutMs(kLimitMs));
@@ -53,7 +53,13 @@ void ApplianceSearch::Take(const CComm& comm, const std::function<void(std::size
     found.versionText = r.versionText;
     found.sender = comm.LastSender().sin_addr.s_addr;
     found.interfaceIndex = via;
-    m_found.push_back(std::move(found));
+    const std::size_t index = Add(std::move(found));
     if (listed)
-        listed(m_found.size() - 1);
+        listed(index);
+}
+
+std::size_t ApplianceSearch::Add(FoundAppliance appliance)
+{
+    m_found.push_back(std::move(appliance));
+    return m_found.size() - 1;
 }

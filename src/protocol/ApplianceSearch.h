@@ -47,6 +47,10 @@ public:
     void Run(CComm& comm, const std::function<void(std::size_t index)>& listed);
 
     const std::vector<FoundAppliance>& Found() const { return m_found; }
+    // Forgets the appliances found.
+    void Clear() { m_found.clear(); }
+    // Lists `appliance` after the ones found; its index in Found().
+    std::size_t Add(FoundAppliance appliance);
 
 private:
     // Lists or counts the reply just received.

@@ -32,6 +32,7 @@
 #include "support/ModalHelpers.h"
 #include "support/NetNamespace.h"
 #include "support/PortHolder.h"
+#include "support/PretendedServer.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ protected:
     void OpenWizard(bool service = false)
     {
         theApp.ResetSharedState();
-        CViewHostPage::PretendServerForTest(std::nullopt);
+        PretendServerForTest(std::nullopt);
         AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
                                   : QStringLiteral("kx20-setup"));
         sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
@@ -524,6 +525,8 @@ TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
         {QStringLiteral("New Server"), QStringLiteral("Need to configure")},
         {QStringLiteral("fileserver"), QStringLiteral("Caf\u00e9 floor")}};
     EXPECT_EQ(Rows(), both);
+    // The tables too: nothing of the search that was cut short stays in them.
+    EXPECT_EQ(Page().m_serverIds, (std::vector<std::int32_t>{kNew.serverId, kConfigured.serverId}));
     EXPECT_EQ(Status(), QStringLiteral("2 found."));
     EXPECT_EQ(sheet->GetWizardButtons(), static_cast<unsigned>(PSWIZB_BACK));
     EXPECT_TRUE(boxes.shown.empty());

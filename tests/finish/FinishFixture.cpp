@@ -174,10 +174,10 @@ std::string FinishTest::WritePackage(const fs::path& path, std::size_t size, cha
 }
 
 void FinishTest::OpenSheet(bool service, const std::string& broadcast,
-                           std::optional<CViewHostPage::PretendedServer> pretended)
+                           std::optional<PretendedServer> pretended)
 {
     theApp.ResetSharedState();
-    CViewHostPage::PretendServerForTest(pretended);
+    PretendServerForTest(pretended);
     AfxSetCommandLine(service ? QStringLiteral("kx20-setup service")
                               : QStringLiteral("kx20-setup"));
     theApp.m_broadcastAddresses.clear();
@@ -190,7 +190,7 @@ void FinishTest::OpenSheet(bool service, const std::string& broadcast,
 void FinishTest::OpenPretended(bool service)
 {
     theSettings.Clear();
-    OpenSheet(service, "127.255.255.255", CViewHostPage::PretendedServer{});
+    OpenSheet(service, "127.255.255.255", PretendedServer{});
     sheet->PressNext();
     sheet->PressNext();
     ASSERT_EQ(sheet->GetActiveIndex(), 2);
@@ -209,7 +209,7 @@ void FinishTest::ShowFinish()
 void FinishTest::CloseWizard()
 {
     sheet.reset();
-    CViewHostPage::PretendServerForTest(std::nullopt);
+    PretendServerForTest(std::nullopt);
     AfxSetCommandLine(QString());
     theApp.m_broadcastAddresses.clear();
 }

@@ -22,6 +22,7 @@
 #include "app/CAllControlsSheet.h"
 #include "platform/Services.h"
 #include "support/ModalHelpers.h"
+#include "support/PretendedServer.h"
 
 // Records the URLs the wizard opens.
 class FakeUrl : public IUrlService {
@@ -115,7 +116,7 @@ protected:
     // A wizard of the mode on its welcome page, its requests sent to `broadcast` (the real
     // default when empty); the server list discovers unless `pretended` is given.
     void OpenSheet(bool service, const std::string& broadcast,
-                   std::optional<CViewHostPage::PretendedServer> pretended = std::nullopt);
+                   std::optional<PretendedServer> pretended = std::nullopt);
     // Makes the finish page current at once.
     void ShowFinish();
     void CloseWizard();

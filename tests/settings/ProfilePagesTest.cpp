@@ -22,7 +22,7 @@ struct SetupWizard : WizardFixture {
     explicit SetupWizard(std::optional<SettingsProfile> profile = std::nullopt, int newServer = 1)
         : WizardFixture(QStringLiteral("kx20-setup"))
     {
-        CViewHostPage::PretendServerForTest(AcceptedServer(newServer));
+        PretendServerForTest(AcceptedServer(newServer));
         theApp.m_profile = std::move(profile);
         sheet->PressNext();
         sheet->PressNext();
@@ -260,9 +260,9 @@ TEST(StartupProfile, AServiceProfileChoosesItsItemAndFillsItsPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateId);
         WizardFixture w(QStringLiteral("kx20-setup service"));
-        CViewHostPage::PretendedServer server = AcceptedServer(0);
+        PretendedServer server = AcceptedServer(0);
         StoreFlag(server.record.mirrorFlag, true); // the appliance mirrors its disks
-        CViewHostPage::PretendServerForTest(server);
+        PretendServerForTest(server);
         theApp.m_profile = Parsed(Profile("service", c.fields));
         w.sheet->PressNext();
         w.sheet->PressNext();

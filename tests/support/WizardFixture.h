@@ -11,6 +11,7 @@
 #include "app/CSetupApp.h"
 #include "pages/common/CWizardPage.h"
 #include "support/ModalHelpers.h"
+#include "support/PretendedServer.h"
 
 // The step label control and step string of each page template.
 struct StepLabel {
@@ -58,9 +59,9 @@ inline ServerSettings AcceptedRecord()
 }
 
 // A chosen appliance whose login would bring that record.
-inline CViewHostPage::PretendedServer AcceptedServer(int newServer = 1)
+inline PretendedServer AcceptedServer(int newServer = 1)
 {
-    CViewHostPage::PretendedServer server;
+    PretendedServer server;
     server.newServer = newServer;
     server.record = AcceptedRecord();
     return server;
@@ -71,7 +72,7 @@ public:
     explicit WizardFixture(const QString& commandLine)
     {
         theApp.ResetSharedState();
-        CViewHostPage::PretendServerForTest(AcceptedServer());
+        PretendServerForTest(AcceptedServer());
         AfxSetCommandLine(commandLine);
         sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
         sheet->ShowSheet();
@@ -80,7 +81,7 @@ public:
     {
         sheet.reset();
         AfxSetCommandLine(QString());
-        CViewHostPage::PretendServerForTest(std::nullopt);
+        PretendServerForTest(std::nullopt);
     }
     WizardFixture(const WizardFixture&) = delete;
     WizardFixture& operator=(const WizardFixture&) = delete;
@@ -103,7 +104,7 @@ template <typename Check> void ForEachActivatedPage(bool serviceMode, Check chec
 {
     FakeMessageBox boxes;
     theApp.ResetSharedState();
-    CViewHostPage::PretendServerForTest(CViewHostPage::PretendedServer{});
+    PretendServerForTest(PretendedServer{});
     AfxSetCommandLine(serviceMode ? QStringLiteral("kx20-setup service")
                                   : QStringLiteral("kx20-setup"));
     CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
@@ -115,5 +116,5 @@ template <typename Check> void ForEachActivatedPage(bool serviceMode, Check chec
         check(page);
     }
     AfxSetCommandLine(QString());
-    CViewHostPage::PretendServerForTest(std::nullopt);
+    PretendServerForTest(std::nullopt);
 }

@@ -62,7 +62,7 @@ TEST_P(WizardWalk, NextAndBackFollowTheMoveTablesAndTheStepCounter)
     const Walk& walk = GetParam();
     WizardFixture w(QString::fromUtf8(walk.commandLine));
     // The appliance the server list takes as chosen.
-    CViewHostPage::PretendServerForTest(AcceptedServer(walk.newServer));
+    PretendServerForTest(AcceptedServer(walk.newServer));
     ASSERT_EQ(w.sheet->GetActiveIndex(), 0);
     ASSERT_EQ(w.Page()->GetTemplateId(), IDD_WELCOME);
 

@@ -184,10 +184,10 @@ TEST(DiskPage, ARecordFlagClearsTheOtherBoxCheckedOnAnEarlierVisit)
     // Back to the server list and a login to an appliance that reports a mirror.
     w.sheet->PressBack();
     w.sheet->PressBack();
-    CViewHostPage::PretendedServer server;
+    PretendedServer server;
     server.newServer = 0;
     server.record = DiskRecord(true, false);
-    CViewHostPage::PretendServerForTest(server);
+    PretendServerForTest(server);
     w.sheet->PressNext();
     w.Choose(0);
     ASSERT_EQ(w.Template(), IDD_DISK);

@@ -16,10 +16,10 @@ public:
     explicit ServiceWizard(const ServerSettings& record = AcceptedRecord())
         : WizardFixture(QStringLiteral("kx20-setup service"))
     {
-        CViewHostPage::PretendedServer server;
+        PretendedServer server;
         server.newServer = 0;
         server.record = record;
-        CViewHostPage::PretendServerForTest(server);
+        PretendServerForTest(server);
         sheet->PressNext();
         sheet->PressNext();
     }
