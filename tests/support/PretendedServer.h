@@ -9,6 +9,7 @@
 #include <QString>
 #include <optional>
 
+#include "app/CSetupApp.h"
 #include "discovery/ApplianceAccess.h"
 #include "discovery/CViewHostPage.h"
 #include "discovery/SearchReport.h"
