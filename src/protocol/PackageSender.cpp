@@ -39,19 +39,26 @@ private:
     CComm& m_comm;
 };
 
+// How the tries of one acknowledged chunk ended.
+struct ChunkOutcome {
+    bool acknowledged = false;
+    std::optional<std::string> refusal; // the last "RSFail" answer to the chunk, if one came
+};
+
 // Sends one acknowledged chunk until the appliance acknowledges it: at most kChunkTries tries,
 // each a send and a wait of kAckWaitMs. The transfer's one reply socket also brings late copies
 // of earlier answers and answers of other hosts at the appliance's address; whatever is not
 // this chunk's acknowledgement ("RSFail", another number) brings the chunk again at once, but
 // only once in a try: a stream of them neither uses up the tries nor multiplies the traffic.
-bool SendAcknowledged(CComm& comm, std::span<const std::uint8_t> chunk, std::int32_t sequence,
-                      const PackageSenderHooks& hooks)
+ChunkOutcome SendAcknowledged(CComm& comm, std::span<const std::uint8_t> chunk,
+                              std::int32_t sequence, const PackageSenderHooks& hooks)
 {
+    ChunkOutcome outcome;
     std::array<std::uint8_t, kResultReplySize + 1> reply{};
     const auto tryLength = std::chrono::milliseconds(ScaledTimeoutMs(kAckWaitMs));
     for (int attempt = 0; attempt < kChunkTries; ++attempt) {
         if (Cancelled(hooks))
-            return false;
+            return outcome;
         comm.BroadcastInExchange(chunk.data(), chunk.size());
         const Clock::time_point end = Clock::now() + tryLength;
         bool resent = false;
@@ -59,15 +66,20 @@ bool SendAcknowledged(CComm& comm, std::span<const std::uint8_t> chunk, std::int
             reply.fill(0);
             if (comm.WaitReplyUntil(reply.data(), static_cast<int>(kAckReplyMaxSize), end) != 0)
                 break; // the try is over
-            if (AcknowledgesChunk(ReplyText(reply), sequence))
-                return true;
+            const std::string_view text = ReplyText(reply);
+            if (AcknowledgesChunk(text, sequence)) {
+                outcome.acknowledged = true;
+                return outcome;
+            }
+            if (text.find(kAckFailText) != std::string_view::npos)
+                outcome.refusal = std::string(text);
             if (!resent) {
                 resent = true;
                 comm.BroadcastInExchange(chunk.data(), chunk.size());
             }
         }
     }
-    return false;
+    return outcome;
 }
 
 // One press of Finish's transfer, in its steps: the checks of the file, its size, then the
@@ -207,10 +219,12 @@ private:
             m_comm.EndExchange();
             return true;
         }
-        if (!SendAcknowledged(m_comm, FinishPackageChunk(m_chunk, m_sequence), m_sequence,
-                              m_hooks)) {
+        const ChunkOutcome outcome =
+            SendAcknowledged(m_comm, FinishPackageChunk(m_chunk, m_sequence), m_sequence, m_hooks);
+        if (!outcome.acknowledged) {
             if (!Cancelled(m_hooks))
-                Notify(m_hooks.warning, kNoAcknowledgementText);
+                Notify(m_hooks.warning, outcome.refusal ? RefusedPackageText(*outcome.refusal)
+                                                        : kNoAcknowledgementText);
             return false;
         }
         ++m_sequence;
@@ -232,6 +246,23 @@ private:
 };
 
 } // namespace
+
+std::string RefusedPackageText(std::string_view answer)
+{
+    const std::size_t at = answer.find(kAckFailText);
+    std::string_view reason =
+        at == std::string_view::npos ? std::string_view() : answer.substr(at + kAckFailText.size());
+    const auto printable = [](char c) { return c >= 0x20 && c <= 0x7e; };
+    // Bytes that are not text are no reason.
+    if (!std::all_of(reason.begin(), reason.end(), printable))
+        reason = {};
+    reason.remove_prefix(std::min(reason.find_first_not_of(": "), reason.size()));
+    reason = reason.substr(0, reason.find_last_not_of(" .") + 1);
+    if (reason.empty())
+        return kRefusedPackageText;
+    return "The appliance refused the package: " + std::string(reason) +
+           ". The package was not sent.";
+}
 
 bool SendsPackage(std::int32_t operation)
 {

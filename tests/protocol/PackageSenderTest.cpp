@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -455,6 +457,63 @@ TEST_F(Transfer, AChunkNeverAcknowledgedEndsInAWarningAfterBoundedTries)
     EXPECT_GE(took, std::chrono::milliseconds(kChunkTries * 100));
     EXPECT_LT(took, std::chrono::milliseconds(kChunkTries * 100 + 2000));
     m_emulator->Stop();
+}
+
+TEST_F(Transfer, AChunkRefusedUntilTheTriesRunOutEndsInTheRefusalNotInSilence)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    const struct {
+        const char* name;
+        const char* fault;  // the emulator's answer to every copy of chunk 2
+        const char* answer; // what a host at the appliance's address answers it, if anything
+        std::string warning;
+    } cases[] = {
+        {"the emulator's refusal", "RSFail", nullptr, kRefusedPackageText},
+        {"a refusal that says why", "drop", "RSFail: disk full",
+         "The appliance refused the package: disk full. The package was not sent."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        fs::remove_all(m_emulator->StateDir());
+        StartAndSelect(ApplianceConfig(R"("SetupVersion-1")",
+                                       R"({"chunks": [{"seq": 2, "reply": ")" +
+                                           std::string(c.fault) + R"(", "always": true}]})"));
+        std::optional<ChunkAnswerer> answerer;
+        if (c.answer != nullptr) {
+            answerer.emplace([&c](std::int32_t seq) {
+                return seq == 2 ? std::vector<std::string>{c.answer} : std::vector<std::string>{};
+            });
+            ASSERT_TRUE(answerer->Listening());
+        }
+        PackageJob job{Write("setup.pkg", PackageBytes(3 * 1024)), false, true, 7, 0};
+        EXPECT_FALSE(SendPackage(comm, job, Hooks()));
+        answerer.reset();
+        comm.Close();
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+        m_emulator->Stop();
+    }
+}
+
+TEST(RefusedPackageText, GivesTheReasonOnlyWhenTheAnswerSpellsOne)
+{
+    const std::string plain = kRefusedPackageText;
+    const struct {
+        std::string_view answer;
+        std::string text;
+    } cases[] = {
+        {"RSFail", plain},
+        {"RSFail: disk full", "The appliance refused the package: disk full. The package was not "
+                              "sent."},
+        {"RSFail:checksum.  ", "The appliance refused the package: checksum. The package was not "
+                               "sent."},
+        {"RSFail  ", plain},
+        {"RSOK:3RSFail", plain},
+        // Bytes that are not text are shown as no reason at all.
+        {std::string_view("RSFail:\x01\xff ok", 12), plain},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RefusedPackageText(c.answer), c.text) << c.answer;
 }
 
 TEST_F(Transfer, StoppingBetweenChunksSendsNothingFurther)
