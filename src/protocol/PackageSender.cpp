@@ -98,7 +98,7 @@ public:
     bool OpenCheckedFile()
     {
         for (int attempt = 0;; ++attempt) {
-            m_file.emplace(m_job.path);
+            m_file.emplace(m_job.package.path);
             if (m_file->IsOpen() && m_file->StartsWithHash()) {
                 if (attempt > 0)
                     return false;
@@ -165,8 +165,8 @@ private:
         if (!m_hooks.choosePackage)
             return;
         if (std::optional<std::string> chosen = m_hooks.choosePackage()) {
-            m_job.path = *chosen;
-            m_job.packageChosen = true;
+            m_job.package.path = *chosen;
+            m_job.package.picked = true;
         }
     }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/PackageChoice.h"
+
 class CComm;
 
 struct PackageSenderHooks {
@@ -30,9 +32,10 @@ struct PackageSenderHooks {
 };
 
 struct PackageJob {
-    std::string path;           // the package file; replaced when the user picks another one
-    bool packageChosen = false; // set once the user picked a file in the dialog
-    bool acked = false;         // the appliance acknowledges every chunk
+    // The file to send. When the user picks another one in the dialog, its path replaces this
+    // one and `picked` becomes true.
+    PackageChoice package;
+    bool acked = false; // the appliance acknowledges every chunk
     std::int32_t serverId = 0;
     std::int32_t serverTag = 0;
 };

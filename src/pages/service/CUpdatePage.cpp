@@ -82,7 +82,8 @@ int CUpdatePage::OnWizardNext()
     StoreText(theSettings.domainName, nameBytes.bytes);
     StoreText(theSettings.description,
               pathBytes.problem.isEmpty() ? pathBytes.bytes : std::string());
-    App().m_strPatchPath = QFile::encodeName(m_strPatchFile).toStdString();
+    App().m_packageChoice = {QFile::encodeName(m_strPatchFile).toStdString(), false,
+                             kOpFirmwareUpdate};
     App().m_nStep += 1;
     return 0;
 }

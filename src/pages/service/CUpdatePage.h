@@ -4,8 +4,8 @@
 #include "pages/common/CWizardPage.h"
 
 // The patch file of a firmware update (operation 4), chosen with Browse or typed into the
-// path box. Next hands its full path to the finish page, which sends the file, and writes
-// its path and name into the record.
+// path box. Next writes its path and name into the record and makes it the wizard's package
+// choice, which the finish page sends.
 class CUpdatePage : public CWizardPage {
 public:
     CUpdatePage() : CWizardPage(IDD_UPDATE) {}
