@@ -16,10 +16,6 @@ public:
     int OnWizardBack() override;
     bool OnQueryCancel() override;
 
-    // What follows the last '/' of `path`, or its last '\' for a path in Windows form; all
-    // of it when there is neither.
-    static QString PatchFileName(const QString& path);
-
     // The full path in the path box: the one chosen with Browse, or typed. Empty at first.
     QString m_strPatchFile;
 
