@@ -233,7 +233,7 @@ TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitS
     comm.Broadcast(select.data(), select.size());
     comm.EndExchange();
 
-    PackageJob job{path, false, true, kServerId, 0};
+    PackageJob job{{path, false, kOpSetup}, true, kServerId, 0};
     PackageSenderHooks hooks;
     std::vector<std::string> warnings;
     int progress = 0;

@@ -25,7 +25,7 @@ void CSetupApp::ResetSharedState()
     m_nStep = 0;
     m_nServerAddress = 0;
     m_serverInterface = {};
-    m_strPatchPath.clear();
+    m_packageChoice = {};
     m_profile.reset();
     m_loginSettings.Clear();
 }

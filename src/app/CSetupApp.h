@@ -13,6 +13,7 @@
 #include "platform/CWinApp.h"
 #include "protocol/LoginBlock.h"
 #include "protocol/NetInterfaces.h"
+#include "protocol/PackageChoice.h"
 #include "protocol/ServerSettings.h"
 #include "settings/SettingsProfile.h"
 
@@ -41,10 +42,10 @@ public:
     // Source address (network byte order) of the chosen appliance's discovery reply.
     std::uint32_t m_nServerAddress = 0;
 
-    // The patch file of a firmware update, as the file system names it: the firmware update
-    // page sets it and the finish page opens it (the record's description may be too short
-    // for the path, or hold it in the record's code page).
-    std::string m_strPatchPath;
+    // The package file chosen for an operation: the firmware update page sets its patch file,
+    // the finish page reads it and keeps a file the user picks in its dialog (the record's
+    // description may be too short for the path, or hold it in the record's code page).
+    PackageChoice m_packageChoice;
 
     // Where requests go instead of 255.255.255.255 (--broadcast); empty: the default.
     std::vector<std::string> m_broadcastAddresses;

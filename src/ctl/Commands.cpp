@@ -146,8 +146,8 @@ int RunSetup(const CtlOptions& options, Progress& progress)
     if (!profile)
         return Report({kExitUsage, error});
     ApplyJob job;
-    job.packagePath = PackagePath(options);
-    if (const auto failure = CheckPackageFile(job.packagePath))
+    job.package = ChoosePackage(options, kOpSetup);
+    if (const auto failure = CheckPackageFile(job.package.path))
         return Report(*failure);
 
     CtlNetwork network(options, progress);
@@ -177,21 +177,16 @@ int RunService(const CtlOptions& options, Progress& progress)
     ApplyJob job;
     job.serviceItem = ServiceItemOf(operation);
     // The firmware update sends the patch file it names; the disk service a package.
-    if (operation == kOpFirmwareUpdate) {
-        const ProfileValue* named = profile->Find("description");
-        job.packagePath = !options.packageFile.empty() ? options.packageFile
-                          : named != nullptr           ? named->bytes
-                                                       : std::string();
-    } else if (operation == kOpDiskService) {
-        job.packagePath = PackagePath(options);
-    }
+    const ProfileValue* named = profile->Find("description");
+    job.package =
+        ChoosePackage(options, operation, named != nullptr ? std::string_view(named->bytes) : "");
     // The page's own checks first: they need no appliance.
     if (const RecordToSend early =
-            ServiceRecord(ServerSettings{}, *profile, operation, job.packagePath, CtlCodePage());
+            ServiceRecord(ServerSettings{}, *profile, operation, job.package.path, CtlCodePage());
         early.problem)
         return Report({kExitUsage, early.problem->Text().toStdString()});
     if (SendsPackage(operation)) {
-        if (const auto failure = CheckPackageFile(job.packagePath))
+        if (const auto failure = CheckPackageFile(job.package.path))
             return Report(*failure);
     }
 
@@ -200,7 +195,7 @@ int RunService(const CtlOptions& options, Progress& progress)
     if (const auto failure = Connect(network, options, in.login, true, session))
         return Report(*failure);
     const RecordToSend toSend =
-        ServiceRecord(session.record, *profile, operation, job.packagePath, CtlCodePage());
+        ServiceRecord(session.record, *profile, operation, job.package.path, CtlCodePage());
     if (toSend.problem)
         return Report({kExitUsage, toSend.problem->Text().toStdString()});
     if (!options.dryRun) {

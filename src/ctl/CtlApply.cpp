@@ -9,7 +9,6 @@
 
 #include "ctl/Progress.h"
 #include "protocol/CComm.h"
-#include "protocol/PackageLookup.h"
 #include "protocol/PackageSender.h"
 #include "protocol/ResultText.h"
 #include "protocol/SettingsExchange.h"
@@ -21,9 +20,15 @@ constexpr const char* kCompleteText = "Complete !!!";
 
 } // namespace
 
-std::string PackagePath(const CtlOptions& options)
+PackageChoice ChoosePackage(const CtlOptions& options, std::int32_t operation,
+                            std::string_view namedPatch)
 {
-    return !options.packageFile.empty() ? options.packageFile : FindPackageFile(".", "setup.pkg");
+    if (!SendsPackage(operation))
+        return {};
+    PackageChoice named;
+    if (!options.packageFile.empty())
+        named = {options.packageFile, true, operation};
+    return {PackagePathFor(named, operation, namedPatch), named.picked, operation};
 }
 
 std::optional<CtlFailure> CheckPackageFile(const std::string& path)
@@ -51,8 +56,7 @@ ApplyOutcome Apply(CComm& comm, const ApplyJob& job, Progress& progress)
 
     if (SendsPackage(operation)) {
         PackageJob package;
-        package.path = job.packagePath;
-        package.packageChosen = true; // named on the command line: no file dialog
+        package.package = job.package; // named before: no file dialog
         package.acked = job.appliance.version != 0;
         package.serverId = job.appliance.serverId;
         package.serverTag = job.appliance.replyCount;

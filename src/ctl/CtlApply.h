@@ -4,14 +4,17 @@
 // The apply sequence of the finish page, for kx20ctl: the package where the operation needs
 // one, the settings message, the wait for the result and its text.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ctl/CtlOptions.h"
 #include "ctl/ExitStatus.h"
 #include "protocol/ApplianceSearch.h"
 #include "protocol/NetInterfaces.h"
+#include "protocol/PackageChoice.h"
 #include "protocol/ServerSettings.h"
 
 class CComm;
@@ -22,7 +25,7 @@ struct ApplyJob {
     std::vector<NetInterface> via; // the appliance's interface (empty: the routes)
     ServerSettings record{};       // what is sent
     int serviceItem = 0;           // the service item (the wizard keeps 0 in setup mode)
-    std::string packagePath;       // operations 0, 1 and 4
+    PackageChoice package;         // operations 0, 1 and 4
 };
 
 struct ApplyOutcome {
@@ -31,8 +34,12 @@ struct ApplyOutcome {
     std::string message;              // the result's text, or why there was none
 };
 
-// The package of --package, else setup.pkg of the current folder in any letter case.
-std::string PackagePath(const CtlOptions& options);
+// The package `operation` sends, by the wizard's rule with --package as the file picked:
+// --package, else for the setup and the disk service setup.pkg of the current folder in any
+// letter case, for the firmware update the patch file `namedPatch` (a settings profile's
+// description). Nothing for an operation that sends none.
+PackageChoice ChoosePackage(const CtlOptions& options, std::int32_t operation,
+                            std::string_view namedPatch = {});
 
 // The package file `path` opens and begins with '#'; otherwise why not (status 2).
 std::optional<CtlFailure> CheckPackageFile(const std::string& path);

@@ -35,7 +35,7 @@ struct Row {
     std::vector<FieldChange> changes;
 };
 
-void SetUp(const CtlOptions& options, const CtlProfileSource& source, const std::string& package,
+void SetUp(const CtlOptions& options, const CtlProfileSource& source, const PackageChoice& package,
            CtlNetwork& network, Row& row)
 {
     const std::string who = DescribeAppliance(row.appliance, network);
@@ -69,7 +69,7 @@ void SetUp(const CtlOptions& options, const CtlProfileSource& source, const std:
     job.appliance = row.appliance;
     job.via = network.ViaFor(row.appliance);
     job.record = toSend.record;
-    job.packagePath = package;
+    job.package = package;
     const ApplyOutcome outcome = Apply(network.Comm(), job, network.Status());
     row.sent = true;
     row.code = outcome.code;
@@ -162,8 +162,8 @@ int RunEachNew(const CtlOptions& options, Progress& progress)
     // What is wrong for every appliance is found before anything is sent.
     if (!source.Profile(ProfileMode::Setup, kOpSetup, 1, error))
         return Report({kExitUsage, error});
-    const std::string package = PackagePath(options);
-    if (const auto failure = CheckPackageFile(package))
+    const PackageChoice package = ChoosePackage(options, kOpSetup);
+    if (const auto failure = CheckPackageFile(package.path))
         return Report(*failure);
 
     CtlNetwork network(options, progress);

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ctl/PageRules.h"
 
-#include <QFileInfo>
 #include <QString>
 
-#include "settings/FieldInput.h"
+#include "settings/FirmwareUpdateStore.h"
 #include "settings/Languages.h"
 #include "settings/PartitionRatios.h"
 #include "settings/PasswordRule.h"
@@ -68,27 +67,14 @@ RecordToSend Share(ServerSettings record, const SettingsProfile& profile)
     return {record, FirstProblem(ShareChecks(), record)};
 }
 
-RecordToSend FirmwareUpdate(ServerSettings record, const SettingsProfile& profile,
-                            const std::string& patchPath, const char* codePage)
+RecordToSend FirmwareUpdate(ServerSettings record, const std::string& patchPath,
+                            const char* codePage)
 {
-    const ProfileValue* named = profile.Find("description");
-    const QString path = QString::fromLocal8Bit(!patchPath.empty() ? patchPath
-                                                : named != nullptr ? named->bytes
-                                                                   : std::string());
-    const QString name = QFileInfo(path).fileName();
-    if (path.trimmed().isEmpty() || name.isEmpty())
-        return {record, ProfileProblem{"description", QString::fromLatin1(kNoPatchFileText) +
-                                                          QStringLiteral(" (--package FILE)")}};
-    const FieldBytes nameBytes = ConvertForField(name, QStringLiteral("patch file name"),
-                                                 sizeof record.domainName - 1, codePage);
-    if (!nameBytes.problem.isEmpty())
-        return {record, ProfileProblem{"domainName", nameBytes.problem}};
-    // The appliance gets the file's name; the path only when it fits.
-    const FieldBytes pathBytes =
-        ConvertForField(path, QString(), sizeof record.description - 1, codePage);
-    StoreText(record.domainName, nameBytes.bytes);
-    StoreText(record.description, pathBytes.problem.isEmpty() ? pathBytes.bytes : std::string());
-    return {record, std::nullopt};
+    std::optional<ProfileProblem> problem = StoreFirmwareUpdate(
+        record, QString::fromLocal8Bit(patchPath), PatchNameStart::AfterSlash, codePage);
+    if (problem && problem->field == "description")
+        problem->message += QStringLiteral(" (--package FILE)");
+    return {record, problem};
 }
 
 } // namespace
@@ -132,7 +118,7 @@ RecordToSend ServiceRecord(const ServerSettings& login, const SettingsProfile& p
     case kOpRestore:
         return Share(record, profile);
     case kOpFirmwareUpdate:
-        return FirmwareUpdate(record, profile, patchPath, codePage);
+        return FirmwareUpdate(record, patchPath, codePage);
     default:
         return {record, std::nullopt};
     }

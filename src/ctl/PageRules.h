@@ -28,7 +28,7 @@ RecordToSend SetupRecord(const ServerSettings& login, const SettingsProfile& pro
 // A service operation (1 to 5) with its profile's values: the disk page's choices and ratios
 // (its defaults where the profile gives none), the shared folder page's five boxes (empty
 // where the profile gives none) and checks, the firmware update page's patch file (its full
-// path `patchPath`; the record carries the name, and the path when it fits), or nothing for
-// the flash-card reset.
+// path `patchPath`, the package chosen for it; the record carries the name, and the path when
+// it fits), or nothing for the flash-card reset.
 RecordToSend ServiceRecord(const ServerSettings& login, const SettingsProfile& profile,
                            int operation, const std::string& patchPath, const char* codePage);

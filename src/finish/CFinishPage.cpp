@@ -13,16 +13,13 @@
 #include "pages/common/TransportSetup.h"
 #include "platform/CPropertySheet.h"
 #include "platform/Services.h"
-#include "protocol/PackageLookup.h"
-#include "protocol/PackageSender.h"
+#include "protocol/PackageChoice.h"
 #include "protocol/ResultText.h"
 #include "protocol/SettingsExchange.h"
 #include "settings/CodePage.h"
 #include "settings/DestructiveWork.h"
 
 namespace {
-
-constexpr const char* kDefaultPackage = "setup.pkg";
 
 unsigned IconType(ResultIcon icon)
 {
@@ -41,7 +38,6 @@ bool CFinishPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     m_bOpenAdminPage = true;
-    m_bPackageChosen = false;
     SetProgressScale();
     OnClicked(IDC_FINISH_OPEN_ADMIN, [this] { OnOpenAdminClicked(); });
     OnClicked(IDC_FINISH_REVIEW, [this] { OnReviewClicked(); });
@@ -236,24 +232,32 @@ int CFinishPage::OnWizardFinish()
 
 bool CFinishPage::SendPackageFile(std::int32_t operation)
 {
+    PackageChoice& choice = App().m_packageChoice;
     PackageJob job;
-    if (operation == kOpFirmwareUpdate)
-        // The patch file named on the firmware update page, also after a package was picked
-        // for an earlier operation.
-        job.path = !App().m_strPatchPath.empty() ? App().m_strPatchPath
-                                                 : std::string(FieldText(theSettings.description));
-    else if (m_bPackageChosen)
-        job.path = m_strPackagePath;
-    else
-        job.path = FindPackageFile(".", kDefaultPackage);
-    if (!m_bPackageChosen && operation != kOpFirmwareUpdate)
-        StoreText(theSettings.description, kDefaultPackage);
-    // A package picked for an earlier operation is no pick for the patch file.
-    job.packageChosen = m_bPackageChosen && operation != kOpFirmwareUpdate;
+    job.package = {PackagePathFor(choice, operation, FieldText(theSettings.description)), false,
+                   operation};
+    // Without a picked package the setup and the disk service name setup.pkg in the record.
+    if (!choice.picked && operation != kOpFirmwareUpdate)
+        StoreText(theSettings.description, kDefaultPackageName);
     job.acked = App().m_bAckedTransfer != 0;
     job.serverId = m_nServerId;
     job.serverTag = m_nServerTag;
 
+    const bool sent = SendPackage(m_comm, job, PackageHooks());
+    m_phase = Phase::Idle;
+    if (!sent)
+        SetStatus(QString());
+    if (job.package.picked) {
+        // The file picked in the dialog: its full path opens it from now on; description gets
+        // it when it fits.
+        choice = job.package;
+        StoreText(theSettings.description, choice.path);
+    }
+    return sent;
+}
+
+PackageSenderHooks CFinishPage::PackageHooks()
+{
     PackageSenderHooks hooks;
     hooks.warning = [this](const std::string& text) {
         MessageBox(QString::fromStdString(text), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
@@ -278,22 +282,7 @@ bool CFinishPage::SendPackageFile(std::int32_t operation)
     };
     hooks.pumpEvents = [this] { PumpEvents(); };
     hooks.cancelled = [this] { return Stopped(); };
-
-    const std::string named = job.path;
-    const bool sent = SendPackage(m_comm, job, hooks);
-    m_phase = Phase::Idle;
-    if (!sent)
-        SetStatus(QString());
-    if (operation == kOpFirmwareUpdate && job.path != named)
-        App().m_strPatchPath = job.path; // the file picked instead of the patch file
-    if (job.packageChosen && job.path != m_strPackagePath) {
-        // The picked file: its full path opens it from now on; description gets it when it
-        // fits.
-        m_bPackageChosen = true;
-        m_strPackagePath = job.path;
-        StoreText(theSettings.description, job.path);
-    }
-    return sent;
+    return hooks;
 }
 
 int CFinishPage::Apply()

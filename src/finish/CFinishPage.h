@@ -8,6 +8,7 @@
 #include "pages/common/CWizardPage.h"
 #include "platform/CProgressCtrl.h"
 #include "protocol/CComm.h"
+#include "protocol/PackageSender.h"
 #include "protocol/ServerSettings.h"
 
 // The last page of both sequences: closing texts, the administration-page choice and the
@@ -36,9 +37,6 @@ public:
     std::int32_t m_nServerId = 0;
     std::int32_t m_nServerTag = 0;
     bool m_bOpenAdminPage = true;
-    bool m_bPackageChosen = false;
-    // The package picked in the file dialog, in full (description may be too short for it).
-    std::string m_strPackagePath;
     CProgressCtrl m_progress;
 
 protected:
@@ -55,7 +53,10 @@ private:
     void SetProgressScale();
     // The apply sequence between the disabling and the re-enabling of the buttons.
     int Apply();
+    // Sends the package of the wizard's choice for `operation`; keeps a file picked instead.
     bool SendPackageFile(std::int32_t operation);
+    // The transfer's warnings, file dialog, progress bar, status line and event pump.
+    PackageSenderHooks PackageHooks();
     // Shows the result's message; true when it reports success.
     bool ShowResult(std::int32_t operation, std::int32_t code);
     // Asks before work that cannot be undone; true when the user wants it (or nothing is asked).

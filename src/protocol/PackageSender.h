@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "protocol/PackageChoice.h"
 
 class CComm;
 
@@ -29,9 +32,10 @@ struct PackageSenderHooks {
 };
 
 struct PackageJob {
-    std::string path;           // the package file; replaced when the user picks another one
-    bool packageChosen = false; // set once the user picked a file in the dialog
-    bool acked = false;         // the appliance acknowledges every chunk
+    // The file to send. When the user picks another one in the dialog, its path replaces this
+    // one and `picked` becomes true.
+    PackageChoice package;
+    bool acked = false; // the appliance acknowledges every chunk
     std::int32_t serverId = 0;
     std::int32_t serverTag = 0;
 };
@@ -46,6 +50,8 @@ inline constexpr const char* kPackageFilter = "Patch Files (*.pkg) |*.pkg";
 inline constexpr const char* kPackageDefaultExt = "hie";
 inline constexpr const char* kNoAcknowledgementText =
     "The appliance does not answer. The package was not sent.";
+inline constexpr const char* kRefusedPackageText =
+    "The appliance refused the package. The package was not sent.";
 inline constexpr const char* kShortReadText =
     "The package file could not be read to its end. Please check the file and press Finish "
     "to try again.";
@@ -61,6 +67,11 @@ inline constexpr const char* kPackageTooLargeText =
 // 2 MiB transfer would end in the warning).
 inline constexpr int kChunkTries = 20;
 inline constexpr int kAckWaitMs = 1000;
+
+// The warning after the appliance refused a chunk ("RSFail") until the tries ran out, from
+// its last answer: kRefusedPackageText, with the reason when the answer gives one after
+// "RSFail" in printable ASCII ("RSFail: disk full").
+std::string RefusedPackageText(std::string_view answer);
 
 // Whether the operation sends a package before its settings: setup, the disk service and the
 // firmware update.

@@ -293,6 +293,35 @@ TEST_F(CtlCommands, DryRunSendsNothingAndSetupSendsWhatThePagesWould)
               EmulatorProcess::ReadFile(m_dir / "setup.pkg"));
 }
 
+TEST_F(CtlCommands, FirmwareUpdateSendsThePatchFileItNamesAndTheRecordCarriesItsName)
+{
+    ASSERT_TRUE(Start({Configured(7, 3, "fileserver", {{"results", {{"4", {{"code", 6}}}}}})}));
+    const std::vector<std::string> login = {"service", "fileserver", "firmware",        "--yes",
+                                            "--user",  "admin",      "--password-file", In("pw")};
+    // No patch file named: refused before anything is sent.
+    const CtlRun none = Run(login);
+    EXPECT_EQ(none.status, 2) << none.err;
+    EXPECT_NE(none.err.find("Please input the patch file."), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("(--package FILE)"), std::string::npos) << none.err;
+    EXPECT_FALSE(HasReceived(7));
+
+    // A backslash is part of a Linux file name: the name is all that follows the last '/'.
+    const std::string name = "KX20\\4.2-6.pch";
+    Write(name, "#patch\n" + std::string(2000, 'p'));
+    std::vector<std::string> args = login;
+    args.insert(args.end(), {"--package", In(name)});
+    const CtlRun run = Run(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ServerSettings sent = Received(7);
+    EXPECT_EQ(sent.operation, kOpFirmwareUpdate);
+    EXPECT_EQ(FieldText(sent.domainName), name);
+    // The path when the record can hold it.
+    EXPECT_EQ(FieldText(sent.description),
+              In(name).size() < sizeof sent.description ? In(name) : "");
+    EXPECT_EQ(EmulatorProcess::ReadFile(m_emulator->StateDir() / "pkg-7-1.bin"),
+              EmulatorProcess::ReadFile(m_dir / name));
+}
+
 // Bytes as the emulator's configuration gives them: each as the character of its value.
 std::string ByteText(const std::string& bytes)
 {

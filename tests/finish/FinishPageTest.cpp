@@ -167,7 +167,7 @@ TEST_F(Finish, PackagePickedInTheDialogIsSentByTheNextFinishFromItsFullPath)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.toStdString(), kMissingPackageText);
     EXPECT_EQ(files.calls.size(), 1u);
-    EXPECT_TRUE(Page().m_bPackageChosen);
+    EXPECT_TRUE(theApp.m_packageChoice.picked);
     EXPECT_TRUE(peer.Received().empty());
     EXPECT_TRUE(sheet->isVisible());
 

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(StoreText(theSettings.adminPath, "admin"));
         if (operation == kOpFirmwareUpdate) {
             // As the firmware update page leaves them.
-            theApp.m_strPatchPath = (m_dir / "patch.pkg").string();
+            theApp.m_packageChoice = {(m_dir / "patch.pkg").string(), false, kOpFirmwareUpdate};
             ASSERT_TRUE(StoreText(theSettings.domainName, "patch.pkg"));
         }
         ShowFinish();

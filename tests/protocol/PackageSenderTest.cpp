@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <poll.h>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -69,17 +71,17 @@ protected:
 
 TEST_F(PackageFiles, MissingFileAndAllDialogsCancelledGiveFourWarnings)
 {
-    PackageJob job{(m_dir / "setup.pkg").string()};
+    PackageJob job{{(m_dir / "setup.pkg").string()}};
     EXPECT_FALSE(SendPackage(comm, job, Hooks()));
     EXPECT_EQ(dialogs, 3);
     EXPECT_EQ(warnings, std::vector<std::string>(4, kMissingPackageText));
-    EXPECT_FALSE(job.packageChosen);
-    EXPECT_EQ(job.path, (m_dir / "setup.pkg").string()); // unchanged by a cancelled dialog
+    EXPECT_FALSE(job.package.picked);
+    EXPECT_EQ(job.package.path, (m_dir / "setup.pkg").string()); // unchanged by a cancelled dialog
 }
 
 TEST_F(PackageFiles, AFileNotStartingWithHashIsInvalidEvenAsAnArchive)
 {
-    PackageJob job{Write("patch.tgz", std::string("\x1f\x8b\x08\x00", 4) + "gzip data")};
+    PackageJob job{{Write("patch.tgz", std::string("\x1f\x8b\x08\x00", 4) + "gzip data")}};
     EXPECT_FALSE(SendPackage(comm, job, Hooks()));
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings.front(), kInvalidPackageText);
@@ -89,19 +91,19 @@ TEST_F(PackageFiles, AValidFilePickedInTheDialogIsKeptForTheNextFinish)
 {
     const std::string good = Write("chosen.pkg", "#package");
     answers = {good};
-    PackageJob job{(m_dir / "missing.pkg").string()};
+    PackageJob job{{(m_dir / "missing.pkg").string()}};
     EXPECT_FALSE(SendPackage(comm, job, Hooks())); // accepted, but nothing is sent now
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(warnings, std::vector<std::string>{kMissingPackageText});
-    EXPECT_TRUE(job.packageChosen);
-    EXPECT_EQ(job.path, good);
+    EXPECT_TRUE(job.package.picked);
+    EXPECT_EQ(job.package.path, good);
 }
 
 TEST_F(PackageFiles, APackageOverTwoGibibytesIsRefusedBeforeAnythingIsSent)
 {
     const std::string path = Write("huge.pkg", "#");
     ASSERT_EQ(truncate(path.c_str(), (off_t{1} << 31) + 10), 0); // sparse: no disk used
-    PackageJob job{path};
+    PackageJob job{{path}};
     EXPECT_FALSE(SendPackage(comm, job, Hooks()));
     EXPECT_EQ(warnings, std::vector<std::string>{kPackageTooLargeText});
 }
@@ -171,7 +173,7 @@ TEST_F(Transfer, ThreeChunksAcknowledgedArriveByteExact)
     KX20_REQUIRE_PRIVATE_NETWORK();
     StartAndSelect(ApplianceConfig(R"("SetupVersion-1")"));
     const std::string bytes = PackageBytes(2 * 1024 + 452);
-    PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+    PackageJob job{{Write("setup.pkg", bytes), false, kOpSetup}, true, 7, 0};
     PackageSenderHooks hooks = Hooks();
     hooks.setProgress = [this](int p) { progress.push_back(p); };
     EXPECT_TRUE(SendPackage(comm, job, hooks));
@@ -185,7 +187,7 @@ TEST_F(Transfer, TenChunksShowTheProgressBeforeEachChunk)
     KX20_REQUIRE_PRIVATE_NETWORK();
     StartAndSelect(ApplianceConfig(R"("SetupVersion-1")"));
     const std::string bytes = PackageBytes(10 * 1024);
-    PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+    PackageJob job{{Write("setup.pkg", bytes), false, kOpSetup}, true, 7, 0};
     PackageSenderHooks hooks = Hooks();
     int pumped = 0;
     hooks.setProgress = [this](int p) { progress.push_back(p); };
@@ -208,7 +210,7 @@ TEST_F(Transfer, RefusedDamagedAndUnansweredChunksAreSentAgain)
     auto best = std::chrono::steady_clock::duration::max();
     for (int run = 0; run < 3 && best >= std::chrono::milliseconds(190); ++run) {
         StartAndSelect(config);
-        PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+        PackageJob job{{Write("setup.pkg", bytes), false, kOpSetup}, true, 7, 0};
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(SendPackage(comm, job, Hooks()));
         best = std::min(best, std::chrono::steady_clock::now() - start);
@@ -320,7 +322,7 @@ TEST_F(Transfer, ForeignAnswersFromTheAppliancesAddressNeitherEndNorMultiplyIt)
         {
             ChunkAnswerer answerer(c.answers);
             ASSERT_TRUE(answerer.Listening());
-            PackageJob job{Write("setup.pkg", bytes), false, true, 7, 0};
+            PackageJob job{{Write("setup.pkg", bytes), false, kOpSetup}, true, 7, 0};
             EXPECT_TRUE(SendPackage(comm, job, Hooks()));
             chunks = answerer.Stop();
         }
@@ -374,7 +376,7 @@ TEST_F(Transfer, APackageThatChangesWhileItIsSentIsNeverReportedAsSent)
         // where they count in scheduler ticks.
         const timespec dayAgo[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), dayAgo, 0), 0);
-        PackageJob job{path, false, true, 7, 0};
+        PackageJob job{{path, false, kOpSetup}, true, 7, 0};
         PackageSenderHooks hooks = Hooks();
         int pumped = 0;
         hooks.pumpEvents = [&] {
@@ -402,7 +404,7 @@ TEST_F(Transfer, UnacknowledgedChunksDuplicatedOnTheWayAreALimitOfTheProtocolAnd
     relay.SetFaults({.copies = 2}, {.copies = 2});
     StartAndSelect(ApplianceConfig("null"), {"--port", "17788", "--reply-port", "17789"});
     const std::string bytes = PackageBytes(8 * 1024);
-    PackageJob job{Write("setup.pkg", bytes), false, false, 7, 0};
+    PackageJob job{{Write("setup.pkg", bytes), false, kOpSetup}, false, 7, 0};
     // Its chunks carry no number: the sender cannot know, the appliance cannot tell a copy.
     EXPECT_TRUE(SendPackage(comm, job, Hooks()));
     EXPECT_TRUE(warnings.empty());
@@ -430,7 +432,7 @@ TEST_F(Transfer, UnacknowledgedChunksGoBackToBackAndTheBarAdvancesOnce)
     KX20_REQUIRE_PRIVATE_NETWORK();
     StartAndSelect(ApplianceConfig("null")); // version 0: no acknowledgements
     const std::string bytes = PackageBytes(64 * 1024 + 1);
-    PackageJob job{Write("setup.pkg", bytes), false, false, 7, 0};
+    PackageJob job{{Write("setup.pkg", bytes), false, kOpSetup}, false, 7, 0};
     PackageSenderHooks hooks = Hooks();
     std::vector<int> advanced;
     hooks.setProgress = [this](int p) { progress.push_back(p); };
@@ -446,7 +448,7 @@ TEST_F(Transfer, AChunkNeverAcknowledgedEndsInAWarningAfterBoundedTries)
     KX20_REQUIRE_PRIVATE_NETWORK();
     StartAndSelect(ApplianceConfig(R"("SetupVersion-1")",
                                    R"({"chunks": [{"seq": 2, "reply": "drop", "always": true}]})"));
-    PackageJob job{Write("setup.pkg", PackageBytes(3 * 1024)), false, true, 7, 0};
+    PackageJob job{{Write("setup.pkg", PackageBytes(3 * 1024)), false, kOpSetup}, true, 7, 0};
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(SendPackage(comm, job, Hooks()));
     const auto took = std::chrono::steady_clock::now() - start;
@@ -457,11 +459,68 @@ TEST_F(Transfer, AChunkNeverAcknowledgedEndsInAWarningAfterBoundedTries)
     m_emulator->Stop();
 }
 
+TEST_F(Transfer, AChunkRefusedUntilTheTriesRunOutEndsInTheRefusalNotInSilence)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    const struct {
+        const char* name;
+        const char* fault;  // the emulator's answer to every copy of chunk 2
+        const char* answer; // what a host at the appliance's address answers it, if anything
+        std::string warning;
+    } cases[] = {
+        {"the emulator's refusal", "RSFail", nullptr, kRefusedPackageText},
+        {"a refusal that says why", "drop", "RSFail: disk full",
+         "The appliance refused the package: disk full. The package was not sent."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        fs::remove_all(m_emulator->StateDir());
+        StartAndSelect(ApplianceConfig(R"("SetupVersion-1")",
+                                       R"({"chunks": [{"seq": 2, "reply": ")" +
+                                           std::string(c.fault) + R"(", "always": true}]})"));
+        std::optional<ChunkAnswerer> answerer;
+        if (c.answer != nullptr) {
+            answerer.emplace([&c](std::int32_t seq) {
+                return seq == 2 ? std::vector<std::string>{c.answer} : std::vector<std::string>{};
+            });
+            ASSERT_TRUE(answerer->Listening());
+        }
+        PackageJob job{{Write("setup.pkg", PackageBytes(3 * 1024)), false, kOpSetup}, true, 7, 0};
+        EXPECT_FALSE(SendPackage(comm, job, Hooks()));
+        answerer.reset();
+        comm.Close();
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+        m_emulator->Stop();
+    }
+}
+
+TEST(RefusedPackageText, GivesTheReasonOnlyWhenTheAnswerSpellsOne)
+{
+    const std::string plain = kRefusedPackageText;
+    const struct {
+        std::string_view answer;
+        std::string text;
+    } cases[] = {
+        {"RSFail", plain},
+        {"RSFail: disk full", "The appliance refused the package: disk full. The package was not "
+                              "sent."},
+        {"RSFail:checksum.  ", "The appliance refused the package: checksum. The package was not "
+                               "sent."},
+        {"RSFail  ", plain},
+        {"RSOK:3RSFail", plain},
+        // Bytes that are not text are shown as no reason at all.
+        {std::string_view("RSFail:\x01\xff ok", 12), plain},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RefusedPackageText(c.answer), c.text) << c.answer;
+}
+
 TEST_F(Transfer, StoppingBetweenChunksSendsNothingFurther)
 {
     KX20_REQUIRE_PRIVATE_NETWORK();
     StartAndSelect(ApplianceConfig(R"("SetupVersion-1")"));
-    PackageJob job{Write("setup.pkg", PackageBytes(5 * 1024)), false, true, 7, 0};
+    PackageJob job{{Write("setup.pkg", PackageBytes(5 * 1024)), false, kOpSetup}, true, 7, 0};
     PackageSenderHooks hooks = Hooks();
     int pumped = 0;
     hooks.pumpEvents = [&pumped] { ++pumped; };

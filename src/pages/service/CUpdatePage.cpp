@@ -2,12 +2,12 @@
 #include "pages/service/CUpdatePage.h"
 
 #include <QFile>
-#include <algorithm>
 #include <optional>
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
 #include "platform/Services.h"
+#include "settings/FirmwareUpdateStore.h"
 
 namespace {
 
@@ -51,38 +51,16 @@ void CUpdatePage::OnBrowse()
     SetDlgItemText(IDC_UPDATE_FILE, m_strPatchFile);
 }
 
-QString CUpdatePage::PatchFileName(const QString& path)
-{
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(slash + 1);
-}
-
 int CUpdatePage::OnWizardNext()
 {
-    // Set first, also when the page then stays.
-    theSettings.operation = kOpFirmwareUpdate;
-    const QString name = PatchFileName(m_strPatchFile);
-    // Blanks alone, or a path ending in a separator, name no file.
-    if (m_strPatchFile.trimmed().isEmpty() || name.isEmpty()) {
-        Warning(QString::fromLatin1(kNoPatchFileText), IDC_UPDATE_FILE);
+    if (const std::optional<ProfileProblem> problem = StoreFirmwareUpdate(
+            theSettings, m_strPatchFile, PatchNameStart::AfterAnySeparator, RecordCodePage())) {
+        Warning(problem->message, IDC_UPDATE_FILE);
         return -1;
     }
-    // The appliance gets the file's name: it must fit.
-    const FieldBytes nameBytes =
-        ConvertForField(name, QStringLiteral("patch file name"), sizeof theSettings.domainName - 1,
-                        RecordCodePage());
-    if (!nameBytes.problem.isEmpty()) {
-        Warning(nameBytes.problem, IDC_UPDATE_FILE);
-        return -1;
-    }
-    // The finish page opens the file by its full path; the record carries the path only
-    // when it fits, and is empty otherwise.
-    const FieldBytes pathBytes = ConvertForField(
-        m_strPatchFile, QString(), sizeof theSettings.description - 1, RecordCodePage());
-    StoreText(theSettings.domainName, nameBytes.bytes);
-    StoreText(theSettings.description,
-              pathBytes.problem.isEmpty() ? pathBytes.bytes : std::string());
-    App().m_strPatchPath = QFile::encodeName(m_strPatchFile).toStdString();
+    // The finish page opens the file by its full path, as the file system names it.
+    App().m_packageChoice = {QFile::encodeName(m_strPatchFile).toStdString(), false,
+                             kOpFirmwareUpdate};
     App().m_nStep += 1;
     return 0;
 }

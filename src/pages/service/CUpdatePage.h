@@ -4,8 +4,8 @@
 #include "pages/common/CWizardPage.h"
 
 // The patch file of a firmware update (operation 4), chosen with Browse or typed into the
-// path box. Next hands its full path to the finish page, which sends the file, and writes
-// its path and name into the record.
+// path box. Next writes its path and name into the record and makes it the wizard's package
+// choice, which the finish page sends.
 class CUpdatePage : public CWizardPage {
 public:
     CUpdatePage() : CWizardPage(IDD_UPDATE) {}
@@ -15,10 +15,6 @@ public:
     int OnWizardNext() override;
     int OnWizardBack() override;
     bool OnQueryCancel() override;
-
-    // What follows the last '/' of `path`, or its last '\' for a path in Windows form; all
-    // of it when there is neither.
-    static QString PatchFileName(const QString& path);
 
     // The full path in the path box: the one chosen with Browse, or typed. Empty at first.
     QString m_strPatchFile;

@@ -96,7 +96,9 @@ TEST_P(UpdatePaths, NextStoresThePathAndTheNameAndHandsOnTheFullPath)
     EXPECT_EQ(Field(theSettings.description), c.description);
     EXPECT_EQ(Field(theSettings.domainName), c.domainName);
     // The finish page opens the file by the path as the file system names it.
-    EXPECT_EQ(theApp.m_strPatchPath, QFile::encodeName(c.path).toStdString());
+    EXPECT_EQ(theApp.m_packageChoice.path, QFile::encodeName(c.path).toStdString());
+    EXPECT_FALSE(theApp.m_packageChoice.picked);
+    EXPECT_EQ(theApp.m_packageChoice.operation, kOpFirmwareUpdate);
 }
 
 const QString kLongFolder = QStringLiteral("/srv/") + QString(80, u'd');
