@@ -2,8 +2,8 @@
 #pragma once
 
 // The record kx20ctl sends, as walking the wizard's pages with the profile's values would
-// leave it: each page stores its fields over the record the appliance sent at the login and
-// makes its checks, with the same table and the same words.
+// leave it: what each page's boxes would show is built from the profile and handed to that
+// page's store, the function its Next calls, over the record the appliance sent at the login.
 
 #include <optional>
 #include <string>
