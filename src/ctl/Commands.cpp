@@ -154,7 +154,8 @@ int RunSetup(const CtlOptions& options, Progress& progress)
     LoggedIn session;
     if (const auto failure = Connect(network, options, in.login, false, session))
         return Report(*failure);
-    const RecordToSend toSend = SetupRecord(session.record, *profile, session.appliance.newServer);
+    const RecordToSend toSend =
+        SetupRecord(session.record, *profile, session.appliance.newServer, CtlCodePage());
     if (toSend.problem)
         return Report({kExitUsage, toSend.problem->Text().toStdString()});
     job.appliance = session.appliance;

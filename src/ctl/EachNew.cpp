@@ -56,7 +56,7 @@ void SetUp(const CtlOptions& options, const CtlProfileSource& source, const Pack
         Report(*failure);
         return;
     }
-    const RecordToSend toSend = SetupRecord(login, *profile, true);
+    const RecordToSend toSend = SetupRecord(login, *profile, true, CtlCodePage());
     if (toSend.problem)
         return fail({kExitUsage, toSend.problem->Text().toStdString()});
     row.newName = ToUtf8(FieldText(toSend.record.hostName));

@@ -3,68 +3,89 @@
 
 #include <QString>
 
+#include "settings/CodePage.h"
+#include "settings/DiskStore.h"
+#include "settings/FieldInput.h"
 #include "settings/FirmwareUpdateStore.h"
 #include "settings/Languages.h"
-#include "settings/PartitionRatios.h"
+#include "settings/OperationFields.h"
 #include "settings/PasswordRule.h"
 #include "settings/RecordChecks.h"
+#include "settings/SetupStores.h"
+#include "settings/ShareStore.h"
 
 namespace {
 
-std::optional<ProfileProblem> FirstProblem(std::span<const RecordCheck> checks,
-                                           const ServerSettings& record)
+// A text box of the pages of `operation` holding `bytes`, as the box would show them.
+BoxInput Box(std::int32_t operation, const RecordField& field, std::string_view bytes,
+             const char* codePage)
 {
-    if (const RecordCheck* failed = FirstFailedCheck(checks, record))
-        return ProfileProblem{failed->field, QString::fromLatin1(failed->message)};
-    return std::nullopt;
+    return {field.name, FromCodePage(bytes, codePage),
+            QString::fromLatin1(FindFieldUse(operation, field.name)->label),
+            field.secret ? Echo::Secret : Echo::Shown};
 }
 
-// The language list's entry for a record whose language is not given: the one its
+// The boxes a profile fills: each text field it names. The boxes of the fields it does not
+// name are left out, so those fields keep the bytes the appliance sent.
+BoxInputs ProfileBoxes(const SettingsProfile& profile, const char* codePage)
+{
+    BoxInputs boxes;
+    for (const ProfileValue& value : profile.values) {
+        if (value.field->type == FieldType::Text)
+            boxes.push_back(Box(profile.operation, *value.field, value.bytes, codePage));
+    }
+    return boxes;
+}
+
+RecordToSend Sent(const StoreOutcome& out)
+{
+    RecordToSend sent{out.record, std::nullopt};
+    if (out.problem)
+        sent.problem = ProfileProblem{out.problem->field, out.problem->message};
+    return sent;
+}
+
+// The list position of the language for a record whose profile names none: the one its
 // administration path names alone, else English.
-const Language& KeptLanguage(const ServerSettings& record)
+int KeptLanguage(const ServerSettings& record)
 {
     const std::string_view path = FieldText(record.adminPath);
-    const Language* only = nullptr;
+    int only = -1;
     int count = 0;
-    for (const Language& language : Languages()) {
-        if (path == language.adminPath) {
-            only = &language;
+    for (std::size_t i = 0; i < Languages().size(); ++i) {
+        if (path == Languages()[i].adminPath) {
+            only = static_cast<int>(i);
             ++count;
         }
     }
-    if (count == 1)
-        return *only;
-    for (const Language& language : Languages()) {
-        if (std::string_view(language.name) == "English")
-            return language;
-    }
-    return Languages().front();
+    return count == 1 ? only : -1;
 }
 
-RecordToSend DiskService(ServerSettings record, const SettingsProfile& profile)
+RecordToSend DiskService(const ServerSettings& record, const SettingsProfile& profile)
 {
-    // The boxes show the profile's choices over the appliance's, never both.
-    const ServerSettings shown = WithProfile(profile, record);
-    const bool mirror = IsFlagSet(shown.mirrorFlag);
-    StoreFlag(record.mirrorFlag, mirror);
-    StoreFlag(record.cleanDiskFlag, !mirror && IsFlagSet(shown.cleanDiskFlag));
-    // The ratios: the profile's, else the page's defaults (the profile's check added them up).
-    for (const RatioBox& box : kRatioBoxes) {
-        const ProfileValue* value = profile.Find(box.field);
-        StoreTextOf(record, *FindRecordField(box.field),
-                    value != nullptr ? value->bytes : RatioText(box.defaultPercent));
-    }
-    return {record, std::nullopt};
+    // The boxes as the page shows them: the check boxes unchecked but for the choice shown.
+    const DiskShown shown = ShowDiskService(record, &profile);
+    BoxInputs ratios;
+    for (std::size_t i = 0; i < std::size(kRatioBoxes); ++i)
+        ratios.push_back(
+            {kRatioBoxes[i].field, shown.ratios[i],
+             QString::fromLatin1(FindFieldUse(kOpDiskService, kRatioBoxes[i].field)->label),
+             Echo::Shown});
+    return Sent(StoreDiskService(shown.choice == DiskChoice::Mirror,
+                                 shown.choice == DiskChoice::Clean, ratios, record));
 }
 
-RecordToSend Share(ServerSettings record, const SettingsProfile& profile)
+RecordToSend Share(const ServerSettings& record, const SettingsProfile& profile,
+                   std::int32_t operation, const char* codePage)
 {
     // The page's boxes start empty; a profile fills them.
-    for (const char* name : {"hostName", "localIp", "workgroup", "ispUser", "ispPassword"}) {
-        const ProfileValue* value = profile.Find(name);
-        StoreTextOf(record, *FindRecordField(name), value != nullptr ? value->bytes : "");
+    BoxInputs boxes;
+    for (const FieldUse& use : FieldsOfOperation(operation)) {
+        const ProfileValue* value = profile.Find(use.field);
+        boxes.push_back(Box(operation, *FindRecordField(use.field),
+                            value != nullptr ? value->bytes : std::string(), codePage));
     }
-    return {record, FirstProblem(ShareChecks(), record)};
+    return Sent(StoreShare(operation, boxes, record, codePage));
 }
 
 RecordToSend FirmwareUpdate(ServerSettings record, const std::string& patchPath,
@@ -80,30 +101,36 @@ RecordToSend FirmwareUpdate(ServerSettings record, const std::string& patchPath,
 } // namespace
 
 RecordToSend SetupRecord(const ServerSettings& login, const SettingsProfile& profile,
-                         bool newAppliance)
+                         bool newAppliance, const char* codePage)
 {
+    // The record the pages open with, as the wizard's login leaves it.
     RecordToSend out{login, std::nullopt};
-    ServerSettings& record = out.record;
-    ApplyProfile(profile, record, newAppliance);
-    record.operation = kOpSetup;
-    if (profile.Find("language") == nullptr) {
-        // In the record of a login these bytes carry its result: a code page is always sent.
-        const Language& language = KeptLanguage(record);
-        record.language = language.codePage;
-        StoreText(record.adminPath, language.adminPath);
-    }
-    for (const auto checks :
-         {HostInformationChecks(), LocalNetworkChecks(), InternetAddressChecks()}) {
-        if ((out.problem = FirstProblem(checks, record)))
+    ApplyProfile(profile, out.record, newAppliance);
+    const BoxInputs boxes = ProfileBoxes(profile, codePage);
+    for (const auto store :
+         {StoreHostInformation, StoreLocalNetwork, StoreIspDialUp, StoreInternetAddress}) {
+        if ((out = Sent(store(boxes, out.record, codePage))).problem)
             return out;
     }
-    if (newAppliance && FieldText(record.adminPassword).size() < kMinAdminPasswordBytes)
-        out.problem =
-            ProfileProblem{"adminPassword", QString::fromLatin1(kShortAdminPasswordText) +
-                                                QStringLiteral(" A new appliance gets its "
-                                                               "administrator password from the "
-                                                               "settings file.")};
-    return out;
+    if (newAppliance) {
+        // The password page comes up with the profile's password typed twice.
+        if (const BoxInput* password = FindBox(boxes, "adminPassword")) {
+            if ((out = Sent(StoreAdminPassword(*password, password->text, out.record, codePage)))
+                    .problem)
+                return out;
+        }
+        if (FieldText(out.record.adminPassword).size() < kMinAdminPasswordBytes) {
+            out.problem =
+                ProfileProblem{"adminPassword", QString::fromLatin1(kShortAdminPasswordText) +
+                                                    QStringLiteral(" A new appliance gets its "
+                                                                   "administrator password from "
+                                                                   "the settings file.")};
+            return out;
+        }
+    }
+    // In the record of a login the language bytes carry its result: a code page is always
+    // sent.
+    return Sent(StoreLanguage(LanguageShown(&profile, KeptLanguage(out.record)), out.record));
 }
 
 RecordToSend ServiceRecord(const ServerSettings& login, const SettingsProfile& profile,
@@ -116,7 +143,7 @@ RecordToSend ServiceRecord(const ServerSettings& login, const SettingsProfile& p
         return DiskService(record, profile);
     case kOpBackup:
     case kOpRestore:
-        return Share(record, profile);
+        return Share(record, profile, operation, codePage);
     case kOpFirmwareUpdate:
         return FirmwareUpdate(record, patchPath, codePage);
     default:

@@ -27,3 +27,8 @@ int FindLanguage(int codePage, std::string_view adminPath)
     }
     return -1;
 }
+
+const Language& EnglishLanguage()
+{
+    return kLanguages[2];
+}

@@ -17,3 +17,5 @@ struct Language {
 std::span<const Language> Languages();
 // The list position of the language with this code page and path, or -1.
 int FindLanguage(int codePage, std::string_view adminPath);
+// The entry named "English", which stands in where no language is chosen.
+const Language& EnglishLanguage();

@@ -289,10 +289,3 @@ void ApplyProfile(const SettingsProfile& profile, ServerSettings& record, bool n
         }
     }
 }
-
-ServerSettings WithProfile(const SettingsProfile& profile, const ServerSettings& record)
-{
-    ServerSettings out = record;
-    ApplyProfile(profile, out, true);
-    return out;
-}

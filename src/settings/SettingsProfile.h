@@ -84,6 +84,3 @@ std::string ProfileJson(const SettingsProfile& profile, const char* codePage);
 // touched, so a record and the profile saved from it give the same bytes. The administrator
 // password is written for a new appliance only: a configured one keeps its own.
 void ApplyProfile(const SettingsProfile& profile, ServerSettings& record, bool newAppliance);
-
-// A service profile's values over `record`: what the pages of its operation would store.
-ServerSettings WithProfile(const SettingsProfile& profile, const ServerSettings& record);

@@ -2,7 +2,6 @@
 #include "pages/common/CWizardPage.h"
 
 #include <QLineEdit>
-#include <cstring>
 #include <string>
 
 #include "app/CSetupApp.h"
@@ -102,44 +101,30 @@ void CWizardPage::LimitEditToField(int id, std::size_t maxChars)
     LimitDlgItemText(id, static_cast<int>(maxChars + (IsMaskedEdit(GetDlgItem(id)) ? 1 : 0)));
 }
 
-bool CWizardPage::StoreFields(const std::vector<FieldInput>& inputs)
+BoxInputs CWizardPage::ReadBoxes(std::span<const FieldBox> boxes) const
 {
-    std::vector<std::string> converted;
-    converted.reserve(inputs.size());
-    for (const FieldInput& input : inputs) {
-        QString text = GetDlgItemText(input.id);
-        if (input.leading == Leading::Trim)
-            text = TrimLeadingWhiteSpace(text);
-        const Echo echo = IsMaskedEdit(GetDlgItem(input.id)) ? Echo::Secret : Echo::Shown;
-        FieldBytes bytes = ConvertForField(text, FieldNameFromLabel(GetDlgItemLabel(input.id)),
-                                           input.width - 1, RecordCodePage(), echo);
-        if (!bytes.problem.isEmpty()) {
-            Warning(bytes.problem, input.id);
-            return false;
-        }
-        converted.push_back(std::move(bytes.bytes));
-    }
-    // Every text fits with its NUL: the bytes after the NUL keep their values.
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        std::memcpy(inputs[i].field, converted[i].data(), converted[i].size());
-        inputs[i].field[converted[i].size()] = '\0';
-    }
-    return true;
+    BoxInputs inputs;
+    inputs.reserve(boxes.size());
+    for (const FieldBox& box : boxes)
+        inputs.push_back({box.field, GetDlgItemText(box.id),
+                          FieldNameFromLabel(GetDlgItemLabel(box.id)),
+                          IsMaskedEdit(GetDlgItem(box.id)) ? Echo::Secret : Echo::Shown});
+    return inputs;
 }
 
-bool CWizardPage::PassesChecks(std::span<const RecordCheck> checks,
-                               const std::vector<FieldInput>& inputs)
+bool CWizardPage::Stored(const StoreOutcome& outcome, std::span<const FieldBox> boxes)
 {
-    const RecordCheck* failed = FirstFailedCheck(checks, theSettings);
-    if (failed == nullptr)
+    theSettings = outcome.record;
+    if (!outcome.problem)
         return true;
+    const StoreProblem& problem = *outcome.problem;
     int focusId = 0;
-    for (const FieldInput& input : inputs) {
-        const RecordField* field = FieldAt(theSettings, input.field);
-        if (field != nullptr && std::string_view(field->name) == failed->field)
-            focusId = input.id;
+    for (const FieldBox& box : boxes) {
+        if (!problem.box.empty() && problem.box == box.field)
+            focusId = box.id;
     }
-    Warning(QString::fromLatin1(failed->message), focusId);
+    if (!problem.message.isEmpty())
+        Warning(problem.message, focusId);
     return false;
 }
 
@@ -158,6 +143,17 @@ void CWizardPage::ShowProfileFields(std::int32_t operation,
     for (const auto& [field, id] : fieldAndBox) {
         if (const ProfileValue* value = profile->Find(field))
             SetDlgItemText(id, RecordText(value->bytes));
+    }
+}
+
+void CWizardPage::ShowProfileFields(std::int32_t operation, std::span<const FieldBox> boxes)
+{
+    const SettingsProfile* profile = ProfileFor(operation);
+    if (profile == nullptr)
+        return;
+    for (const FieldBox& box : boxes) {
+        if (const ProfileValue* value = profile->Find(box.field))
+            SetDlgItemText(box.id, RecordText(value->bytes));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "protocol/ServerSettings.h"
 #include "resources/ResourceIds.h"
 #include "settings/FieldInput.h"
+#include "settings/PageStore.h"
 #include "settings/RecordChecks.h"
 #include "settings/SettingsProfile.h"
 
@@ -35,6 +36,12 @@ QString BuildStepLabel(const QString& text, int step);
 class CWizardPage : public CPropertyPage {
 public:
     explicit CWizardPage(int templateId) : CPropertyPage(templateId) {}
+
+    // One edit box and the record field the page's store puts its text in.
+    struct FieldBox {
+        int id;
+        const char* field;
+    };
 
 protected:
     // Binds the side picture; pages with controls of their own extend it.
@@ -72,30 +79,19 @@ protected:
     }
     void LimitEditToField(int id, std::size_t maxChars);
 
-    // One edit box and the record field its text goes to.
-    struct FieldInput {
-        int id;
-        char* field;
-        std::size_t width;
-        Leading leading;
-    };
-    template <std::size_t N>
-    static FieldInput Input(int id, char (&field)[N], Leading leading = Leading::Trim)
-    {
-        return {id, field, N, leading};
-    }
-    // Copies each box's text into its field, in order. Every text is converted and checked
-    // first: when one does not convert or does not fit, a warning names its field, the box
-    // gets the focus, nothing at all is written, and the result is false.
-    bool StoreFields(const std::vector<FieldInput>& inputs);
-    // Tests the stored values of theSettings: shows the warning of the first test that fails,
-    // and the box of `inputs` that holds its field gets the focus; true when all pass.
-    bool PassesChecks(std::span<const RecordCheck> checks, const std::vector<FieldInput>& inputs);
+    // What `boxes` hold, as a store takes it: each text with the name beside its box, and
+    // whether the box masks it.
+    BoxInputs ReadBoxes(std::span<const FieldBox> boxes) const;
+    // Takes the record the store left into theSettings. On a problem its warning, when it has
+    // one, is shown, the box of `boxes` that holds the problem's field gets the focus, and the
+    // result is false.
+    bool Stored(const StoreOutcome& outcome, std::span<const FieldBox> boxes = {});
     // The settings profile of --settings when it holds the fields of `operation` (0: setup).
     static const SettingsProfile* ProfileFor(std::int32_t operation);
     // Shows the profile's text of each field it names in that field's box.
     void ShowProfileFields(std::int32_t operation,
                            std::initializer_list<std::pair<const char*, int>> fieldAndBox);
+    void ShowProfileFields(std::int32_t operation, std::span<const FieldBox> boxes);
 
     // A message with caption "Warning" and the exclamation icon; then edit box `focusId`, when
     // given, gets the focus with its text selected.

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/service/CServicePage.h"
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
-#include "protocol/RecordFields.h"
-#include "settings/PartitionRatios.h"
+#include "settings/DiskStore.h"
 
 namespace {
 
 // The ratio boxes, in the order of kRatioBoxes (the fields and defaults of their ratios).
-constexpr int kRatioEdits[] = {IDC_DISK_USERS, IDC_DISK_MAIL, IDC_DISK_WEB};
+constexpr CWizardPage::FieldBox kRatioEdits[] = {{IDC_DISK_USERS, kRatioBoxes[0].field},
+                                                 {IDC_DISK_MAIL, kRatioBoxes[1].field},
+                                                 {IDC_DISK_WEB, kRatioBoxes[2].field}};
 static_assert(std::size(kRatioEdits) == std::size(kRatioBoxes));
 
 } // namespace
@@ -40,27 +37,17 @@ bool CServicePage::OnSetActive()
               {IDC_DISK_WEB_LABEL, IDS_DISK_WEB_LABEL},
               {IDC_DISK_NEXT_HINT, IDS_DISK_NEXT_HINT}});
     SetStepLabel(IDC_DISK_STEP, IDS_STEP_DISK);
-    // A flag the appliance reported (or an earlier Next stored, or a settings profile holds)
-    // checks its box; the other box is cleared, so the two choices never both reach the
-    // appliance.
-    const SettingsProfile* profile = ProfileFor(kOpDiskService);
-    const ServerSettings shown =
-        profile != nullptr ? WithProfile(*profile, theSettings) : theSettings;
-    if (IsFlagSet(shown.mirrorFlag)) {
+    const DiskShown shown = ShowDiskService(theSettings, ProfileFor(kOpDiskService));
+    if (shown.choice == DiskChoice::Mirror) {
         CheckDlgButton(IDC_DISK_MIRROR, BST_CHECKED);
         CheckDlgButton(IDC_DISK_CLEAN, BST_UNCHECKED);
-    } else if (IsFlagSet(shown.cleanDiskFlag)) {
+    } else if (shown.choice == DiskChoice::Clean) {
         CheckDlgButton(IDC_DISK_CLEAN, BST_CHECKED);
         CheckDlgButton(IDC_DISK_MIRROR, BST_UNCHECKED);
     }
     EnableDiskBoxes();
-    // Ratios typed on an earlier visit give way to the defaults, or to a profile's ratios.
-    for (std::size_t i = 0; i < std::size(kRatioEdits); ++i) {
-        const RatioBox& box = kRatioBoxes[i];
-        const ProfileValue* value = profile != nullptr ? profile->Find(box.field) : nullptr;
-        SetDlgItemText(kRatioEdits[i], value != nullptr ? RatioBoxText(value->bytes)
-                                                        : QString::number(box.defaultPercent));
-    }
+    for (std::size_t i = 0; i < std::size(kRatioEdits); ++i)
+        SetDlgItemText(kRatioEdits[i].id, shown.ratios[i]);
     return CWizardPage::OnSetActive();
 }
 
@@ -72,34 +59,11 @@ void CServicePage::EnableDiskBoxes()
 
 int CServicePage::OnWizardNext()
 {
-    theSettings.operation = kOpDiskService;
-    StoreFlag(theSettings.mirrorFlag, IsDlgButtonChecked(IDC_DISK_MIRROR) == BST_CHECKED);
-    StoreFlag(theSettings.cleanDiskFlag, IsDlgButtonChecked(IDC_DISK_CLEAN) == BST_CHECKED);
-
-    // Every non-empty box must hold a whole number before any ratio is stored.
-    std::optional<std::int32_t> values[std::size(kRatioEdits)];
-    for (std::size_t i = 0; i < std::size(kRatioEdits); ++i) {
-        const int id = kRatioEdits[i];
-        const QString text = GetDlgItemText(id);
-        if (text.isEmpty())
-            continue;
-        values[i] = ParseRatio(text);
-        if (!values[i]) {
-            Warning(RatioNumberText(FieldNameFromLabel(GetDlgItemLabel(id))), id);
-            return -1;
-        }
-    }
-    // An empty box stores the empty text and counts as 0.
-    std::int64_t sum = 0;
-    for (std::size_t i = 0; i < std::size(kRatioEdits); ++i) {
-        StoreTextOf(theSettings, *FindRecordField(kRatioBoxes[i].field),
-                    values[i] ? RatioText(*values[i]) : std::string());
-        sum += values[i].value_or(0);
-    }
-    if (!IsRatioSumAccepted(sum)) {
-        Warning(QString::fromLatin1(kRatioSumText), IDC_DISK_USERS);
+    if (!Stored(StoreDiskService(IsDlgButtonChecked(IDC_DISK_MIRROR) == BST_CHECKED,
+                                 IsDlgButtonChecked(IDC_DISK_CLEAN) == BST_CHECKED,
+                                 ReadBoxes(kRatioEdits), theSettings),
+                kRatioEdits))
         return -1;
-    }
     App().m_nStep += 1;
     // The finish page follows every maintenance page.
     SetActivePage(6);

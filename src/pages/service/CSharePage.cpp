@@ -3,29 +3,29 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "settings/ShareStore.h"
+
+namespace {
+
+constexpr CWizardPage::FieldBox kBoxes[] = {{IDC_SHARE_COMPUTER, "hostName"},
+                                            {IDC_SHARE_ADDRESS, "localIp"},
+                                            {IDC_SHARE_FOLDER, "workgroup"},
+                                            {IDC_SHARE_USER, "ispUser"},
+                                            {IDC_SHARE_PASSWORD, "ispPassword"}};
+
+} // namespace
 
 bool CSharePage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     // A settings profile of this operation fills the boxes once; then they keep what is typed.
-    ShowProfileFields(m_nOperation, {{"hostName", IDC_SHARE_COMPUTER},
-                                     {"localIp", IDC_SHARE_ADDRESS},
-                                     {"workgroup", IDC_SHARE_FOLDER},
-                                     {"ispUser", IDC_SHARE_USER},
-                                     {"ispPassword", IDC_SHARE_PASSWORD}});
+    ShowProfileFields(m_nOperation, kBoxes);
     return true;
 }
 
 int CSharePage::OnWizardNext()
 {
-    theSettings.operation = m_nOperation;
-    // The password exactly as typed; the others without their leading white space.
-    const std::vector<FieldInput> inputs = {
-        Input(IDC_SHARE_COMPUTER, theSettings.hostName),
-        Input(IDC_SHARE_ADDRESS, theSettings.localIp),
-        Input(IDC_SHARE_FOLDER, theSettings.workgroup), Input(IDC_SHARE_USER, theSettings.ispUser),
-        Input(IDC_SHARE_PASSWORD, theSettings.ispPassword, Leading::Keep)};
-    if (!StoreFields(inputs) || !PassesChecks(ShareChecks(), inputs))
+    if (!Stored(StoreShare(m_nOperation, ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
     App().m_nStep += 1;
     // The finish page follows every maintenance page.

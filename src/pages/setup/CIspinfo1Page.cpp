@@ -3,6 +3,17 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "settings/SetupStores.h"
+
+namespace {
+
+constexpr CWizardPage::FieldBox kBoxes[] = {{IDC_INET_PRIMARY_DNS, "primaryDns"},
+                                            {IDC_INET_SECONDARY_DNS, "secondaryDns"},
+                                            {IDC_INET_IP, "internetIp"},
+                                            {IDC_INET_MASK, "internetMask"},
+                                            {IDC_INET_GATEWAY, "ispGateway"}};
+
+} // namespace
 
 bool CIspinfo1Page::OnInitDialog()
 {
@@ -57,16 +68,8 @@ void CIspinfo1Page::EnableAddressEntries(bool enable)
 
 int CIspinfo1Page::OnWizardNext()
 {
-    const bool fixed = IsFlagSet(theSettings.fixedIpFlag);
-    std::vector<FieldInput> inputs = {Input(IDC_INET_PRIMARY_DNS, theSettings.primaryDns),
-                                      Input(IDC_INET_SECONDARY_DNS, theSettings.secondaryDns)};
     // With the address from the ISP the three address fields keep what they held.
-    if (fixed) {
-        inputs.push_back(Input(IDC_INET_IP, theSettings.internetIp));
-        inputs.push_back(Input(IDC_INET_MASK, theSettings.internetMask));
-        inputs.push_back(Input(IDC_INET_GATEWAY, theSettings.ispGateway));
-    }
-    if (!StoreFields(inputs) || !PassesChecks(InternetAddressChecks(), inputs))
+    if (!Stored(StoreInternetAddress(ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
     App().m_nStep += 1;
     // A configured appliance keeps its administrator password: the password page is

@@ -3,6 +3,14 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "settings/SetupStores.h"
+
+namespace {
+
+constexpr CWizardPage::FieldBox kBoxes[] = {
+    {IDC_ISP_PHONE, "ispPhone"}, {IDC_ISP_USER, "ispUser"}, {IDC_ISP_PASSWORD, "ispPassword"}};
+
+} // namespace
 
 bool CIspinfoPage::OnInitDialog()
 {
@@ -50,12 +58,8 @@ void CIspinfoPage::EnableAccountEntries(bool enable)
 
 int CIspinfoPage::OnWizardNext()
 {
-    // The account is stored and checked only while dial-up is on: the disabled boxes keep the
-    // record's own texts, which the user cannot edit. The password is kept exactly as typed.
-    if (IsFlagSet(theSettings.dialUpFlag) &&
-        !StoreFields({Input(IDC_ISP_PHONE, theSettings.ispPhone),
-                      Input(IDC_ISP_USER, theSettings.ispUser),
-                      Input(IDC_ISP_PASSWORD, theSettings.ispPassword, Leading::Keep)}))
+    // The account is stored only while dial-up is on.
+    if (!Stored(StoreIspDialUp(ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
     App().m_nStep += 1;
     return 0;

@@ -3,6 +3,7 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "settings/SetupStores.h"
 
 int CLanguagePage::DefaultPosition(const QString& tableLanguage)
 {
@@ -28,18 +29,9 @@ bool CLanguagePage::OnInitDialog()
     CWizardPage::OnInitDialog();
     for (const Language& language : Languages())
         m_list.AddString(QString::fromUtf8(language.name));
-    int position = DefaultPosition(LoadString(IDS_LANGUAGE_NAME));
-    // A settings profile's language comes up chosen instead.
-    if (const SettingsProfile* profile = ProfileFor(kOpSetup)) {
-        const ProfileValue* language = profile->Find("language");
-        const ProfileValue* path = profile->Find("adminPath");
-        const int chosen = language != nullptr && path != nullptr
-                               ? FindLanguage(language->number, path->bytes)
-                               : -1;
-        if (chosen >= 0)
-            position = chosen;
-    }
-    m_list.SetCurSel(position);
+    // A settings profile's language comes up chosen instead of the string table's.
+    m_list.SetCurSel(
+        LanguageShown(ProfileFor(kOpSetup), DefaultPosition(LoadString(IDS_LANGUAGE_NAME))));
     return true;
 }
 
@@ -55,13 +47,7 @@ bool CLanguagePage::OnSetActive()
 
 int CLanguagePage::OnWizardNext()
 {
-    // The list keeps a selection once it has one; the English entry stands in otherwise.
-    int position = m_list.GetCurSel();
-    if (position < 0 || position >= static_cast<int>(Languages().size()))
-        position = DefaultPosition(QString());
-    const Language& language = Languages()[static_cast<std::size_t>(position)];
-    theSettings.language = language.codePage;
-    StoreText(theSettings.adminPath, language.adminPath);
+    Stored(StoreLanguage(m_list.GetCurSel(), theSettings));
     App().m_nStep += 1;
     return 0;
 }

@@ -3,6 +3,15 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "settings/SetupStores.h"
+
+namespace {
+
+constexpr CWizardPage::FieldBox kBoxes[] = {
+    {IDC_LAN_IP, "localIp"},           {IDC_LAN_MASK, "subnetMask"},  {IDC_LAN_GATEWAY, "gateway"},
+    {IDC_LAN_DHCP_START, "dhcpStart"}, {IDC_LAN_DHCP_END, "dhcpEnd"}, {IDC_LAN_LEASE, "dhcpLease"}};
+
+} // namespace
 
 bool CNetwork1Page::OnInitDialog()
 {
@@ -64,19 +73,9 @@ void CNetwork1Page::EnableDhcpEntries(bool enable)
 
 int CNetwork1Page::OnWizardNext()
 {
-    const bool dhcp = IsFlagSet(theSettings.dhcpFlag);
-    std::vector<FieldInput> inputs = {Input(IDC_LAN_IP, theSettings.localIp),
-                                      Input(IDC_LAN_MASK, theSettings.subnetMask),
-                                      Input(IDC_LAN_GATEWAY, theSettings.gateway)};
     // With the DHCP server off its fields keep what they held.
-    if (dhcp) {
-        inputs.push_back(Input(IDC_LAN_DHCP_START, theSettings.dhcpStart));
-        inputs.push_back(Input(IDC_LAN_DHCP_END, theSettings.dhcpEnd));
-        inputs.push_back(Input(IDC_LAN_LEASE, theSettings.dhcpLease));
-    }
-    if (!StoreFields(inputs) || !PassesChecks(LocalNetworkChecks(), inputs))
+    if (!Stored(StoreLocalNetwork(ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
-    // The lease time is stored as typed and never tested.
     App().m_nStep += 1;
     return 0;
 }

@@ -3,6 +3,16 @@
 
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
+#include "settings/SetupStores.h"
+
+namespace {
+
+constexpr CWizardPage::FieldBox kBoxes[] = {{IDC_HOST_COMPUTER_NAME, "hostName"},
+                                            {IDC_HOST_DESCRIPTION, "description"},
+                                            {IDC_HOST_WORKGROUP, "workgroup"},
+                                            {IDC_HOST_DOMAIN, "domainName"}};
+
+} // namespace
 
 bool CNetworkPage::OnInitDialog()
 {
@@ -38,13 +48,7 @@ bool CNetworkPage::OnSetActive()
 
 int CNetworkPage::OnWizardNext()
 {
-    theSettings.operation = kOpSetup;
-    const std::vector<FieldInput> inputs = {Input(IDC_HOST_COMPUTER_NAME, theSettings.hostName),
-                                            Input(IDC_HOST_DESCRIPTION, theSettings.description),
-                                            Input(IDC_HOST_WORKGROUP, theSettings.workgroup),
-                                            Input(IDC_HOST_DOMAIN, theSettings.domainName)};
-    // The stored texts are tested: a name of blanks only was stored empty.
-    if (!StoreFields(inputs) || !PassesChecks(HostInformationChecks(), inputs))
+    if (!Stored(StoreHostInformation(ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
     App().m_nStep += 1;
     return 0;

@@ -4,6 +4,7 @@
 #include "app/CSetupApp.h"
 #include "platform/CPropertySheet.h"
 #include "settings/PasswordRule.h"
+#include "settings/SetupStores.h"
 
 bool CPasswordPage::OnInitDialog()
 {
@@ -47,10 +48,11 @@ void CPasswordPage::OnChangeConfirm()
 
 int CPasswordPage::OnWizardNext()
 {
-    if (GetDlgItemText(IDC_PASSWORD) != GetDlgItemText(IDC_PASSWORD_CONFIRM))
-        return -1;
     // Exactly as typed, blanks included; refused whole rather than cut.
-    if (!StoreFields({Input(IDC_PASSWORD, theSettings.adminPassword, Leading::Keep)}))
+    static constexpr FieldBox kBoxes[] = {{IDC_PASSWORD, "adminPassword"}};
+    if (!Stored(StoreAdminPassword(ReadBoxes(kBoxes).front(), GetDlgItemText(IDC_PASSWORD_CONFIRM),
+                                   theSettings, RecordCodePage()),
+                kBoxes))
         return -1;
     App().m_nStep += 1;
     return 0;
