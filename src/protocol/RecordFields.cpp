@@ -75,16 +75,6 @@ const RecordField* FindRecordField(std::string_view name)
     return nullptr;
 }
 
-const RecordField* FieldAt(const ServerSettings& record, const char* address)
-{
-    const auto* base = reinterpret_cast<const char*>(&record);
-    for (const RecordField& field : kFields) {
-        if (address == base + field.offset)
-            return &field;
-    }
-    return nullptr;
-}
-
 std::string_view BytesOf(const ServerSettings& record, const RecordField& field)
 {
     return {At(record, field), field.width};

@@ -30,8 +30,6 @@ struct RecordField {
 std::span<const RecordField> RecordFields();
 // The field of that name (exact case), or nullptr.
 const RecordField* FindRecordField(std::string_view name);
-// The field that `address`, a text field of `record`, belongs to, or nullptr.
-const RecordField* FieldAt(const ServerSettings& record, const char* address);
 
 // All `width` bytes of the field, whatever they hold.
 std::string_view BytesOf(const ServerSettings& record, const RecordField& field);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/RecordFields.h"
+#include "protocol/RecordFields.h"
 
 DiskShown ShowDiskService(const ServerSettings& record, const SettingsProfile* profile)
 {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "protocol/RecordFields.h"
 #include "settings/OperationFields.h"
-#include "settings/RecordFields.h"
 
 const BoxInput* FindBox(const BoxInputs& boxes, std::string_view field)
 {
