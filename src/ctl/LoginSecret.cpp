@@ -29,7 +29,8 @@ std::optional<std::string> ReadPassword(const CtlOptions& options, std::string& 
 {
     if (!options.passwordFile.empty()) {
         // The same reader as the profiles': bounded, and its errors name the file only.
-        const std::optional<std::string> text = ReadProfileFile(options.passwordFile, error);
+        const std::optional<std::string> text =
+            ReadProfileFile(options.passwordFile, error, "a password file");
         if (!text)
             return std::nullopt;
         return FirstLine(*text);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,19 @@
 #include <unistd.h>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The child's arguments: kx20ctl and `args`, ended by a null pointer.
+std::vector<char*> Argv(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(KX20CTL_BIN));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
 
 std::string Slurp(const std::string& path)
 {
@@ -26,7 +40,10 @@ std::string Slurp(const std::string& path)
 CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env, int timeoutMs)
 {
-    char dir[] = "/tmp/kx20ctl-run.XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kx20ctl-run.XXXXXX";
+    char* dir = pattern.data();
     CtlRun run;
     if (mkdtemp(dir) == nullptr)
         return run;
@@ -44,12 +61,7 @@ CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
         dup2(err, 2);
         for (const std::string& e : env)
             putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(KX20CTL_BIN));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(KX20CTL_BIN, argv.data());
+        execv(KX20CTL_BIN, Argv(args).data());
         _exit(127);
     }
     if (pid > 0) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kx20ctl against the real emulator in the test's private network namespace: each command
-// with its exit status, the record a setup sends, --dry-run, and --each-new over three new
-// appliances of which one fails.
+// with its exit status, the record a setup sends, --dry-run, --each-new over three new
+// appliances of which one fails, and hostile files.
 #include <QString>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +12,7 @@
 
 #include "ctl/CtlProcess.h"
 #include "protocol/ServerSettings.h"
+#include "settings/HostileProfiles.h"
 #include "settings/RecordChecks.h"
 #include "support/EmulatorProcess.h"
 #include "support/NetNamespace.h"
@@ -370,6 +371,57 @@ TEST_F(CtlCommands, EachNewSetsUpEveryNewApplianceAndOneFailureStopsNoOther)
     const CtlRun list = Run({"list"});
     for (const char* name : {"kx-1", "kx-3", "fileserver"})
         EXPECT_NE(list.out.find(name), std::string::npos) << list.out;
+}
+
+TEST_F(CtlCommands, TheWarningAboutAnOpenProfileDecidesOnItsFields)
+{
+    ASSERT_TRUE(Start({Configured(7, 3, "fileserver")}));
+    struct Case {
+        json fields;
+        mode_t mode;
+        bool warned;
+    } cases[] = {
+        {{{"ispPassword", "secret99"}}, 0644, true},
+        {{{"ispPassword", "secret99"}}, 0600, false},
+        // An empty password is none; a value that reads like a key is no key.
+        {{{"ispPassword", ""}}, 0644, false},
+        {{{"ispUser", "adminPassword"}, {"description", "\"ispPassword\""}}, 0644, false},
+    };
+    for (const Case& c : cases) {
+        Write("open.json", json{{"version", 1}, {"mode", "setup"}, {"fields", c.fields}}.dump(),
+              c.mode);
+        const CtlRun run = Run({"setup", "7", "--user", "admin", "--password-file", In("pw"),
+                                "--settings", In("open.json"), "--dry-run"});
+        EXPECT_EQ(run.status, 0) << c.fields.dump() << run.err;
+        EXPECT_EQ(run.err.find("holds passwords and can be read by others") != std::string::npos,
+                  c.warned)
+            << c.fields.dump() << " " << c.mode << "\n"
+            << run.err;
+    }
+}
+
+TEST(CtlFiles, AHostileProfileOrPasswordFileIsRefusedQuotingNothingOfIt)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("kx20ctl-hostile-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const hostile::File& file : hostile::Files()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = hostile::Make(dir.string(), file);
+        // A FIFO opened blocking would hold kx20ctl until the limit.
+        const CtlRun run = RunCtl({"setup", "new", "--settings", path}, {}, {}, 10000);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "kx20ctl: " + path + file.profile + "\n");
+        EXPECT_EQ(run.err.find("Secret"), std::string::npos);
+        if (file.password == nullptr)
+            continue;
+        const CtlRun login =
+            RunCtl({"show", "new", "--user", "admin", "--password-file", path}, {}, {}, 10000);
+        EXPECT_EQ(login.status, 2);
+        EXPECT_EQ(login.err, "kx20ctl: " + path + file.password + "\n");
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace
