@@ -52,6 +52,20 @@ const char* TypeName(mode_t mode)
     return "of another kind";
 }
 
+// Syncs the folder that holds `path`, so that a rename into it is on the disk. A file system
+// that cannot sync a folder (EINVAL) keeps its names by other means.
+bool SyncFolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return false;
+    return ::fsync(fd.Get()) == 0 || errno == EINVAL;
+}
+
 bool WriteAll(int fd, std::string_view text)
 {
     while (!text.empty()) {
@@ -132,6 +146,10 @@ bool WriteProfileFile(const std::string& path, std::string_view text, bool secre
         const int cause = errno;
         ::unlink(temporary.c_str());
         error = Cause("cannot write", path, cause);
+        return false;
+    }
+    if (!SyncFolderOf(path)) {
+        error = Cause("cannot sync the folder of", path, errno);
         return false;
     }
     return true;

@@ -19,9 +19,11 @@ inline constexpr std::size_t kMaxProfileBytes = 1 << 20;
 std::optional<std::string> ReadProfileFile(const std::string& path, std::string& error,
                                            const char* kind = "a settings profile");
 
-// Writes `text` to `path` whole or not at all: into a new file beside it, then renamed over
-// it. With `secret` the file gets mode 0600, also when it replaces a file others could read;
-// otherwise the mode of any new file (0666 less the umask). False, with `error` naming the file
-// and the cause, when it cannot be written; an existing file is then left as it was.
+// Writes `text` to `path` whole or not at all: into a new file beside it, synced, renamed over
+// it, and the folder synced so that the new name outlasts a power cut. With `secret` the file
+// gets mode 0600, also when it replaces a file others could read; otherwise the mode of any
+// new file (0666 less the umask). False, with `error` naming the file and the cause, when it
+// cannot be written; an existing file is then left as it was, unless only the folder's sync
+// failed after the rename.
 bool WriteProfileFile(const std::string& path, std::string_view text, bool secret,
                       std::string& error);
