@@ -4,7 +4,9 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
+#include "ctl/HiddenInput.h"
 #include "protocol/ServerSettings.h"
 #include "settings/FieldInput.h"
 #include "settings/ProfileFile.h"
@@ -36,7 +38,9 @@ std::optional<std::string> ReadPassword(const CtlOptions& options, std::string& 
         return FirstLine(*text);
     }
     if (options.passwordStdin) {
-        std::optional<std::string> line = ReadStandardInput();
+        // Typed on a terminal: asked for, and not shown. From a pipe: its first line.
+        std::optional<std::string> line =
+            isatty(STDIN_FILENO) ? ReadHiddenLine("Password: ") : ReadStandardInput();
         if (!line)
             error = "cannot read the password from standard input";
         return line;

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kx20ctl against the real emulator in the test's private network namespace: each command
 // with its exit status, the record a setup sends, --dry-run, --each-new over three new
-// appliances of which one fails, hostile files and appliance texts.
+// appliances of which one fails, hostile files and appliance texts, and the password prompt.
 #include <QString>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ctl/CtlProcess.h"
@@ -471,6 +473,45 @@ TEST_F(CtlCommands, TheWarningAboutAnOpenProfileDecidesOnItsFields)
                   c.warned)
             << c.fields.dump() << " " << c.mode << "\n"
             << run.err;
+    }
+}
+
+TEST_F(CtlCommands, APasswordTypedOnATerminalIsAskedForAndNotShown)
+{
+    ASSERT_TRUE(Start({Configured(7, 3, "fileserver")}));
+    const std::vector<std::string> args = {"--broadcast", "127.255.255.255", "show", "7", "--user",
+                                           "admin",       "--password-stdin"};
+    // From a pipe or a file: its first line, without a prompt.
+    const CtlRun piped =
+        Run({"show", "7", "--user", "admin", "--password-stdin"}, std::string(kPassword) + "\n");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("Password"), std::string::npos) << piped.err;
+
+    {
+        CtlOnTerminal terminal;
+        ASSERT_TRUE(terminal.Start(args, kEnv));
+        ASSERT_TRUE(terminal.WaitFor("Password: ")) << terminal.Shown();
+        ASSERT_TRUE(terminal.WaitForEcho(false)) << terminal.Shown();
+        terminal.Type(std::string(kPassword) + "\n");
+        const int status = terminal.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << terminal.Shown();
+        EXPECT_NE(terminal.Shown().find("office.lan"), std::string::npos) << terminal.Shown();
+        EXPECT_EQ(terminal.Shown().find(kPassword), std::string::npos) << terminal.Shown();
+        EXPECT_TRUE(terminal.EchoOn());
+    }
+    // Ended at the prompt by ^C or a signal: the echo is back, and the signal ended it.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        CtlOnTerminal terminal;
+        ASSERT_TRUE(terminal.Start(args, kEnv));
+        ASSERT_TRUE(terminal.WaitForEcho(false)) << terminal.Shown();
+        if (signal == SIGINT)
+            terminal.Type("\x03");
+        else
+            terminal.Signal(signal);
+        const int status = terminal.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(terminal.EchoOn());
     }
 }
 
