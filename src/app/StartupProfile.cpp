@@ -20,7 +20,7 @@ bool LoadStartupProfile(const QString& path, bool serviceMode, QString& error)
     }
     ParsedProfile parsed = ParseProfile(*text, CodePageForVariant(Services::Strings().Variant()));
     if (!parsed.profile) {
-        error = QStringLiteral("%1: %2").arg(path, parsed.problem.Text());
+        error = parsed.problem.TextIn(path);
         return false;
     }
     const bool serviceProfile = parsed.profile->mode == ProfileMode::Service;

@@ -7,6 +7,7 @@
 
 #include "ctl/CtlNetwork.h"
 #include "ctl/RecordText.h"
+#include "ctl/TerminalText.h"
 #include "protocol/NetInterfaces.h"
 #include "protocol/PackageLookup.h"
 
@@ -41,7 +42,7 @@ std::string DescribeAppliance(const FoundAppliance& appliance, const CtlNetwork&
     if (const std::string name = network.InterfaceOf(appliance); !name.empty())
         where += " on " + name;
     const std::string who = appliance.newServer ? "a new appliance" : ToUtf8(appliance.hostName);
-    return who + " (id " + std::to_string(appliance.serverId) + ", " + where + ")";
+    return TerminalText(who + " (id " + std::to_string(appliance.serverId) + ", " + where + ")");
 }
 
 std::variant<std::size_t, CtlFailure> ChooseAppliance(const std::vector<FoundAppliance>& found,

@@ -19,5 +19,6 @@ std::variant<std::size_t, CtlFailure> ChooseAppliance(const std::vector<FoundApp
                                                       const std::string& words,
                                                       const CtlNetwork& network);
 
-// "nas (id 7, 192.168.1.2 on eth0)", "a new appliance (id 3, ...)"; names in UTF-8.
+// "nas (id 7, 192.168.1.2 on eth0)", "a new appliance (id 3, ...)"; names in UTF-8, their
+// control characters escaped for the terminal.
 std::string DescribeAppliance(const FoundAppliance& appliance, const CtlNetwork& network);

@@ -15,6 +15,7 @@
 #include "ctl/Progress.h"
 #include "ctl/RecordText.h"
 #include "ctl/Session.h"
+#include "ctl/TerminalText.h"
 #include "protocol/PackageSender.h"
 #include "settings/DestructiveWork.h"
 #include "settings/OperationFields.h"
@@ -51,7 +52,8 @@ std::optional<CtlFailure> Confirm(const CtlOptions& options, const ServerSetting
     const std::optional<QString> question = DestructiveQuestion(record, CtlCodePage());
     if (!question || options.yes)
         return std::nullopt;
-    const std::string text = question->toStdString();
+    // The question names texts of the record, which may come from the appliance.
+    const std::string text = TerminalLines(question->toStdString());
     if (options.passwordStdin || !isatty(STDIN_FILENO))
         return CtlFailure{kExitUsage, text + "\nNothing was sent: add --yes to start it."};
     std::fprintf(stderr, "%s\nStart it? [y/N] ", text.c_str());
@@ -157,7 +159,7 @@ int RunSetup(const CtlOptions& options, Progress& progress)
     const RecordToSend toSend =
         SetupRecord(session.record, *profile, session.appliance.newServer, CtlCodePage());
     if (toSend.problem)
-        return Report({kExitUsage, toSend.problem->Text().toStdString()});
+        return Report({kExitUsage, TerminalText(toSend.problem->Text().toStdString())});
     job.appliance = session.appliance;
     job.via = network.ViaFor(session.appliance);
     job.record = toSend.record;
@@ -185,7 +187,7 @@ int RunService(const CtlOptions& options, Progress& progress)
     if (const RecordToSend early =
             ServiceRecord(ServerSettings{}, *profile, operation, job.package.path, CtlCodePage());
         early.problem)
-        return Report({kExitUsage, early.problem->Text().toStdString()});
+        return Report({kExitUsage, TerminalText(early.problem->Text().toStdString())});
     if (SendsPackage(operation)) {
         if (const auto failure = CheckPackageFile(job.package.path))
             return Report(*failure);
@@ -198,7 +200,7 @@ int RunService(const CtlOptions& options, Progress& progress)
     const RecordToSend toSend =
         ServiceRecord(session.record, *profile, operation, job.package.path, CtlCodePage());
     if (toSend.problem)
-        return Report({kExitUsage, toSend.problem->Text().toStdString()});
+        return Report({kExitUsage, TerminalText(toSend.problem->Text().toStdString())});
     if (!options.dryRun) {
         if (const auto failure = Confirm(options, toSend.record))
             return Report(*failure);

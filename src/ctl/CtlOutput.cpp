@@ -6,18 +6,11 @@
 
 #include "ctl/CtlNetwork.h"
 #include "ctl/RecordText.h"
+#include "ctl/TerminalText.h"
 #include "protocol/NetInterfaces.h"
 #include "protocol/RecordFields.h"
 
 namespace {
-
-// Characters of UTF-8 text: bytes that do not continue a character.
-std::size_t Width(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 
 std::string OrDash(const std::string& text)
 {
@@ -34,27 +27,32 @@ bool Shown(const RecordField& field)
 std::string TableText(const std::vector<std::string>& header,
                       const std::vector<std::vector<std::string>>& rows)
 {
+    // Each cell as the terminal shows it, measured as shown: one line a row, whatever a
+    // cell holds.
+    std::vector<std::vector<std::string>> shown;
+    shown.reserve(rows.size() + 1);
+    const auto add = [&shown](const std::vector<std::string>& row) {
+        std::vector<std::string>& cells = shown.emplace_back();
+        for (const std::string& cell : row)
+            cells.push_back(TerminalText(cell));
+    };
+    add(header);
+    for (const auto& row : rows)
+        add(row);
     std::vector<std::size_t> widths(header.size(), 0);
-    const auto measure = [&widths](const std::vector<std::string>& row) {
+    for (const auto& row : shown) {
         for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], Width(row[c]));
-    };
-    measure(header);
-    for (const auto& row : rows)
-        measure(row);
+            widths[c] = std::max(widths[c], TerminalWidth(row[c]));
+    }
     std::string text;
-    const auto line = [&](const std::vector<std::string>& row) {
-        std::string out;
+    for (const auto& row : shown) {
         for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-            out += row[c];
-            if (c + 1 < row.size())
-                out += std::string(widths[c] - Width(row[c]) + 2, ' ');
+            text += row[c];
+            if (c + 1 < row.size() && c + 1 < widths.size())
+                text += std::string(widths[c] - TerminalWidth(row[c]) + 2, ' ');
         }
-        text += out + "\n";
-    };
-    line(header);
-    for (const auto& row : rows)
-        line(row);
+        text += "\n";
+    }
     return text;
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ctl/CtlProfile.h"
 
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -18,13 +21,23 @@ const char* ModeWord(ProfileMode mode)
     return mode == ProfileMode::Service ? "service" : "setup";
 }
 
-// The JSON value of "--set FIELD=VALUE" for the field's kind; a field that is no record
-// field stays a text, for the profile's own message about it.
+// The JSON value of "--set FIELD=VALUE" for the field's kind.
 std::optional<json> SetValue(const std::string& field, const std::string& value, std::string& error)
 {
     const RecordField* known = FindRecordField(field);
-    if (known == nullptr || known->type == FieldType::Text)
+    if (known == nullptr) {
+        error = "--set " + field + ": " + UnknownFieldText(field).toStdString();
+        return std::nullopt;
+    }
+    if (known->type == FieldType::Text) {
+        // JSON holds Unicode text only; bytes of another encoding are no text of any field.
+        if (QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())).toUtf8() !=
+            QByteArray::fromStdString(value)) {
+            error = "--set " + field + ": not UTF-8 text";
+            return std::nullopt;
+        }
         return json(value);
+    }
     if (known->type == FieldType::Flag) {
         if (value == "true" || value == "on" || value == "yes" || value == "1")
             return json(true);
@@ -63,10 +76,21 @@ bool CtlProfileSource::Load(const CtlOptions& options, std::string& error)
     m_text = ReadProfileFile(options.settingsFile, error);
     if (!m_text)
         return false;
+    // The file's own problems in the file's words, before anything is added to it.
+    ParsedProfile own = ParseProfile(*m_text, CtlCodePage());
+    if (!own.profile) {
+        error = own.problem.TextIn(QString::fromStdString(options.settingsFile)).toStdString();
+        return false;
+    }
+    m_own = std::move(*own.profile);
+    // Decided on the fields read, whatever way the file spells them.
+    const bool holdsPassword =
+        std::any_of(m_own.values.begin(), m_own.values.end(), [](const ProfileValue& value) {
+            return value.field->secret && !value.bytes.empty();
+        });
     struct stat st {};
-    m_bExposed = stat(options.settingsFile.c_str(), &st) == 0 && (st.st_mode & 077) != 0 &&
-                 (m_text->find("\"adminPassword\"") != std::string::npos ||
-                  m_text->find("\"ispPassword\"") != std::string::npos);
+    m_bExposed =
+        holdsPassword && stat(options.settingsFile.c_str(), &st) == 0 && (st.st_mode & 077) != 0;
     return true;
 }
 
@@ -74,24 +98,31 @@ std::optional<SettingsProfile> CtlProfileSource::Profile(ProfileMode mode, int o
                                                          std::optional<int> number,
                                                          std::string& error) const
 {
+    try {
+        return Merged(mode, operation, number, error);
+    } catch (const json::exception&) {
+        // The library's own text may quote the file: never shown.
+        error = m_options->settingsFile + ": not a settings profile (JSON)";
+        return std::nullopt;
+    }
+}
+
+std::optional<SettingsProfile> CtlProfileSource::Merged(ProfileMode mode, int operation,
+                                                        std::optional<int> number,
+                                                        std::string& error) const
+{
     const std::string& file = m_options->settingsFile;
     json doc = {{"version", kProfileVersion}, {"mode", ModeWord(mode)}, {"fields", json::object()}};
     if (m_text) {
-        // The file's own problems in the file's words, before anything is added to it.
-        ParsedProfile own = ParseProfile(*m_text, CtlCodePage());
-        if (!own.profile) {
-            error = file + ": " + own.problem.Text().toStdString();
-            return std::nullopt;
-        }
-        if (own.profile->mode != mode) {
+        if (m_own.mode != mode) {
             error = file + (mode == ProfileMode::Setup
                                 ? " holds the settings of a service operation: use \"kx20ctl "
                                   "service\""
                                 : " holds setup settings: use \"kx20ctl setup\"");
             return std::nullopt;
         }
-        if (mode == ProfileMode::Service && own.profile->operation != operation) {
-            error = file + " holds the settings of the " + OperationName(own.profile->operation) +
+        if (mode == ProfileMode::Service && m_own.operation != operation) {
+            error = file + " holds the settings of the " + OperationName(m_own.operation) +
                     " operation, not of " + OperationName(operation);
             return std::nullopt;
         }

@@ -12,7 +12,8 @@
 
 class CtlProfileSource {
 public:
-    // Reads --settings (once). False, with `error`, when the file cannot be read.
+    // Reads and checks --settings (once). False, with `error`, when the file cannot be read or
+    // is no profile the pages would take.
     bool Load(const CtlOptions& options, std::string& error);
 
     // The profile for `mode` (service: of `operation`). `number`: the value of {n} in --set
@@ -25,8 +26,12 @@ public:
     bool SecretsExposed() const { return m_bExposed; }
 
 private:
+    std::optional<SettingsProfile> Merged(ProfileMode mode, int operation,
+                                          std::optional<int> number, std::string& error) const;
+
     const CtlOptions* m_options = nullptr;
     std::optional<std::string> m_text; // the file's text
+    SettingsProfile m_own;             // the file's profile, read alone
     bool m_bExposed = false;
 };
 

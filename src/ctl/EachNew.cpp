@@ -15,6 +15,7 @@
 #include "ctl/Progress.h"
 #include "ctl/RecordText.h"
 #include "ctl/Session.h"
+#include "ctl/TerminalText.h"
 #include "protocol/NetInterfaces.h"
 
 namespace {
@@ -58,7 +59,7 @@ void SetUp(const CtlOptions& options, const CtlProfileSource& source, const Pack
     }
     const RecordToSend toSend = SetupRecord(login, *profile, true, CtlCodePage());
     if (toSend.problem)
-        return fail({kExitUsage, toSend.problem->Text().toStdString()});
+        return fail({kExitUsage, TerminalText(toSend.problem->Text().toStdString())});
     row.newName = ToUtf8(FieldText(toSend.record.hostName));
     row.changes = RecordChanges(login, toSend.record, CtlCodePage());
     if (options.dryRun) {
@@ -101,7 +102,7 @@ void FindAgain(CtlNetwork& network, std::vector<Row>& rows)
     for (Row& row : rows) {
         if (row.sent && row.status == kExitSuccess && !row.foundAgain) {
             row.status = kExitNoAnswer;
-            row.message = "set up, but not found again as " + row.newName;
+            row.message = "set up, but not found again as " + TerminalText(row.newName);
             Report({row.status, DescribeAppliance(row.appliance, network) + ": " + row.message});
         }
     }
@@ -125,7 +126,7 @@ std::string Summary(const std::vector<Row>& rows, bool dryRun)
     if (dryRun) {
         for (const Row& r : rows) {
             if (r.status == kExitSuccess)
-                text += "\n" + std::to_string(r.number) + ": " + r.newName + "\n" +
+                text += "\n" + std::to_string(r.number) + ": " + TerminalText(r.newName) + "\n" +
                         ChangesText(r.changes);
         }
     }

@@ -4,7 +4,9 @@
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
+#include "ctl/HiddenInput.h"
 #include "protocol/ServerSettings.h"
 #include "settings/FieldInput.h"
 #include "settings/ProfileFile.h"
@@ -29,13 +31,16 @@ std::optional<std::string> ReadPassword(const CtlOptions& options, std::string& 
 {
     if (!options.passwordFile.empty()) {
         // The same reader as the profiles': bounded, and its errors name the file only.
-        const std::optional<std::string> text = ReadProfileFile(options.passwordFile, error);
+        const std::optional<std::string> text =
+            ReadProfileFile(options.passwordFile, error, "a password file");
         if (!text)
             return std::nullopt;
         return FirstLine(*text);
     }
     if (options.passwordStdin) {
-        std::optional<std::string> line = ReadStandardInput();
+        // Typed on a terminal: asked for, and not shown. From a pipe: its first line.
+        std::optional<std::string> line =
+            isatty(STDIN_FILENO) ? ReadHiddenLine("Password: ") : ReadStandardInput();
         if (!line)
             error = "cannot read the password from standard input";
         return line;

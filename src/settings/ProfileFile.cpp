@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxProfileBytes = 1 << 20;
-
 std::string Cause(const std::string& what, const std::string& path, int error)
 {
     return what + " " + path + ": " + std::strerror(error);
@@ -41,6 +39,33 @@ private:
     int m_fd;
 };
 
+const char* TypeName(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "of another kind";
+}
+
+// Syncs the folder that holds `path`, so that a rename into it is on the disk. A file system
+// that cannot sync a folder (EINVAL) keeps its names by other means.
+bool SyncFolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        return false;
+    return ::fsync(fd.Get()) == 0 || errno == EINVAL;
+}
+
 bool WriteAll(int fd, std::string_view text)
 {
     while (!text.empty()) {
@@ -56,11 +81,24 @@ bool WriteAll(int fd, std::string_view text)
 
 } // namespace
 
-std::optional<std::string> ReadProfileFile(const std::string& path, std::string& error)
+std::optional<std::string> ReadProfileFile(const std::string& path, std::string& error,
+                                           const char* kind)
 {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that opening a pipe without a writer returns at once; the type is
+    // tested before anything is read.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) {
         error = Cause("cannot read", path, errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        error = Cause("cannot read", path, errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file (" + TypeName(st.st_mode) + "): " + kind +
+                " is read from a regular file only";
         return std::nullopt;
     }
     std::string text;
@@ -77,7 +115,7 @@ std::optional<std::string> ReadProfileFile(const std::string& path, std::string&
             return text;
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > kMaxProfileBytes) {
-            error = path + " is larger than a settings profile can be (1 MiB)";
+            error = path + " is larger than " + kind + " can be (1 MiB)";
             return std::nullopt;
         }
     }
@@ -108,6 +146,10 @@ bool WriteProfileFile(const std::string& path, std::string_view text, bool secre
         const int cause = errno;
         ::unlink(temporary.c_str());
         error = Cause("cannot write", path, cause);
+        return false;
+    }
+    if (!SyncFolderOf(path)) {
+        error = Cause("cannot sync the folder of", path, errno);
         return false;
     }
     return true;

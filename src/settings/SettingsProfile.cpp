@@ -8,6 +8,7 @@
 #include "settings/FieldInput.h"
 #include "settings/OperationFields.h"
 #include "settings/ProfileChecks.h"
+#include "settings/ProfileSyntax.h"
 
 namespace {
 
@@ -18,9 +19,23 @@ const char* ModeName(ProfileMode mode)
     return mode == ProfileMode::Service ? "service" : "setup";
 }
 
-ProfileProblem Problem(std::string field, const QString& message)
+ProfileProblem Problem(std::string field, const QString& message, TextPosition at = {})
 {
-    return {std::move(field), message};
+    return {std::move(field), message, at.line, at.column};
+}
+
+// A JSON number as a whole number of 64 bits, when it is one.
+std::optional<std::int64_t> WholeNumber(const json& value)
+{
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(INT64_MAX))
+            return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    return std::nullopt;
 }
 
 // What the profile's mode and operation call themselves in a message.
@@ -33,38 +48,30 @@ QString Owner(const SettingsProfile& profile)
         .arg(profile.operation);
 }
 
-// "Did you mean" for a field name given in the wrong letter case.
-QString UnknownField(const std::string& name)
-{
-    QString text = QStringLiteral("no such field in the settings record");
-    for (const RecordField& field : RecordFields()) {
-        if (QString::fromStdString(name).compare(QLatin1String(field.name), Qt::CaseInsensitive) ==
-            0)
-            return text + QStringLiteral(" (did you mean %1?)").arg(QLatin1String(field.name));
-    }
-    return text;
-}
-
-std::optional<ProfileProblem> ReadOperation(const json& fields, SettingsProfile& profile)
+std::optional<ProfileProblem> ReadOperation(const json& fields, const ProfileDocument& doc,
+                                            SettingsProfile& profile)
 {
     const auto it = fields.find("operation");
+    const TextPosition at = doc.FieldKey("operation");
     if (profile.mode == ProfileMode::Setup) {
         if (it != fields.end())
-            return Problem("operation", QStringLiteral("not a setting of setup mode, which "
-                                                       "always sends the setup operation"));
+            return Problem("operation",
+                           QStringLiteral("not a setting of setup mode, which always sends the "
+                                          "setup operation"),
+                           at);
         return std::nullopt;
     }
     const QString expected = QStringLiteral(
         "expected 1 (disk mirror and partitions), 2 (backup), 3 (restore), 4 (firmware update) "
         "or 5 (flash-card reset)");
     if (it == fields.end())
-        return Problem("operation", QStringLiteral("missing: a service profile names its "
-                                                   "operation, ") +
-                                        expected);
-    if (!it->is_number_integer() || it->get<std::int64_t>() < kOpDiskService ||
-        it->get<std::int64_t>() > kOpFlashReset)
-        return Problem("operation", expected);
-    profile.operation = static_cast<std::int32_t>(it->get<std::int64_t>());
+        return Problem(
+            "operation",
+            QStringLiteral("missing: a service profile names its operation, ") + expected, at);
+    const std::optional<std::int64_t> operation = WholeNumber(*it);
+    if (!operation || *operation < kOpDiskService || *operation > kOpFlashReset)
+        return Problem("operation", expected, at);
+    profile.operation = static_cast<std::int32_t>(*operation);
     return std::nullopt;
 }
 
@@ -79,12 +86,17 @@ std::optional<ProfileProblem> ReadValue(const RecordField& field, const FieldUse
             return Problem(field.name, QStringLiteral("expected true or false"));
         out.flag = value.get<bool>();
         return std::nullopt;
-    case FieldType::Number:
-        if (!value.is_number_integer() || value.get<std::int64_t>() < INT32_MIN ||
-            value.get<std::int64_t>() > INT32_MAX)
+    case FieldType::Number: {
+        if (!value.is_number_integer())
             return Problem(field.name, QStringLiteral("expected a whole number"));
-        out.number = static_cast<std::int32_t>(value.get<std::int64_t>());
+        const std::optional<std::int64_t> number = WholeNumber(value);
+        if (!number || *number < INT32_MIN || *number > INT32_MAX)
+            return Problem(field.name, QStringLiteral("expected a whole number from %1 to %2")
+                                           .arg(INT32_MIN)
+                                           .arg(INT32_MAX));
+        out.number = static_cast<std::int32_t>(*number);
         return std::nullopt;
+    }
     case FieldType::Text:
         break;
     }
@@ -120,36 +132,54 @@ QString ProfileProblem::Text() const
     return field.empty() ? text : QString::fromStdString(field) + QStringLiteral(": ") + text;
 }
 
-ParsedProfile ParseProfile(std::string_view text, const char* codePage)
+QString ProfileProblem::TextIn(const QString& file) const
+{
+    if (line <= 0)
+        return file + QStringLiteral(": ") + Text();
+    return QStringLiteral("%1, line %2, column %3: %4").arg(file).arg(line).arg(column).arg(Text());
+}
+
+QString UnknownFieldText(std::string_view name)
+{
+    QString text = QStringLiteral("no such field in the settings record");
+    const QString given = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (const RecordField& field : RecordFields()) {
+        if (given.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0)
+            return text + QStringLiteral(" (did you mean %1?)").arg(QLatin1String(field.name));
+    }
+    return text;
+}
+
+namespace {
+
+// The profile of a document that passed the syntax checks.
+ParsedProfile ReadDocument(const ProfileDocument& read, const char* codePage)
 {
     ParsedProfile out;
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        QString what = QString::fromUtf8(e.what());
-        what.remove(QRegularExpression(QStringLiteral("^\\[[^]]*\\] ")));
-        out.problem = Problem({}, QStringLiteral("not a settings profile (JSON): ") + what);
-        return out;
-    }
+    const json& doc = read.json;
     if (!doc.is_object()) {
-        out.problem = Problem({}, QStringLiteral("not a settings profile: expected an object "
-                                                 "with version, mode and fields"));
+        out.problem = Problem({},
+                              QStringLiteral("not a settings profile: expected an object with "
+                                             "version, mode and fields"),
+                              read.start);
         return out;
     }
     for (const auto& [key, value] : doc.items()) {
         if (key != "version" && key != "mode" && key != "fields") {
-            out.problem = Problem(key, QStringLiteral("not a key of a settings profile (version, "
-                                                      "mode, fields)"));
+            out.problem = Problem({},
+                                  QStringLiteral("not a key of a settings profile (version, "
+                                                 "mode, fields)"),
+                                  read.Key(key));
             return out;
         }
     }
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() ||
-        version->get<std::int64_t>() != kProfileVersion) {
-        out.problem = Problem("version", QStringLiteral("expected %1: this program reads "
-                                                        "settings profiles of version %1")
-                                             .arg(kProfileVersion));
+    if (version == doc.end() || WholeNumber(*version) != kProfileVersion) {
+        out.problem = Problem("version",
+                              QStringLiteral("expected %1: this program reads settings profiles "
+                                             "of version %1")
+                                  .arg(kProfileVersion),
+                              read.Key("version"));
         return out;
     }
     SettingsProfile profile;
@@ -159,15 +189,17 @@ ParsedProfile ParseProfile(std::string_view text, const char* codePage)
     } else if (mode != doc.end() && *mode == "service") {
         profile.mode = ProfileMode::Service;
     } else {
-        out.problem = Problem("mode", QStringLiteral("expected \"setup\" or \"service\""));
+        out.problem =
+            Problem("mode", QStringLiteral("expected \"setup\" or \"service\""), read.Key("mode"));
         return out;
     }
     const auto fields = doc.find("fields");
     if (fields == doc.end() || !fields->is_object()) {
-        out.problem = Problem("fields", QStringLiteral("expected an object of record fields"));
+        out.problem = Problem("fields", QStringLiteral("expected an object of record fields"),
+                              read.Key("fields"));
         return out;
     }
-    if (auto problem = ReadOperation(*fields, profile)) {
+    if (auto problem = ReadOperation(*fields, read, profile)) {
         out.problem = *problem;
         return out;
     }
@@ -176,11 +208,12 @@ ParsedProfile ParseProfile(std::string_view text, const char* codePage)
             continue;
         const RecordField* field = FindRecordField(name);
         if (field == nullptr) {
-            out.problem = Problem(name, UnknownField(name));
+            out.problem = Problem({}, UnknownFieldText(name), read.FieldKey(name));
             return out;
         }
         if (FindFieldUse(profile.operation, name) == nullptr) {
-            out.problem = Problem(name, QStringLiteral("not a setting of %1").arg(Owner(profile)));
+            out.problem = Problem(name, QStringLiteral("not a setting of %1").arg(Owner(profile)),
+                                  read.FieldKey(name));
             return out;
         }
     }
@@ -189,18 +222,44 @@ ParsedProfile ParseProfile(std::string_view text, const char* codePage)
         const auto value = fields->find(use.field);
         if (value == fields->end())
             continue;
-        ProfileValue read;
-        if (auto problem = ReadValue(*FindRecordField(use.field), use, *value, codePage, read)) {
+        ProfileValue field;
+        if (auto problem = ReadValue(*FindRecordField(use.field), use, *value, codePage, field)) {
             out.problem = *problem;
             return out;
         }
-        profile.values.push_back(std::move(read));
+        profile.values.push_back(std::move(field));
     }
     if (auto problem = CheckProfileValues(profile)) {
         out.problem = *problem;
         return out;
     }
     out.profile = std::move(profile);
+    return out;
+}
+
+} // namespace
+
+ParsedProfile ParseProfile(std::string_view text, const char* codePage)
+{
+    ParsedProfile out;
+    const std::optional<ProfileDocument> read = ReadProfileDocument(text, out.problem);
+    if (!read)
+        return out;
+    try {
+        out = ReadDocument(*read, codePage);
+    } catch (const json::exception&) {
+        // The reading above tests each value's type first; the library's own text, which
+        // quotes the file, is never shown.
+        out = {};
+        out.problem = Problem({}, QStringLiteral("not a settings profile"), read->start);
+    }
+    // A problem found in the values is shown at its field's key (the first of several).
+    if (!out.profile && out.problem.line == 0) {
+        const std::string first = out.problem.field.substr(0, out.problem.field.find(','));
+        const TextPosition at = first.empty() ? read->start : read->FieldKey(first);
+        out.problem.line = at.line;
+        out.problem.column = at.column;
+    }
     return out;
 }
 

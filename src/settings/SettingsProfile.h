@@ -42,14 +42,20 @@ struct SettingsProfile {
     const ProfileValue* Find(std::string_view field) const;
 };
 
-// Why a profile was refused: the field (or key) concerned and the message, in the words the
-// pages use where a page would refuse the value.
+// Why a profile was refused: the field concerned and the message, in the words the pages use
+// where a page would refuse the value, and where in the file. A key that is no name of this
+// program is not named: it is the file's content, and a mistyped file may hold a password
+// there.
 struct ProfileProblem {
-    std::string field; // empty when the file as a whole is wrong
+    std::string field; // empty when the file as a whole is wrong, or the key is unknown
     QString message;
+    int line = 0; // from 1; 0 when not known (a text not read from a file)
+    int column = 0;
 
     // "field: message", without the message's trailing line break and blanks.
     QString Text() const;
+    // "FILE, line L, column C: field: message" (without line and column when not known).
+    QString TextIn(const QString& file) const;
 };
 
 struct ParsedProfile {
@@ -57,12 +63,17 @@ struct ParsedProfile {
     ProfileProblem problem; // when there is no profile
 };
 
-// Reads a profile, converting its texts to `codePage`. Refused: text that is not JSON, an
-// unknown key or field, a field the mode or operation does not use, a value of the wrong type,
-// and a value the pages would refuse (too long, not in the code page, an address the address
-// rule refuses, an empty required text, a short administrator password, a language the
-// language page does not list, partition ratios that do not add up).
+// Reads a profile, converting its texts to `codePage`. Refused: text that is not JSON or not
+// as a profile is written (see ProfileSyntax.h), an unknown key or field, a field the mode or
+// operation does not use, a value of the wrong type, and a value the pages would refuse (too long,
+// not in the code page, an address the address rule refuses, an empty required text, a short
+// administrator password, a language the language page does not list, partition ratios that do not
+// add up).
 ParsedProfile ParseProfile(std::string_view json, const char* codePage);
+
+// The message about a field name that is no field of the record, with the field it may have
+// meant when only the letter case differs.
+QString UnknownFieldText(std::string_view name);
 
 // The profile of a record about to be sent in `mode`: every field the pages of its operation
 // write, the passwords only when `withSecrets` (an empty administrator password never: it

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // --settings FILE: read with the other options, its file name never taken for the mode word,
-// and a profile that cannot be used ends the start with a message naming the file and field.
+// and a profile that cannot be used, or a file that is no profile, ends the start with a
+// message naming the file, the place and the field.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "app/CAllControlsSheet.h"
 #include "app/CommandLine.h"
+#include "settings/HostileProfiles.h"
 
 namespace {
 
@@ -48,6 +50,29 @@ TEST(SettingsOption, TheFileIsReadAndItsNameIsNoModeWord)
     EXPECT_TRUE(UsageText().contains(QStringLiteral("--settings FILE")));
 }
 
+struct WizardEnd {
+    int status = -1;
+    std::string err;
+};
+
+// The wizard started with `args`, to its end before any window (at most 20 s).
+WizardEnd RunWizard(const QStringList& args, const QString& runtimeDir)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KX20_SETUP_BIN), args);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardError().toStdString()};
+}
+
 TEST(SettingsOption, AProfileThatCannotBeUsedEndsTheStartWithItsMessage)
 {
     QTemporaryDir dir;
@@ -61,7 +86,7 @@ TEST(SettingsOption, AProfileThatCannotBeUsedEndsTheStartWithItsMessage)
         std::string message;
     } cases[] = {
         {{QStringLiteral("--settings"), QString::fromStdString(bad)},
-         "kx20-setup: " + bad + ": localIp: Please check the IP address.\n"},
+         "kx20-setup: " + bad + ", line 1, column 44: localIp: Please check the IP address.\n"},
         {{QStringLiteral("--settings"), QString::fromStdString(other)},
          "kx20-setup: " + other +
              " holds the settings of a service operation: start "
@@ -72,16 +97,25 @@ TEST(SettingsOption, AProfileThatCannotBeUsedEndsTheStartWithItsMessage)
              ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KX20_SETUP_BIN), c.args);
-        ASSERT_TRUE(process.waitForFinished(20000)) << "the wizard did not end";
-        EXPECT_EQ(process.exitCode(), 2);
-        EXPECT_EQ(process.readAllStandardError().toStdString(), c.message);
+        const WizardEnd end = RunWizard(c.args, dir.path());
+        EXPECT_EQ(end.status, 2);
+        EXPECT_EQ(end.err, c.message);
+    }
+}
+
+TEST(SettingsOption, AHostileProfileIsRefusedQuotingNothingOfIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const hostile::File& file : hostile::Files()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = hostile::Make(dir.path().toStdString(), file);
+        // A FIFO with no writer, opened blocking, would hold the wizard until the time limit.
+        const WizardEnd end =
+            RunWizard({QStringLiteral("--settings"), QString::fromStdString(path)}, dir.path());
+        EXPECT_EQ(end.status, 2);
+        EXPECT_EQ(end.err, "kx20-setup: " + path + file.profile + "\n");
+        EXPECT_EQ(end.err.find("Secret"), std::string::npos);
     }
 }
 

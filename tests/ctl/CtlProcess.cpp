@@ -4,14 +4,32 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
+#include <pty.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The child's arguments: kx20ctl and `args`, ended by a null pointer.
+std::vector<char*> Argv(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(KX20CTL_BIN));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
 
 std::string Slurp(const std::string& path)
 {
@@ -26,7 +44,10 @@ std::string Slurp(const std::string& path)
 CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env, int timeoutMs)
 {
-    char dir[] = "/tmp/kx20ctl-run.XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kx20ctl-run.XXXXXX";
+    char* dir = pattern.data();
     CtlRun run;
     if (mkdtemp(dir) == nullptr)
         return run;
@@ -44,12 +65,7 @@ CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
         dup2(err, 2);
         for (const std::string& e : env)
             putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(KX20CTL_BIN));
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(KX20CTL_BIN, argv.data());
+        execv(KX20CTL_BIN, Argv(args).data());
         _exit(127);
     }
     if (pid > 0) {
@@ -73,4 +89,114 @@ CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
         unlink((base + name).c_str());
     rmdir(dir);
     return run;
+}
+
+CtlOnTerminal::~CtlOnTerminal()
+{
+    if (m_pid > 0)
+        Wait(0);
+    if (m_master >= 0)
+        close(m_master);
+    if (m_slave >= 0)
+        close(m_slave);
+}
+
+bool CtlOnTerminal::Start(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    if (openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0)
+        return false;
+    std::vector<char*> argv = Argv(args);
+    m_pid = fork();
+    if (m_pid == 0) {
+        // A session of its own with the terminal as its controlling terminal, so that ^C
+        // reaches it as SIGINT.
+        setsid();
+        ioctl(m_slave, TIOCSCTTY, 0);
+        dup2(m_slave, 0);
+        dup2(m_slave, 1);
+        dup2(m_slave, 2);
+        close(m_master);
+        close(m_slave);
+        for (const std::string& e : env)
+            putenv(const_cast<char*>(e.c_str()));
+        execv(KX20CTL_BIN, argv.data());
+        _exit(127);
+    }
+    return m_pid > 0;
+}
+
+void CtlOnTerminal::ReadAvailable(int waitMs)
+{
+    pollfd fd{m_master, POLLIN, 0};
+    if (poll(&fd, 1, waitMs) <= 0)
+        return;
+    char buffer[4096];
+    const ssize_t n = read(m_master, buffer, sizeof buffer);
+    if (n > 0)
+        m_shown.append(buffer, static_cast<std::size_t>(n));
+}
+
+bool CtlOnTerminal::WaitFor(const std::string& text, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_shown.find(text) == std::string::npos) {
+        if (Clock::now() >= deadline)
+            return false;
+        ReadAvailable(20);
+    }
+    return true;
+}
+
+bool CtlOnTerminal::WaitForEcho(bool on, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (EchoOn() != on) {
+        if (Clock::now() >= deadline)
+            return false;
+        ReadAvailable(10);
+    }
+    return true;
+}
+
+void CtlOnTerminal::Type(const std::string& keys)
+{
+    if (write(m_master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+        std::perror("typing on the terminal");
+}
+
+void CtlOnTerminal::Signal(int signal)
+{
+    if (m_pid > 0)
+        kill(m_pid, signal); // this child alone
+}
+
+int CtlOnTerminal::Wait(int timeoutMs)
+{
+    if (m_pid <= 0)
+        return -1;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(m_pid, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+        ReadAvailable(10);
+    if (done == 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &status, 0);
+        status = -1;
+    }
+    m_pid = -1;
+    // What it wrote before its end.
+    for (int i = 0; i < 100; ++i) {
+        const std::size_t before = m_shown.size();
+        ReadAvailable(0);
+        if (m_shown.size() == before)
+            break;
+    }
+    return status;
+}
+
+bool CtlOnTerminal::EchoOn() const
+{
+    termios settings{};
+    return tcgetattr(m_slave, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
 }

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kx20ctl against the real emulator in the test's private network namespace: each command
-// with its exit status, the record a setup sends, --dry-run, and --each-new over three new
-// appliances of which one fails.
+// with its exit status, the record a setup sends, --dry-run, --each-new over three new
+// appliances of which one fails, hostile files and appliance texts, and the password prompt.
 #include <QString>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ctl/CtlProcess.h"
 #include "protocol/ServerSettings.h"
+#include "settings/HostileProfiles.h"
 #include "settings/RecordChecks.h"
 #include "support/EmulatorProcess.h"
 #include "support/NetNamespace.h"
@@ -399,6 +402,170 @@ TEST_F(CtlCommands, EachNewSetsUpEveryNewApplianceAndOneFailureStopsNoOther)
     const CtlRun list = Run({"list"});
     for (const char* name : {"kx-1", "kx-3", "fileserver"})
         EXPECT_NE(list.out.find(name), std::string::npos) << list.out;
+}
+
+// The first byte of `text` that a terminal would obey rather than show: a C0 control other
+// than the line break, DEL, or a C1 control (UTF-8 C2 80 to C2 9F); empty when there is none.
+std::string Obeyed(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if ((c < 0x20 && c != '\n') || c == 0x7F || c1)
+            return "byte " + std::to_string(c) + " at " + std::to_string(i);
+    }
+    return {};
+}
+
+TEST_F(CtlCommands, ApplianceTextsReachTheTerminalAsVisibleEscapes)
+{
+    struct Case {
+        const char* hostName;
+        const char* description;
+        const char* shown; // the host name as printed
+    } cases[] = {
+        {"\x1b[31mred", "colours", "\\x1b[31mred"},
+        {"\x1b]0;owned\x07", "a new window title", "\\x1b]0;owned\\x07"},
+        {"a\r\n99  forged", "a forged line", "a\\r\\n99  forged"},
+        {"del\x7f", "x\r\n7  forged-row  configured", "del\\x7f"},
+        // Bytes that are no CP1252 character read as U+FFFD.
+        {"odd\x81\x9d", "\x1b[2J\x1b[H", "odd\ufffd\ufffd"},
+    };
+    json appliances = json::array();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int id = 21 + static_cast<int>(i);
+        json a = Configured(id, id, ByteText(cases[i].hostName));
+        a["record"]["description"] = ByteText(cases[i].description);
+        a["versionText"] = ByteText("SetupVersion-1\x1b[8m");
+        appliances.push_back(a);
+    }
+    ASSERT_TRUE(Start(appliances));
+    const auto clean = [](const CtlRun& run, const std::string& what) {
+        EXPECT_EQ(Obeyed(run.out), "") << what << "\n" << run.out;
+        EXPECT_EQ(Obeyed(run.err), "") << what << "\n" << run.err;
+    };
+
+    const CtlRun list = Run({"list"});
+    ASSERT_EQ(list.status, 0) << list.err;
+    clean(list, "list");
+    // The header and one line per appliance, whatever their texts hold.
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'),
+              static_cast<std::ptrdiff_t>(std::size(cases)) + 1)
+        << list.out;
+    for (const Case& c : cases)
+        EXPECT_NE(list.out.find(c.shown), std::string::npos) << c.shown << "\n" << list.out;
+    EXPECT_NE(list.out.find("SetupVersion-1\\x1b[8m"), std::string::npos) << list.out;
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string id = std::to_string(21 + i);
+        const std::vector<std::string> login = {"--user", "admin", "--password-file", In("pw")};
+        std::vector<std::string> show = {"show", id};
+        show.insert(show.end(), login.begin(), login.end());
+        const CtlRun shown = Run(show);
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        clean(shown, "show " + id);
+        EXPECT_EQ(shown.out.rfind(cases[i].shown, 0), 0u) << shown.out;
+
+        std::vector<std::string> dry = {"setup", id, "--set", "hostName=plain", "--dry-run"};
+        dry.insert(dry.end(), login.begin(), login.end());
+        const CtlRun preview = Run(dry);
+        ASSERT_EQ(preview.status, 0) << preview.err;
+        clean(preview, "setup --dry-run " + id);
+        EXPECT_NE(preview.out.find(cases[i].shown), std::string::npos) << preview.out;
+    }
+    EXPECT_FALSE(HasReceived(21));
+}
+
+TEST_F(CtlCommands, TheWarningAboutAnOpenProfileDecidesOnItsFields)
+{
+    ASSERT_TRUE(Start({Configured(7, 3, "fileserver")}));
+    struct Case {
+        json fields;
+        mode_t mode;
+        bool warned;
+    } cases[] = {
+        {{{"ispPassword", "secret99"}}, 0644, true},
+        {{{"ispPassword", "secret99"}}, 0600, false},
+        // An empty password is none; a value that reads like a key is no key.
+        {{{"ispPassword", ""}}, 0644, false},
+        {{{"ispUser", "adminPassword"}, {"description", "\"ispPassword\""}}, 0644, false},
+    };
+    for (const Case& c : cases) {
+        Write("open.json", json{{"version", 1}, {"mode", "setup"}, {"fields", c.fields}}.dump(),
+              c.mode);
+        const CtlRun run = Run({"setup", "7", "--user", "admin", "--password-file", In("pw"),
+                                "--settings", In("open.json"), "--dry-run"});
+        EXPECT_EQ(run.status, 0) << c.fields.dump() << run.err;
+        EXPECT_EQ(run.err.find("holds passwords and can be read by others") != std::string::npos,
+                  c.warned)
+            << c.fields.dump() << " " << c.mode << "\n"
+            << run.err;
+    }
+}
+
+TEST_F(CtlCommands, APasswordTypedOnATerminalIsAskedForAndNotShown)
+{
+    ASSERT_TRUE(Start({Configured(7, 3, "fileserver")}));
+    const std::vector<std::string> args = {"--broadcast", "127.255.255.255", "show", "7", "--user",
+                                           "admin",       "--password-stdin"};
+    // From a pipe or a file: its first line, without a prompt.
+    const CtlRun piped =
+        Run({"show", "7", "--user", "admin", "--password-stdin"}, std::string(kPassword) + "\n");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("Password"), std::string::npos) << piped.err;
+
+    {
+        CtlOnTerminal terminal;
+        ASSERT_TRUE(terminal.Start(args, kEnv));
+        ASSERT_TRUE(terminal.WaitFor("Password: ")) << terminal.Shown();
+        ASSERT_TRUE(terminal.WaitForEcho(false)) << terminal.Shown();
+        terminal.Type(std::string(kPassword) + "\n");
+        const int status = terminal.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << terminal.Shown();
+        EXPECT_NE(terminal.Shown().find("office.lan"), std::string::npos) << terminal.Shown();
+        EXPECT_EQ(terminal.Shown().find(kPassword), std::string::npos) << terminal.Shown();
+        EXPECT_TRUE(terminal.EchoOn());
+    }
+    // Ended at the prompt by ^C or a signal: the echo is back, and the signal ended it.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        CtlOnTerminal terminal;
+        ASSERT_TRUE(terminal.Start(args, kEnv));
+        ASSERT_TRUE(terminal.WaitForEcho(false)) << terminal.Shown();
+        if (signal == SIGINT)
+            terminal.Type("\x03");
+        else
+            terminal.Signal(signal);
+        const int status = terminal.Wait();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(terminal.EchoOn());
+    }
+}
+
+TEST(CtlFiles, AHostileProfileOrPasswordFileIsRefusedQuotingNothingOfIt)
+{
+    const fs::path dir =
+        fs::temp_directory_path() / ("kx20ctl-hostile-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const hostile::File& file : hostile::Files()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = hostile::Make(dir.string(), file);
+        // A FIFO opened blocking would hold kx20ctl until the limit.
+        const CtlRun run = RunCtl({"setup", "new", "--settings", path}, {}, {}, 10000);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "kx20ctl: " + path + file.profile + "\n");
+        EXPECT_EQ(run.err.find("Secret"), std::string::npos);
+        if (file.password == nullptr)
+            continue;
+        const CtlRun login =
+            RunCtl({"show", "new", "--user", "admin", "--password-file", path}, {}, {}, 10000);
+        EXPECT_EQ(login.status, 2);
+        EXPECT_EQ(login.err, "kx20ctl: " + path + file.password + "\n");
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -222,9 +222,8 @@ TEST(SettingsProfile, RefusedWithAMessageNamingTheField)
         const char* message;
     } cases[] = {
         // The file as a whole.
-        {"{\"version\": 1,", "not a settings profile (JSON): parse error at line 1, column 15: "
-                             "syntax error while parsing object key - unexpected end of input; "
-                             "expected string literal"},
+        {"{\"version\": 1,",
+         "not a settings profile (JSON): the text ends before the profile does"},
         {"[1]", "not a settings profile: expected an object with version, mode and fields"},
         {json{{"version", 2}, {"mode", "setup"}, {"fields", json::object()}}.dump(),
          "version: expected 1: this program reads settings profiles of version 1"},
@@ -232,11 +231,12 @@ TEST(SettingsProfile, RefusedWithAMessageNamingTheField)
          "mode: expected \"setup\" or \"service\""},
         {json{{"version", 1}, {"mode", "setup"}, {"fields", json::object()}, {"comment", ""}}
              .dump(),
-         "comment: not a key of a settings profile (version, mode, fields)"},
-        // Unknown fields, fields of another mode or operation, wrong types.
+         "not a key of a settings profile (version, mode, fields)"},
+        // Unknown fields (never quoted: a key is the file's content), fields of another mode or
+        // operation, wrong types.
         {setup({{"hostname", "nas"}}).dump(),
-         "hostname: no such field in the settings record (did you mean hostName?)"},
-        {setup({{"reserved", "x"}}).dump(), "reserved: no such field in the settings record"},
+         "no such field in the settings record (did you mean hostName?)"},
+        {setup({{"reserved", "x"}}).dump(), "no such field in the settings record"},
         {setup({{"mirrorFlag", true}}).dump(), "mirrorFlag: not a setting of setup mode"},
         {setup({{"operation", 0}}).dump(),
          "operation: not a setting of setup mode, which always sends the setup operation"},
@@ -252,6 +252,14 @@ TEST(SettingsProfile, RefusedWithAMessageNamingTheField)
         {setup({{"hostName", 20}}).dump(), "hostName: expected a text"},
         {setup({{"language", 850.0}, {"adminPath", "admin"}}).dump(),
          "language: expected a whole number"},
+        // Beyond the field's 32 bits, and beyond 64 bits signed (read as unsigned by JSON).
+        {setup({{"language", 4294967296}, {"adminPath", "admin"}}).dump(),
+         "language: expected a whole number from -2147483648 to 2147483647"},
+        {setup({{"language", 18446744073709551615u}, {"adminPath", "admin"}}).dump(),
+         "language: expected a whole number from -2147483648 to 2147483647"},
+        {json{{"version", 18446744073709551615u}, {"mode", "setup"}, {"fields", json::object()}}
+             .dump(),
+         "version: expected 1: this program reads settings profiles of version 1"},
         // Values the pages refuse, in the pages' words.
         {setup({{"hostName", "a-name-of-twenty-chr"}}).dump(),
          "hostName: The Computer Name is too long: at most 19 characters."},
@@ -324,6 +332,42 @@ TEST(SettingsProfile, ConditionsAndDefaultsAsThePagesHaveThem)
          {"fields",
           {{"operation", 1}, {"hostName", "0.-20"}, {"localIp", "0.60"}, {"subnetMask", "0.60"}}}});
     accepted({{"version", 1}, {"mode", "service"}, {"fields", {{"operation", 5}}}});
+    // Escapes are for values: a password may hold quotes, backslashes and any character.
+    const ParsedProfile escaped = ParseProfile(
+        R"({"version": 1, "mode": "setup", "fields": {"ispPassword": "a\"b\\c\u00e9\t"}})",
+        "CP1252");
+    ASSERT_TRUE(escaped.profile) << escaped.problem.Text().toStdString();
+    EXPECT_EQ(escaped.profile->Find("ispPassword")->bytes, "a\"b\\c\xe9\t");
+}
+
+TEST(SettingsProfile, AProblemIsShownAtItsKeyCountingCharacters)
+{
+    // The third line begins with two blanks and THIRD, after an "é" (two bytes, one character).
+    const auto text = [](const std::string& third) {
+        return "{\"version\": 1, \"mode\": \"setup\",\n \"fields\": {\n  " + third +
+               "\"localIp\": \"10.0.0.300\"}}";
+    };
+    struct Case {
+        std::string third;
+        const char* shown;
+    } cases[] = {
+        {"\u00e9: 1, ", "a.json, line 3, column 3: fields: not a settings profile (JSON): not JSON "
+                        "at this place"},
+        {"\"h\u00e9\": 1, ", "a.json, line 3, column 3: no such field in the settings record"},
+        {"\"language\": 8,\"\u00e9\": 1e999, ",
+         "a.json, line 3, column 22: fields: a number too large to be read"},
+        {"", "a.json, line 3, column 3: localIp: Please check the IP address."},
+    };
+    for (const Case& c : cases) {
+        const ParsedProfile read = ParseProfile(text(c.third), "CP1252");
+        ASSERT_FALSE(read.profile) << c.third;
+        EXPECT_EQ(read.problem.TextIn(QStringLiteral("a.json")).toStdString(), c.shown);
+    }
+    // A whole file that is no object is shown where its value begins.
+    EXPECT_EQ(
+        ParseProfile("\n\n   [1]", "CP1252").problem.TextIn(QStringLiteral("b")).toStdString(),
+        "b, line 3, column 4: not a settings profile: expected an object with version, mode and "
+        "fields");
 }
 
 } // namespace
