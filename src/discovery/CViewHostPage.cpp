@@ -322,8 +322,8 @@ int CViewHostPage::OnWizardNext()
     else if (!Login(i))
         return -1;
     UseProfileAfterLogin(theSettings);
-    app.m_nStep += 1;
-    return 0;
+    // The first page of the mode's own pages.
+    return app.m_bServiceMode ? NextTo(ServicePage::Selection) : NextTo(SetupPage::Host);
 }
 
 FoundAppliance CViewHostPage::RowAppliance(std::size_t row) const
@@ -366,8 +366,7 @@ bool CViewHostPage::Login(int i)
 
 int CViewHostPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(CommonPage::Welcome);
 }
 
 bool CViewHostPage::OnQueryCancel()

@@ -65,10 +65,41 @@ void CWizardPage::SetWizardButtons(unsigned flags)
         sheet->SetWizardButtons(flags);
 }
 
-void CWizardPage::SetActivePage(int index)
+int CWizardPage::MoveTo(int target, int direction, int serviceMode)
 {
-    if (CPropertySheet* sheet = GetParentSheet())
-        sheet->SetActivePage(index);
+    Q_ASSERT_X(serviceMode < 0 || serviceMode == App().m_bServiceMode, "CWizardPage::MoveTo",
+               "a page of the other mode's sequence");
+    App().m_nStep += direction;
+    CPropertySheet* sheet = GetParentSheet();
+    const int from = target - direction;
+    if (sheet != nullptr && sheet->GetPageIndex(this) != from)
+        sheet->SetActivePage(from);
+    return 0;
+}
+
+int CWizardPage::NextTo(CommonPage::Index page)
+{
+    return MoveTo(page, +1, -1);
+}
+int CWizardPage::NextTo(SetupPage::Index page)
+{
+    return MoveTo(page, +1, 0);
+}
+int CWizardPage::NextTo(ServicePage::Index page)
+{
+    return MoveTo(page, +1, 1);
+}
+int CWizardPage::BackTo(CommonPage::Index page)
+{
+    return MoveTo(page, -1, -1);
+}
+int CWizardPage::BackTo(SetupPage::Index page)
+{
+    return MoveTo(page, -1, 0);
+}
+int CWizardPage::BackTo(ServicePage::Index page)
+{
+    return MoveTo(page, -1, 1);
 }
 
 CSetupApp& CWizardPage::App()

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pages/common/CSideImageButton.h"
+#include "pages/common/PageSequences.h"
 #include "platform/CPropertyPage.h"
 #include "protocol/ServerSettings.h"
 #include "resources/ResourceIds.h"
@@ -49,8 +50,17 @@ protected:
     // IDS_CONFIRM_CANCEL in an OK/Cancel box without icon; true when the user pressed OK.
     bool ConfirmCancel(const char* caption);
     void SetWizardButtons(unsigned flags);
-    // Makes `index` the page the ordinary move starts from.
-    void SetActivePage(int index);
+
+    // The moves of the Next and Back handlers, which return what these return (0: move). A move
+    // by Next raises the step counter m_nStep by one and a move by Back lowers it by one, however
+    // far it goes; the sheet's move then lands on `page`, named with SetActivePage as the page
+    // one before it (Next) or one after it (Back) when it is not the neighbour.
+    int NextTo(CommonPage::Index page);
+    int NextTo(SetupPage::Index page);
+    int NextTo(ServicePage::Index page);
+    int BackTo(CommonPage::Index page);
+    int BackTo(SetupPage::Index page);
+    int BackTo(ServicePage::Index page);
 
     static CSetupApp& App();
 
@@ -102,4 +112,9 @@ protected:
     void Warning(const QString& text, int focusId = 0);
 
     CSideImageButton m_sideImage;
+
+private:
+    // Counts the step of a move by `direction` (+1 Next, -1 Back) that lands on page `target`;
+    // `serviceMode` is the value of m_bServiceMode whose sequence names it, -1 for both.
+    int MoveTo(int target, int direction, int serviceMode);
 };

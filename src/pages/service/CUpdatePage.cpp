@@ -83,16 +83,13 @@ int CUpdatePage::OnWizardNext()
     StoreText(theSettings.description,
               pathBytes.problem.isEmpty() ? pathBytes.bytes : std::string());
     App().m_strPatchPath = QFile::encodeName(m_strPatchFile).toStdString();
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(ServicePage::Finish);
 }
 
 int CUpdatePage::OnWizardBack()
 {
-    App().m_nStep -= 1;
     // Every maintenance page goes back to the service selection.
-    SetActivePage(3);
-    return 0;
+    return BackTo(ServicePage::Selection);
 }
 
 bool CUpdatePage::OnQueryCancel()

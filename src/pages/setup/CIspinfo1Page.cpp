@@ -68,18 +68,14 @@ int CIspinfo1Page::OnWizardNext()
     }
     if (!StoreFields(inputs) || !PassesChecks(InternetAddressChecks(), inputs))
         return -1;
-    App().m_nStep += 1;
     // A configured appliance keeps its administrator password: the password page is
-    // passed over and the move lands on the language page.
-    if (!App().m_bNewServer)
-        SetActivePage(6);
-    return 0;
+    // passed over.
+    return NextTo(App().m_bNewServer ? SetupPage::Password : SetupPage::Language);
 }
 
 int CIspinfo1Page::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::IspDialUp);
 }
 
 bool CIspinfo1Page::OnQueryCancel()

@@ -57,14 +57,12 @@ int CIspinfoPage::OnWizardNext()
                       Input(IDC_ISP_USER, theSettings.ispUser),
                       Input(IDC_ISP_PASSWORD, theSettings.ispPassword, Leading::Keep)}))
         return -1;
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::InternetAddress);
 }
 
 int CIspinfoPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::LocalNetwork);
 }
 
 bool CIspinfoPage::OnQueryCancel()

@@ -62,17 +62,13 @@ int CLanguagePage::OnWizardNext()
     const Language& language = Languages()[static_cast<std::size_t>(position)];
     theSettings.language = language.codePage;
     StoreText(theSettings.adminPath, language.adminPath);
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::Finish);
 }
 
 int CLanguagePage::OnWizardBack()
 {
-    App().m_nStep -= 1;
     // For a configured appliance the password page is passed over on the way back too.
-    if (!App().m_bNewServer)
-        SetActivePage(6);
-    return 0;
+    return BackTo(App().m_bNewServer ? SetupPage::Password : SetupPage::InternetAddress);
 }
 
 bool CLanguagePage::OnQueryCancel()

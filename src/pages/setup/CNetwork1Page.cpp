@@ -77,14 +77,12 @@ int CNetwork1Page::OnWizardNext()
     if (!StoreFields(inputs) || !PassesChecks(LocalNetworkChecks(), inputs))
         return -1;
     // The lease time is stored as typed and never tested.
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::IspDialUp);
 }
 
 int CNetwork1Page::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::Host);
 }
 
 bool CNetwork1Page::OnQueryCancel()

@@ -46,14 +46,12 @@ int CNetworkPage::OnWizardNext()
     // The stored texts are tested: a name of blanks only was stored empty.
     if (!StoreFields(inputs) || !PassesChecks(HostInformationChecks(), inputs))
         return -1;
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::LocalNetwork);
 }
 
 int CNetworkPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::ServerList);
 }
 
 bool CNetworkPage::OnQueryCancel()

@@ -52,14 +52,12 @@ int CPasswordPage::OnWizardNext()
     // Exactly as typed, blanks included; refused whole rather than cut.
     if (!StoreFields({Input(IDC_PASSWORD, theSettings.adminPassword, Leading::Keep)}))
         return -1;
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::Language);
 }
 
 int CPasswordPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::InternetAddress);
 }
 
 bool CPasswordPage::OnQueryCancel()
