@@ -92,9 +92,9 @@ TEST_F(Finish, ServiceModeEmptiesTheAdministrationAndTheFlashResetSendsOperation
     EXPECT_EQ(static_cast<int>(Page().m_settings.operation), kOpFlashReset);
     EXPECT_EQ(Page().m_progress.GetUpper(), 1690);
 
-    // Back after the flash-card reset lands on the selection page (index 2).
+    // Back after the flash-card reset lands on the selection page.
     sheet->PressBack();
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(sheet->GetActiveIndex(), ServicePage::Selection);
 }
 
 TEST_F(Finish, PackageFileChecks)

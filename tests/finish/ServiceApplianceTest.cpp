@@ -87,7 +87,11 @@ protected:
         if (HasFatalFailure())
             return;
         const ServerSettings loggedIn = theSettings;
-        const int itemPage = op.item == 4 ? 2 : op.item + 3;
+        // The item's own page; the flash-card reset has none.
+        constexpr ServicePage::Index kItemPages[] = {
+            ServicePage::DiskMirror, ServicePage::Backup, ServicePage::Restore,
+            ServicePage::FirmwareUpdate, ServicePage::Selection};
+        const int itemPage = kItemPages[op.item];
 
         Click(op.item == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + op.item);
         sheet->PressNext();
@@ -246,7 +250,7 @@ TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPa
     // The user changes their mind: a firmware update instead.
     sheet->PressBack();
     sheet->PressBack();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), ServicePage::Selection);
     Click(IDC_SELECT_UPDATE);
     sheet->PressNext();
     Click(IDC_UPDATE_BROWSE);

@@ -13,9 +13,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Setup page indexes.
-enum { kHost = 2, kLocal = 3, kIsp = 4, kInternet = 5, kPassword = 6, kLanguage = 7 };
-
 // A setup wizard logged in (pretended) to an appliance that reported AcceptedRecord(), with
 // `profile` given at start.
 struct SetupWizard : WizardFixture {
@@ -76,7 +73,7 @@ struct Rule {
     const char* message; // the page's warning
 };
 
-Rule SetupRule(int page, int click, Typed typed, json fields, const char* field,
+Rule SetupRule(SetupPage::Index page, int click, Typed typed, json fields, const char* field,
                const char* message)
 {
     return {-1, page, click, std::move(typed), std::move(fields), field, message};
@@ -121,31 +118,31 @@ TEST(SharedRules, APageAndAProfileRefuseTheSameValueInTheSameWords)
     const char* const twentyBytes = "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
                                     "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9";
     const Rule rules[] = {
-        SetupRule(kHost, 0, {{IDC_HOST_COMPUTER_NAME, "   "}}, {{"hostName", "   "}}, "hostName",
-                  "Please input the Host Name.\n"),
-        SetupRule(kHost, 0, {{IDC_HOST_DOMAIN, ""}}, {{"domainName", ""}}, "domainName",
+        SetupRule(SetupPage::Host, 0, {{IDC_HOST_COMPUTER_NAME, "   "}}, {{"hostName", "   "}},
+                  "hostName", "Please input the Host Name.\n"),
+        SetupRule(SetupPage::Host, 0, {{IDC_HOST_DOMAIN, ""}}, {{"domainName", ""}}, "domainName",
                   "Please input the Domain Name.\n"),
-        SetupRule(kHost, 0, {{IDC_HOST_DESCRIPTION, "Caf\u0101 files"}},
+        SetupRule(SetupPage::Host, 0, {{IDC_HOST_DESCRIPTION, "Caf\u0101 files"}},
                   {{"description", "Caf\u0101 files"}}, "description",
                   "The Description holds a character that cannot be sent to the appliance "
                   "(\u0101). Please use other characters."),
-        SetupRule(kLocal, 0, {{IDC_LAN_IP, "192.168.1.300"}}, {{"localIp", "192.168.1.300"}},
-                  "localIp", "Please check the IP address.\n"),
-        SetupRule(kLocal, 0, {{IDC_LAN_GATEWAY, "255.255.255.255"}},
+        SetupRule(SetupPage::LocalNetwork, 0, {{IDC_LAN_IP, "192.168.1.300"}},
+                  {{"localIp", "192.168.1.300"}}, "localIp", "Please check the IP address.\n"),
+        SetupRule(SetupPage::LocalNetwork, 0, {{IDC_LAN_GATEWAY, "255.255.255.255"}},
                   {{"gateway", "255.255.255.255"}}, "gateway", "Please check the Gateway.\n"),
-        SetupRule(kLocal, IDC_LAN_DHCP, {{IDC_LAN_DHCP_START, ""}},
+        SetupRule(SetupPage::LocalNetwork, IDC_LAN_DHCP, {{IDC_LAN_DHCP_START, ""}},
                   {{"dhcpFlag", true}, {"dhcpStart", ""}}, "dhcpStart",
                   "Please check the DHCP starting address.\n"),
-        SetupRule(kIsp, IDC_ISP_DIAL_UP, {{IDC_ISP_PASSWORD, "p\u0101ss"}},
+        SetupRule(SetupPage::IspDialUp, IDC_ISP_DIAL_UP, {{IDC_ISP_PASSWORD, "p\u0101ss"}},
                   {{"dialUpFlag", true}, {"ispPassword", "p\u0101ss"}}, "ispPassword",
                   "The Password holds a character that cannot be sent to the appliance. Please "
                   "use other characters."),
-        SetupRule(kInternet, 0, {{IDC_INET_PRIMARY_DNS, ""}}, {{"primaryDns", ""}}, "primaryDns",
-                  "Please check the Primary DNS.\n"),
-        SetupRule(kInternet, 0, {{IDC_INET_SECONDARY_DNS, "1.2.3.4.5"}},
+        SetupRule(SetupPage::InternetAddress, 0, {{IDC_INET_PRIMARY_DNS, ""}}, {{"primaryDns", ""}},
+                  "primaryDns", "Please check the Primary DNS.\n"),
+        SetupRule(SetupPage::InternetAddress, 0, {{IDC_INET_SECONDARY_DNS, "1.2.3.4.5"}},
                   {{"secondaryDns", "1.2.3.4.5"}}, "secondaryDns",
                   "Please check the Secondary DNS.\n"),
-        SetupRule(kInternet, IDC_INET_AUTOMATIC, {{IDC_INET_IP, "x"}},
+        SetupRule(SetupPage::InternetAddress, IDC_INET_AUTOMATIC, {{IDC_INET_IP, "x"}},
                   {{"fixedIpFlag", true}, {"internetIp", "x"}}, "internetIp",
                   "Please check the Internet IP address.\n"),
         ServiceRule(1, share(IDC_SHARE_COMPUTER, " "), {{"operation", 2}, {"hostName", " "}},

@@ -12,14 +12,11 @@
 #include "platform/CPropertySheet.h"
 #include "support/WizardFixture.h"
 
-// Page indexes of the setup sequence.
-enum SetupIndex { kHost = 2, kLocal = 3, kIsp = 4, kInternet = 5, kPassword = 6, kLanguage = 7 };
-
 class SetupPageTest : public ::testing::Test {
 protected:
     // Shows page `index` with `record` in theSettings and `step` as the step counter.
-    void Open(int index, const ServerSettings& record = AcceptedRecord(), int newServer = 1,
-              int step = 4)
+    void Open(SetupPage::Index index, const ServerSettings& record = AcceptedRecord(),
+              int newServer = 1, int step = 4)
     {
         w.reset(); // its message box fake goes before the next one is installed
         w = std::make_unique<WizardFixture>(QStringLiteral("kx20-setup"));
