@@ -3,8 +3,6 @@
 
 // Data exchange between a dialog's controls and its members, in either direction.
 
-#include <QString>
-
 class QWidget;
 class CWnd;
 
@@ -23,7 +21,3 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 // The radio group that starts at `firstId`: checks button `value` (none when out of
 // range), or reads the position of the checked button (-1 when none is checked).
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
-// The text of an edit box or label.
-void DDX_Text(CDataExchange* pDX, int id, QString& value);
-// A check box: 0 cleared, 1 checked.
-void DDX_Check(CDataExchange* pDX, int id, int& value);

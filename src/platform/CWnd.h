@@ -26,7 +26,6 @@ public:
     QWidget* GetSafeHwnd() const { return m_hWnd; }
     // Rectangle of the window in its own coordinates (0, 0, width, height).
     QRect GetWindowRect() const;
-    QRect GetClientRect() const { return GetWindowRect(); }
     // Schedules a repaint; `erase` is kept for the callers' sake (Qt always erases).
     void Invalidate(bool erase = true);
     // Repaints at once what was invalidated.

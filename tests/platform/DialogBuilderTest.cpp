@@ -126,7 +126,7 @@ TEST(DialogBuilder, AClickOnTheLabelOfACaptionlessButtonClicksIt)
     second->setChecked(true);
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(first->isChecked());
-    EXPECT_EQ(clicked.count(), 1); // the handlers of the Parts run on clicked
+    EXPECT_EQ(clicked.count(), 1); // what OnClicked handlers run on
     EXPECT_EQ(dialog.focusWidget(), first);
 
     // A press that ends outside the label is no click; nor is a right click, nor one on the
