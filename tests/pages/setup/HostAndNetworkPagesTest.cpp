@@ -207,7 +207,7 @@ TEST_F(LocalNetworkPage, EveryActivationShowsTheRecordNotWhatWasTypedBeforeBack)
     ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_EQ(theApp.m_nStep, 3);
     EXPECT_EQ(F(theSettings.localIp), "10.0.0.2");
-    EXPECT_EQ(Edit(IDC_LAN_LEASE)->text(), QStringLiteral("kx20"));
+    EXPECT_EQ(Edit(IDC_HOST_COMPUTER_NAME)->text(), QStringLiteral("kx20"));
     w->sheet->PressNext();
     ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::LocalNetwork);
     EXPECT_EQ(Edit(IDC_LAN_IP)->text(), QStringLiteral("10.0.0.2"));
