@@ -91,7 +91,7 @@ bool CFinishPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
     if (App().m_bServiceMode) {
-        for (int id :
+        for (DlgItemId id :
              {IDC_FINISH_ADDRESSES, IDC_FINISH_OPEN_ADMIN_TEXT, IDC_FINISH_OPEN_ADMIN_LABEL})
             SetDlgItemText(id, QString());
         ShowDlgItem(IDC_FINISH_OPEN_ADMIN, false);

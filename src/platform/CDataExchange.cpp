@@ -7,13 +7,13 @@
 #include "platform/CWnd.h"
 #include "platform/DialogIds.h"
 
-void DDX_Control(CDataExchange* pDX, int id, CWnd& control)
+void DDX_Control(CDataExchange* pDX, DlgItemId id, CWnd& control)
 {
     if (control.GetSafeHwnd() == nullptr)
         control.SubclassDlgItem(id, pDX->m_pDlgWnd);
 }
 
-void DDX_Radio(CDataExchange* pDX, int firstId, int& value)
+void DDX_Radio(CDataExchange* pDX, DlgItemId firstId, int& value)
 {
     auto* first = qobject_cast<QAbstractButton*>(FindDlgItem(pDX->m_pDlgWnd, firstId));
     if (first == nullptr)

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "platform/DlgItemId.h"
+
 class CWnd : public QObject {
 public:
     CWnd() = default;
@@ -20,7 +22,7 @@ public:
     // Attaches to `widget`; false if this object is already attached or widget is null.
     bool SubclassWindow(QWidget* widget);
     // Attaches to the child of `parent` whose control id is `id`.
-    bool SubclassDlgItem(int id, QWidget* parent);
+    bool SubclassDlgItem(DlgItemId id, QWidget* parent);
     void UnsubclassWindow();
 
     QWidget* GetSafeHwnd() const { return m_hWnd; }

@@ -15,6 +15,7 @@
 #include "finish/ApplianceTest.h"
 #include "platform/DialogIds.h"
 #include "support/EmulatorProcess.h"
+#include "support/SelectionRadios.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ struct Operation {
 class ServiceAppliance : public ApplianceTest {
 protected:
     CPropertyPage* Current() const { return sheet->GetActivePage(); }
-    void Click(int id) { QTest::mouseClick(Current()->GetDlgItem(id), Qt::LeftButton); }
-    void Type(int id, const QString& text)
+    void Click(DlgItemId id) { QTest::mouseClick(Current()->GetDlgItem(id), Qt::LeftButton); }
+    void Type(DlgItemId id, const QString& text)
     {
         auto* edit = qobject_cast<QLineEdit*>(Current()->GetDlgItem(id));
         edit->clear();
@@ -93,7 +94,7 @@ protected:
             ServicePage::FirmwareUpdate, ServicePage::Selection};
         const int itemPage = kItemPages[op.item];
 
-        Click(op.item == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + op.item);
+        Click(kSelectionRadios[op.item]);
         sheet->PressNext();
         if (op.item != 4) {
             ASSERT_EQ(sheet->GetActiveIndex(), itemPage);

@@ -42,13 +42,13 @@ bool CWizardPage::OnInitDialog()
     return true;
 }
 
-void CWizardPage::SetTexts(std::initializer_list<std::pair<int, int>> controlAndString)
+void CWizardPage::SetTexts(std::initializer_list<std::pair<DlgItemId, int>> controlAndString)
 {
     for (const auto& [control, string] : controlAndString)
         SetDlgItemText(control, LoadString(string));
 }
 
-void CWizardPage::SetStepLabel(int controlId, int stringId)
+void CWizardPage::SetStepLabel(DlgItemId controlId, int stringId)
 {
     SetDlgItemText(controlId, BuildStepLabel(LoadString(stringId), App().m_nStep));
 }
@@ -128,7 +128,7 @@ QString CWizardPage::RecordText(std::string_view bytes)
     return FromCodePage(bytes, RecordCodePage());
 }
 
-void CWizardPage::LimitEditToField(int id, std::size_t maxChars)
+void CWizardPage::LimitEditToField(DlgItemId id, std::size_t maxChars)
 {
     LimitDlgItemText(id, static_cast<int>(maxChars + (IsMaskedEdit(GetDlgItem(id)) ? 1 : 0)));
 }
@@ -164,7 +164,7 @@ bool CWizardPage::PassesChecks(std::span<const RecordCheck> checks,
     const RecordCheck* failed = FirstFailedCheck(checks, theSettings);
     if (failed == nullptr)
         return true;
-    int focusId = 0;
+    DlgItemId focusId = 0;
     for (const FieldInput& input : inputs) {
         const RecordField* field = FieldAt(theSettings, input.field);
         if (field != nullptr && std::string_view(field->name) == failed->field)
@@ -180,8 +180,8 @@ const SettingsProfile* CWizardPage::ProfileFor(std::int32_t operation)
     return profile && profile->operation == operation ? &*profile : nullptr;
 }
 
-void CWizardPage::ShowProfileFields(std::int32_t operation,
-                                    std::initializer_list<std::pair<const char*, int>> fieldAndBox)
+void CWizardPage::ShowProfileFields(
+    std::int32_t operation, std::initializer_list<std::pair<const char*, DlgItemId>> fieldAndBox)
 {
     const SettingsProfile* profile = ProfileFor(operation);
     if (profile == nullptr)
@@ -192,7 +192,7 @@ void CWizardPage::ShowProfileFields(std::int32_t operation,
     }
 }
 
-void CWizardPage::Warning(const QString& text, int focusId)
+void CWizardPage::Warning(const QString& text, DlgItemId focusId)
 {
     MessageBox(text, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
     if (focusId == 0)

@@ -44,9 +44,9 @@ protected:
     bool OnInitDialog() override;
 
     // Sets each control's text from its string id.
-    void SetTexts(std::initializer_list<std::pair<int, int>> controlAndString);
+    void SetTexts(std::initializer_list<std::pair<DlgItemId, int>> controlAndString);
     // Builds the step label from string `stringId` and the step counter into `controlId`.
-    void SetStepLabel(int controlId, int stringId);
+    void SetStepLabel(DlgItemId controlId, int stringId);
     // IDS_CONFIRM_CANCEL in an OK/Cancel box without icon; true when the user pressed OK.
     bool ConfirmCancel(const char* caption);
     void SetWizardButtons(unsigned flags);
@@ -69,28 +69,28 @@ protected:
     static const char* RecordCodePage();
     static QString RecordText(std::string_view bytes);
     // Shows a text field of the record in edit box `id`.
-    template <std::size_t N> void ShowField(int id, const char (&field)[N])
+    template <std::size_t N> void ShowField(DlgItemId id, const char (&field)[N])
     {
         SetDlgItemText(id, RecordText(FieldText(field)));
     }
     // Limits edit box `id` to the characters a field of width N can hold with its NUL. A
     // masked box takes one more, so that a pasted password too long for the field is refused
     // at Next instead of being cut where nobody can see it.
-    template <std::size_t N> void LimitToField(int id, const char (&)[N])
+    template <std::size_t N> void LimitToField(DlgItemId id, const char (&)[N])
     {
         LimitEditToField(id, N - 1);
     }
-    void LimitEditToField(int id, std::size_t maxChars);
+    void LimitEditToField(DlgItemId id, std::size_t maxChars);
 
     // One edit box and the record field its text goes to.
     struct FieldInput {
-        int id;
+        DlgItemId id;
         char* field;
         std::size_t width;
         Leading leading;
     };
     template <std::size_t N>
-    static FieldInput Input(int id, char (&field)[N], Leading leading = Leading::Trim)
+    static FieldInput Input(DlgItemId id, char (&field)[N], Leading leading = Leading::Trim)
     {
         return {id, field, N, leading};
     }
@@ -105,11 +105,11 @@ protected:
     static const SettingsProfile* ProfileFor(std::int32_t operation);
     // Shows the profile's text of each field it names in that field's box.
     void ShowProfileFields(std::int32_t operation,
-                           std::initializer_list<std::pair<const char*, int>> fieldAndBox);
+                           std::initializer_list<std::pair<const char*, DlgItemId>> fieldAndBox);
 
     // A message with caption "Warning" and the exclamation icon; then edit box `focusId`, when
     // given, gets the focus with its text selected.
-    void Warning(const QString& text, int focusId = 0);
+    void Warning(const QString& text, DlgItemId focusId = 0);
 
     CSideImageButton m_sideImage;
 

@@ -13,7 +13,7 @@
 namespace {
 
 // The ratio boxes, in the order of kRatioBoxes (the fields and defaults of their ratios).
-constexpr int kRatioEdits[] = {IDC_DISK_USERS, IDC_DISK_MAIL, IDC_DISK_WEB};
+constexpr DlgItemId kRatioEdits[] = {IDC_DISK_USERS, IDC_DISK_MAIL, IDC_DISK_WEB};
 static_assert(std::size(kRatioEdits) == std::size(kRatioBoxes));
 
 } // namespace

@@ -51,7 +51,7 @@ void CIspinfo1Page::OnAutomaticClicked()
 
 void CIspinfo1Page::EnableAddressEntries(bool enable)
 {
-    for (int id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
+    for (DlgItemId id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
         EnableDlgItem(id, enable);
 }
 

@@ -44,7 +44,7 @@ void CIspinfoPage::OnDialUpClicked()
 
 void CIspinfoPage::EnableAccountEntries(bool enable)
 {
-    for (int id : {IDC_ISP_PHONE, IDC_ISP_USER, IDC_ISP_PASSWORD})
+    for (DlgItemId id : {IDC_ISP_PHONE, IDC_ISP_USER, IDC_ISP_PASSWORD})
         EnableDlgItem(id, enable);
 }
 

@@ -58,7 +58,7 @@ void CNetwork1Page::OnDhcpClicked()
 
 void CNetwork1Page::EnableDhcpEntries(bool enable)
 {
-    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
+    for (DlgItemId id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EnableDlgItem(id, enable);
 }
 

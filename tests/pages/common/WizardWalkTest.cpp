@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/SelectionRadios.h"
 #include "support/WizardFixture.h"
 
 namespace {
@@ -30,12 +31,9 @@ void PrepareNext(WizardFixture& w, const Walk& walk)
         QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(IDC_PASSWORD_CONFIRM)),
                          "secret");
         break;
-    case IDD_SELECT: { // the service item
-        const int radio =
-            walk.serviceItem == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + walk.serviceItem;
-        QTest::mouseClick(w.Page()->GetDlgItem(radio), Qt::LeftButton);
+    case IDD_SELECT: // the service item
+        QTest::mouseClick(w.Page()->GetDlgItem(kSelectionRadios[walk.serviceItem]), Qt::LeftButton);
         break;
-    }
     case IDD_BACKUP: // the shared folder of a backup or restore
     case IDD_RESTORE:
         w.Page()->SetDlgItemText(IDC_SHARE_COMPUTER, QStringLiteral("pc1"));
