@@ -138,7 +138,7 @@ void ApplianceTest::WalkSetupToFinish()
     QTest::keyClicks(sheet->m_networkPage.GetDlgItem(IDC_HOST_COMPUTER_NAME), "nas");
     for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
         if (sheet->GetActivePage() == &sheet->m_passwordPage) {
-            for (int id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM})
+            for (DlgItemId id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM})
                 QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
         }
         sheet->PressNext();

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Text(CFinishPage& page, int id)
+QString Text(CFinishPage& page, DlgItemId id)
 {
     if (auto* label = qobject_cast<QLabel*>(page.GetDlgItem(id)))
         return label->text();
@@ -86,7 +86,8 @@ TEST_F(Finish, ServiceModeEmptiesTheAdministrationAndTheFlashResetSendsOperation
     theApp.m_nServiceItem = 4;
     theSettings.operation = kOpBackup;
     ShowFinish();
-    for (int id : {IDC_FINISH_ADDRESSES, IDC_FINISH_OPEN_ADMIN_TEXT, IDC_FINISH_OPEN_ADMIN_LABEL})
+    for (DlgItemId id :
+         {IDC_FINISH_ADDRESSES, IDC_FINISH_OPEN_ADMIN_TEXT, IDC_FINISH_OPEN_ADMIN_LABEL})
         EXPECT_TRUE(Text(Page(), id).isEmpty()) << id;
     EXPECT_FALSE(Page().GetDlgItem(IDC_FINISH_OPEN_ADMIN)->isVisible());
     EXPECT_EQ(static_cast<int>(Page().m_settings.operation), kOpFlashReset);

@@ -27,7 +27,7 @@ struct SetupWizard : WizardFixture {
 };
 
 // Types `text` into edit box `id` of the current page, key by key.
-void Type(WizardFixture& w, int id, const QString& text)
+void Type(WizardFixture& w, DlgItemId id, const QString& text)
 {
     auto* edit = qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(id));
     ASSERT_NE(edit, nullptr) << id;
@@ -36,7 +36,7 @@ void Type(WizardFixture& w, int id, const QString& text)
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-void ClickBox(WizardFixture& w, int id)
+void ClickBox(WizardFixture& w, DlgItemId id)
 {
     QWidget* box = w.Page()->GetDlgItem(id);
     ASSERT_NE(box, nullptr) << id;
@@ -61,19 +61,19 @@ SettingsProfile Parsed(const json& doc)
     return parsed.profile.value_or(SettingsProfile{});
 }
 
-using Typed = std::vector<std::pair<int, const char*>>;
+using Typed = std::vector<std::pair<DlgItemId, const char*>>;
 
 struct Rule {
     int item;            // a service item (0 to 3), or -1 for the setup page `page`
     int page;            // setup page index
-    int click;           // a check box clicked first, 0: none
+    DlgItemId click;     // a check box clicked first, 0: none
     Typed typed;         // in order, the tested box last
     json fields;         // the same value in a profile
     const char* field;   // the field the profile's refusal names
     const char* message; // the page's warning
 };
 
-Rule SetupRule(SetupPage::Index page, int click, Typed typed, json fields, const char* field,
+Rule SetupRule(SetupPage::Index page, DlgItemId click, Typed typed, json fields, const char* field,
                const char* message)
 {
     return {-1, page, click, std::move(typed), std::move(fields), field, message};
@@ -109,7 +109,7 @@ QString PageWarning(const Rule& r)
 TEST(SharedRules, APageAndAProfileRefuseTheSameValueInTheSameWords)
 {
     // What a backup or restore page needs besides the tested box.
-    const auto share = [](int id, const char* text) {
+    const auto share = [](DlgItemId id, const char* text) {
         return Typed{{IDC_SHARE_COMPUTER, "backup-pc"},
                      {IDC_SHARE_ADDRESS, "10.0.0.5"},
                      {IDC_SHARE_FOLDER, "archive"},
@@ -226,7 +226,7 @@ TEST(StartupProfile, AServiceProfileChoosesItsItemAndFillsItsPage)
     struct Case {
         json fields;
         int templateId;
-        std::vector<std::pair<int, const char*>> shown; // box and text on the page
+        std::vector<std::pair<DlgItemId, const char*>> shown; // box and text on the page
     } cases[] = {
         {{{"operation", 2},
           {"hostName", "backup-pc"},

@@ -173,14 +173,14 @@ TEST_F(LocalNetworkPage, TheDhcpBoxWritesItsFlagAtTheClickAndSetsTheEntries)
     Open(SetupPage::LocalNetwork, record, 1, 4);
     // Off: the entries show the record's texts but take no input.
     EXPECT_FALSE(Page()->IsDlgButtonChecked(IDC_LAN_DHCP));
-    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
+    for (DlgItemId id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
     EXPECT_EQ(Edit(IDC_LAN_DHCP_START)->text(), QStringLiteral("10.0.0.100"));
 
     Click(IDC_LAN_DHCP);
     EXPECT_EQ(F(theSettings.dhcpFlag), "1");
     EXPECT_EQ(theSettings.dhcpFlag[2], 'x');
-    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
+    for (DlgItemId id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EXPECT_TRUE(Edit(id)->isEnabled()) << id;
     Type(IDC_LAN_IP, QStringLiteral("10.9.9.9"));
 

@@ -91,7 +91,7 @@ TEST_F(IspPage, AnAccountTextThatCannotBeStoredBlocksNextOnlyWhileDialUpIsOn)
 TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
 {
     Open(SetupPage::IspDialUp, IspRecord(false), 1, 5);
-    for (int id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
+    for (DlgItemId id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
     EXPECT_EQ(Edit(IDC_ISP_USER)->text(), QStringLiteral("olduser"));
     EXPECT_EQ(Edit(IDC_ISP_PASSWORD)->echoMode(), QLineEdit::Password);
@@ -99,7 +99,7 @@ TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
     // Ticked, a number typed, cleared again: the flag "0" is stored and the number is not.
     Click(IDC_ISP_DIAL_UP);
     EXPECT_EQ(F(theSettings.dialUpFlag), "1");
-    for (int id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
+    for (DlgItemId id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
         EXPECT_TRUE(Edit(id)->isEnabled()) << id;
     Type(IDC_ISP_PHONE, QStringLiteral("555 1234"));
     Click(IDC_ISP_DIAL_UP);
@@ -184,7 +184,7 @@ TEST_F(InternetPage, ANeverFilledRecordMeansTheAddressComesFromTheIsp)
     ServerSettings zero{};
     Open(SetupPage::InternetAddress, zero, 1, 6);
     EXPECT_TRUE(Page()->IsDlgButtonChecked(IDC_INET_AUTOMATIC));
-    for (int id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
+    for (DlgItemId id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
     EXPECT_TRUE(Edit(IDC_INET_PRIMARY_DNS)->isEnabled());
 

@@ -39,7 +39,7 @@ TEST_F(SetupKeyboard, TabVisitsTheEntriesInReadingOrderAndEachIsNamedByItsLabel)
 {
     struct Case {
         SetupPage::Index index;
-        std::vector<int> order;
+        std::vector<DlgItemId> order;
     } cases[] = {
         {SetupPage::Host,
          {IDC_HOST_COMPUTER_NAME, IDC_HOST_DOMAIN, IDC_HOST_WORKGROUP, IDC_HOST_DESCRIPTION}},
@@ -62,8 +62,8 @@ TEST_F(SetupKeyboard, TabVisitsTheEntriesInReadingOrderAndEachIsNamedByItsLabel)
         Open(c.index, record, 1, 5);
         w->sheet->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w->sheet.get()));
-        EXPECT_EQ(TabOrder(), c.order);
-        for (int id : c.order) {
+        EXPECT_EQ(TabOrder(), std::vector<int>(c.order.begin(), c.order.end()));
+        for (DlgItemId id : c.order) {
             auto* edit = qobject_cast<QLineEdit*>(Page()->GetDlgItem(id));
             if (edit == nullptr)
                 continue;

@@ -31,7 +31,7 @@ TEST_F(PasswordPage, NextIsEnabledByEditsOfTheConfirmationOnly)
         Open(SetupPage::Password, AcceptedRecord(), 1, 7);
         EXPECT_FALSE(NextEnabled());
         // Typed character by character (an input method's commits for the kana).
-        const auto typeInto = [this](int id, const QString& text) {
+        const auto typeInto = [this](DlgItemId id, const QString& text) {
             for (QChar ch : text)
                 Edit(id)->insert(QString(ch));
         };
@@ -79,7 +79,7 @@ TEST_F(PasswordPage, APasswordTooLongForTheRecordIsRefusedNeverCut)
     // A masked box takes one character more than the field holds, so a pasted password that
     // is too long shows as too long at Next rather than being cut unseen.
     Open(SetupPage::Password, AcceptedRecord(), 1, 7);
-    for (int id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM}) {
+    for (DlgItemId id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM}) {
         Edit(id)->setFocus();
         Edit(id)->insert(QString(130, u'p'));
         EXPECT_EQ(Edit(id)->text().size(), 122);

@@ -29,9 +29,9 @@ protected:
     void TearDown() override { w.reset(); }
 
     CPropertyPage* Page() const { return w->Page(); }
-    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(Page()->GetDlgItem(id)); }
+    QLineEdit* Edit(DlgItemId id) const { return qobject_cast<QLineEdit*>(Page()->GetDlgItem(id)); }
     // Replaces the text of edit box `id` as typing would.
-    void Type(int id, const QString& text) const
+    void Type(DlgItemId id, const QString& text) const
     {
         QLineEdit* edit = Edit(id);
         ASSERT_NE(edit, nullptr) << id;
@@ -40,7 +40,7 @@ protected:
         edit->insert(text);
     }
     // Clicks a check box on its indicator.
-    void Click(int id) const
+    void Click(DlgItemId id) const
     {
         QWidget* box = Page()->GetDlgItem(id);
         ASSERT_NE(box, nullptr) << id;
