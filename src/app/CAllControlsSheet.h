@@ -2,11 +2,12 @@
 #pragma once
 
 // The wizard window. It owns every page of the program and runs the setup or the
-// service sequence, chosen from the command line.
+// service sequence (PageSequences.h), chosen from the command line.
 
 #include "discovery/CViewHostPage.h"
 #include "finish/CFinishPage.h"
 #include "pages/common/CWelcomePage.h"
+#include "pages/common/PageSequences.h"
 #include "pages/service/CBackupPage.h"
 #include "pages/service/CRestorePage.h"
 #include "pages/service/CSSelectPage.h"

@@ -70,21 +70,3 @@ extern CSetupApp theApp;
 // The one settings record shared by all pages: received at login, edited page by page, sent
 // by the finish page.
 extern ServerSettings theSettings;
-
-// The window titles of every wizard page, in the order a running copy is looked for.
-inline constexpr const char* kPageCaptions[] = {
-    "Welcome To Setup Ostrel Talvane KX20",
-    "View All Ostrel KX20s",
-    "Update Firmware",
-    "Hard Disk Mirror",
-    "Selection",
-    "Restore Page",
-    "Administrator's Password",
-    "Network Configuration (Continue...)",
-    "Network Configuration",
-    "Language Selection",
-    "ISP Information(Continue...)",
-    "ISP Information",
-    "Finish Up",
-    "Backup Page",
-};

@@ -34,7 +34,7 @@ void CAuthDialog::OnSetfocusPassword()
     m_bPasswordFocused = 1;
 }
 
-bool CAuthDialog::Convert(int id, const char* field, int maxBytes, std::string& bytes)
+bool CAuthDialog::Convert(DlgItemId id, const char* field, int maxBytes, std::string& bytes)
 {
     FieldBytes converted = ConvertForField(GetDlgItemText(id), QString::fromLatin1(field),
                                            static_cast<std::size_t>(maxBytes),

@@ -32,7 +32,7 @@ protected:
 private:
     void OnSetfocusPassword();
     // The text of edit `id` in the code page, or nothing after a warning naming `field`.
-    bool Convert(int id, const char* field, int maxBytes, std::string& bytes);
+    bool Convert(DlgItemId id, const char* field, int maxBytes, std::string& bytes);
 
     LoginBlock& m_login;
 };

@@ -257,8 +257,8 @@ int CViewHostPage::OnWizardNext()
     if (!ApplianceAccess().LogIn(*this, row))
         return -1;
     UseProfileAfterLogin(theSettings);
-    app.m_nStep += 1;
-    return 0;
+    // The first page of the mode's own pages.
+    return app.m_bServiceMode ? NextTo(ServicePage::Selection) : NextTo(SetupPage::Host);
 }
 
 bool CViewHostPage::Login(std::size_t row)
@@ -296,8 +296,7 @@ bool CViewHostPage::Login(std::size_t row)
 
 int CViewHostPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(CommonPage::Welcome);
 }
 
 bool CViewHostPage::OnQueryCancel()

@@ -87,7 +87,7 @@ bool CFinishPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
     if (App().m_bServiceMode) {
-        for (int id :
+        for (DlgItemId id :
              {IDC_FINISH_ADDRESSES, IDC_FINISH_OPEN_ADMIN_TEXT, IDC_FINISH_OPEN_ADMIN_LABEL})
             SetDlgItemText(id, QString());
         ShowDlgItem(IDC_FINISH_OPEN_ADMIN, false);
@@ -181,15 +181,14 @@ void CFinishPage::EnableReviewAndSave(bool enable)
 
 int CFinishPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    if (App().m_bServiceMode) {
-        // Back to the page of the chosen item, or to the selection after the flash-card
-        // reset: the move lands one below the index named here.
-        static constexpr int kAfter[] = {4, 5, 6, 7};
-        const int item = App().m_nServiceItem;
-        SetActivePage(item >= 0 && item < 4 ? kAfter[item] : 3);
-    }
-    return 0;
+    if (!App().m_bServiceMode)
+        return BackTo(SetupPage::Language);
+    // Back to the page of the chosen item, or to the selection after the flash-card reset.
+    static constexpr ServicePage::Index kItemPages[] = {ServicePage::DiskMirror,
+                                                        ServicePage::Backup, ServicePage::Restore,
+                                                        ServicePage::FirmwareUpdate};
+    const int item = App().m_nServiceItem;
+    return BackTo(item >= 0 && item < 4 ? kItemPages[item] : ServicePage::Selection);
 }
 
 bool CFinishPage::OnQueryCancel()

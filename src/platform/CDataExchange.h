@@ -3,7 +3,7 @@
 
 // Data exchange between a dialog's controls and its members, in either direction.
 
-#include <QString>
+#include "platform/DlgItemId.h"
 
 class QWidget;
 class CWnd;
@@ -19,11 +19,7 @@ public:
 };
 
 // Attaches `control` to the dialog's control `id` the first time it runs.
-void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
+void DDX_Control(CDataExchange* pDX, DlgItemId id, CWnd& control);
 // The radio group that starts at `firstId`: checks button `value` (none when out of
 // range), or reads the position of the checked button (-1 when none is checked).
-void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
-// The text of an edit box or label.
-void DDX_Text(CDataExchange* pDX, int id, QString& value);
-// A check box: 0 cleared, 1 checked.
-void DDX_Check(CDataExchange* pDX, int id, int& value);
+void DDX_Radio(CDataExchange* pDX, DlgItemId firstId, int& value);

@@ -103,6 +103,8 @@ int CDialog::DoModal(QWidget* parent)
 {
     CDialogWindow window(this, parent);
     window.setObjectName(QStringLiteral("dialog%1").arg(m_nTemplateId));
+    // Lookups in the window are lookups in the dialog.
+    window.setProperty(kDialogIdProperty, m_nTemplateId);
     window.setWindowTitle(GetCaption());
     window.setModal(true);
     auto* client = new QWidget(&window);
@@ -113,10 +115,15 @@ int CDialog::DoModal(QWidget* parent)
     Build(client);
     m_pModal = &window;
     m_nModalResult = IDCANCEL;
-    // Push buttons 1 and 2 are OK and Cancel, as in every dialog template.
-    if (auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(IDOK)))
+    // Push buttons 1 and 2 are OK and Cancel, in the templates that have them.
+    const DlgTemplate* t = FindDialogTemplate(m_nTemplateId);
+    const auto button = [&](DlgItemId id) {
+        return t != nullptr && t->HasControl(id) ? qobject_cast<QAbstractButton*>(GetDlgItem(id))
+                                                 : nullptr;
+    };
+    if (QAbstractButton* ok = button(IDOK))
         QObject::connect(ok, &QAbstractButton::clicked, ok, [this] { OnOK(); });
-    if (auto* cancel = qobject_cast<QAbstractButton*>(GetDlgItem(IDCANCEL)))
+    if (QAbstractButton* cancel = button(IDCANCEL))
         QObject::connect(cancel, &QAbstractButton::clicked, cancel, [this] { OnCancel(); });
     OnInitDialog();
     window.exec();
@@ -164,12 +171,17 @@ void CDialog::OnCancel()
 
 void CDialog::OnShowWindow(bool /*show*/) {}
 
-QWidget* CDialog::GetDlgItem(int id) const
+QWidget* CDialog::GetDlgItem(DlgItemId id) const
 {
+    if (m_pWnd == nullptr) {
+        // No window yet: the template alone tells whether the id is this dialog's.
+        CheckDlgItemId(m_nTemplateId, id);
+        return nullptr;
+    }
     return FindDlgItem(m_pWnd, id);
 }
 
-void CDialog::SetDlgItemText(int id, const QString& text)
+void CDialog::SetDlgItemText(DlgItemId id, const QString& text)
 {
     QWidget* w = GetDlgItem(id);
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -183,7 +195,7 @@ void CDialog::SetDlgItemText(int id, const QString& text)
         group->setTitle(text);
 }
 
-QString CDialog::GetDlgItemText(int id) const
+QString CDialog::GetDlgItemText(DlgItemId id) const
 {
     QWidget* w = GetDlgItem(id);
     if (auto* label = qobject_cast<QLabel*>(w))
@@ -197,43 +209,43 @@ QString CDialog::GetDlgItemText(int id) const
     return {};
 }
 
-void CDialog::EnableDlgItem(int id, bool enable)
+void CDialog::EnableDlgItem(DlgItemId id, bool enable)
 {
     if (QWidget* w = GetDlgItem(id))
         w->setEnabled(enable);
 }
 
-void CDialog::ShowDlgItem(int id, bool show)
+void CDialog::ShowDlgItem(DlgItemId id, bool show)
 {
     if (QWidget* w = GetDlgItem(id))
         w->setVisible(show);
 }
 
-void CDialog::CheckDlgButton(int id, int check)
+void CDialog::CheckDlgButton(DlgItemId id, int check)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
         b->setChecked(check != 0);
 }
 
-int CDialog::IsDlgButtonChecked(int id) const
+int CDialog::IsDlgButtonChecked(DlgItemId id) const
 {
     auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id));
     return b != nullptr && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
-void CDialog::GotoDlgCtrl(int id)
+void CDialog::GotoDlgCtrl(DlgItemId id)
 {
     if (QWidget* w = GetDlgItem(id))
         w->setFocus(Qt::OtherFocusReason);
 }
 
-void CDialog::LimitDlgItemText(int id, int maxChars)
+void CDialog::LimitDlgItemText(DlgItemId id, int maxChars)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id)))
         edit->setMaxLength(maxChars);
 }
 
-QString CDialog::GetDlgItemLabel(int id) const
+QString CDialog::GetDlgItemLabel(DlgItemId id) const
 {
     QWidget* w = GetDlgItem(id);
     if (w == nullptr || m_pWnd == nullptr)
@@ -264,19 +276,19 @@ int CDialog::MessageBox(const QString& text, const QString& caption, unsigned ty
     return Services::MessageBox().Show(owner, text, caption, type);
 }
 
-void CDialog::OnClicked(int id, std::function<void()> handler)
+void CDialog::OnClicked(DlgItemId id, std::function<void()> handler)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(id)))
         QObject::connect(b, &QAbstractButton::clicked, b, [h = std::move(handler)] { h(); });
 }
 
-void CDialog::OnEditChange(int id, std::function<void()> handler)
+void CDialog::OnEditChange(DlgItemId id, std::function<void()> handler)
 {
     if (auto* e = qobject_cast<QLineEdit*>(GetDlgItem(id)))
         QObject::connect(e, &QLineEdit::textChanged, e, [h = std::move(handler)] { h(); });
 }
 
-void CDialog::OnSetFocus(int id, std::function<void()> handler)
+void CDialog::OnSetFocus(DlgItemId id, std::function<void()> handler)
 {
     QWidget* w = GetDlgItem(id);
     if (w == nullptr || m_pFilter == nullptr)

@@ -35,19 +35,19 @@ public:
     bool UpdateData(bool saveAndValidate = true);
 
     // Controls by id.
-    QWidget* GetDlgItem(int id) const;
-    void SetDlgItemText(int id, const QString& text);
-    QString GetDlgItemText(int id) const;
-    void EnableDlgItem(int id, bool enable = true);
-    void ShowDlgItem(int id, bool show = true);
-    void CheckDlgButton(int id, int check);
-    int IsDlgButtonChecked(int id) const;
-    void GotoDlgCtrl(int id);
+    QWidget* GetDlgItem(DlgItemId id) const;
+    void SetDlgItemText(DlgItemId id, const QString& text);
+    QString GetDlgItemText(DlgItemId id) const;
+    void EnableDlgItem(DlgItemId id, bool enable = true);
+    void ShowDlgItem(DlgItemId id, bool show = true);
+    void CheckDlgButton(DlgItemId id, int check);
+    int IsDlgButtonChecked(DlgItemId id) const;
+    void GotoDlgCtrl(DlgItemId id);
     // Limits what the user can type into edit box `id` to `maxChars` characters; a longer text
     // set by the program is cut to that length.
-    void LimitDlgItemText(int id, int maxChars);
+    void LimitDlgItemText(DlgItemId id, int maxChars);
     // The text of the label that names control `id` (its buddy), without '&'; empty when none.
-    QString GetDlgItemLabel(int id) const;
+    QString GetDlgItemLabel(DlgItemId id) const;
     void SetWindowText(const QString& text);
 
     // Resources and message boxes through the replaceable services.
@@ -62,9 +62,10 @@ protected:
     virtual void OnShowWindow(bool show);
 
     // Message table: handlers for notifications of control `id`.
-    void OnClicked(int id, std::function<void()> handler);    // button, check box, radio
-    void OnEditChange(int id, std::function<void()> handler); // every change of an edit's text
-    void OnSetFocus(int id, std::function<void()> handler);   // the control receives the focus
+    void OnClicked(DlgItemId id, std::function<void()> handler); // button, check box, radio
+    void OnEditChange(DlgItemId id,
+                      std::function<void()> handler);             // every change of an edit's text
+    void OnSetFocus(DlgItemId id, std::function<void()> handler); // the control receives the focus
 
     QPointer<QWidget> m_pWnd;
 

@@ -161,7 +161,7 @@ QWidget* CreateControl(const DlgControl& c, QWidget* parent, QButtonGroup*& radi
         w->setEnabled(false);
     if (c.style & CS_HIDDEN)
         w->setVisible(false);
-    w->setProperty(kControlIdProperty, c.id);
+    w->setProperty(kControlIdProperty, static_cast<int>(c.id));
     if (c.id > 0)
         w->setObjectName(QStringLiteral("ctl%1").arg(c.id));
     return w;
@@ -227,8 +227,9 @@ void CDialogBuilder::Build(const DlgTemplate& tmpl, QWidget* parent)
     const QSize base = BaseUnits(font);
     parent->setFont(font);
     parent->setFixedSize(MapDialogRect(QRect(0, 0, tmpl.cx, tmpl.cy), base).size());
+    parent->setProperty(kDialogIdProperty, tmpl.id);
 
-    std::vector<std::pair<QLabel*, int>> buddies;
+    std::vector<std::pair<QLabel*, DlgItemId>> buddies;
     QButtonGroup* radioGroup = nullptr;
     for (const DlgControl& c : tmpl.controls) {
         QWidget* w = CreateControl(c, parent, radioGroup);

@@ -19,7 +19,7 @@ bool CWnd::SubclassWindow(QWidget* widget)
     return true;
 }
 
-bool CWnd::SubclassDlgItem(int id, QWidget* parent)
+bool CWnd::SubclassDlgItem(DlgItemId id, QWidget* parent)
 {
     return SubclassWindow(FindDlgItem(parent, id));
 }

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "platform/DlgItemId.h"
+
 class CWnd : public QObject {
 public:
     CWnd() = default;
@@ -20,13 +22,12 @@ public:
     // Attaches to `widget`; false if this object is already attached or widget is null.
     bool SubclassWindow(QWidget* widget);
     // Attaches to the child of `parent` whose control id is `id`.
-    bool SubclassDlgItem(int id, QWidget* parent);
+    bool SubclassDlgItem(DlgItemId id, QWidget* parent);
     void UnsubclassWindow();
 
     QWidget* GetSafeHwnd() const { return m_hWnd; }
     // Rectangle of the window in its own coordinates (0, 0, width, height).
     QRect GetWindowRect() const;
-    QRect GetClientRect() const { return GetWindowRect(); }
     // Schedules a repaint; `erase` is kept for the callers' sake (Qt always erases).
     void Invalidate(bool erase = true);
     // Repaints at once what was invalidated.

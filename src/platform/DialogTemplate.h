@@ -5,8 +5,11 @@
 // a numeric id, a kind, a rectangle in dialog units and a few style flags.
 // CDialogBuilder turns a template into Qt widgets.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "platform/DlgItemId.h"
 
 enum class CtlKind : std::uint8_t {
     Static,        // text label or paragraph (word-wrapped unless SS_NOWRAP)
@@ -44,13 +47,13 @@ enum CtlStyle : std::uint32_t {
 inline constexpr int IDC_STATIC = -1;
 
 struct DlgControl {
-    int id; // control id; IDC_STATIC for labels the code never addresses
+    DlgItemId id; // control id; IDC_STATIC for labels the code never addresses
     CtlKind kind;
     int x, y, cx, cy; // rectangle in dialog units
     std::uint32_t style;
-    const char* text; // template text (UTF-8); may contain '&' for a mnemonic. A list view, list
-                      // box or progress bar shows none: the text is its name for screen readers
-    int buddy = 0;    // for a Static: the id of the control it labels (edit, list, radio)
+    const char* text;    // template text (UTF-8); may contain '&' for a mnemonic. A list view, list
+                         // box or progress bar shows none: the text is its name for screen readers
+    DlgItemId buddy = 0; // for a Static: the id of the control it labels (edit, list, radio)
 };
 
 struct DlgTemplate {
@@ -58,6 +61,12 @@ struct DlgTemplate {
     const char* caption;              // UTF-8
     int cx, cy;                       // client size in dialog units
     std::vector<DlgControl> controls; // in tab order
+
+    bool HasControl(int controlId) const
+    {
+        return std::any_of(controls.begin(), controls.end(),
+                           [controlId](const DlgControl& c) { return c.id == controlId; });
+    }
 };
 
 // The template with this id, or nullptr.

@@ -4,7 +4,10 @@
 // The one place that maps names to the numbers of the program's resources: dialog templates
 // (IDD_), the controls of each template (IDC_), the strings of the tables (IDS_) and the
 // bitmap (IDB_). Everything else names them. Control numbers are unique within a template
-// only, so one number may carry a name on several pages.
+// only, so one number may carry a name on several pages: each control name carries the
+// dialogs that hold it, and a lookup in another dialog fails loudly in debug and test builds.
+
+#include "platform/DlgItemId.h"
 
 // Dialog templates.
 inline constexpr int IDD_WELCOME = 107;
@@ -27,212 +30,212 @@ inline constexpr int IDD_PASSWORD = 149;
 inline constexpr int IDB_SIDE_PICTURE = 129;
 
 // Controls every page has.
-inline constexpr int IDC_SIDE_PICTURE = 1005;
+inline constexpr DlgItemId IDC_SIDE_PICTURE{1005};
 
 // Welcome page: the step label and five paragraphs, filled from the setup or the service texts.
-inline constexpr int IDC_WELCOME_STEP = 1097;
-inline constexpr int IDC_WELCOME_TEXT1 = 1048;
-inline constexpr int IDC_WELCOME_TEXT2 = 1049;
-inline constexpr int IDC_WELCOME_TEXT3 = 1050;
-inline constexpr int IDC_WELCOME_TEXT4 = 1051;
-inline constexpr int IDC_WELCOME_TEXT5 = 1052;
+inline constexpr DlgItemId IDC_WELCOME_STEP{IDD_WELCOME, 1097};
+inline constexpr DlgItemId IDC_WELCOME_TEXT1{IDD_WELCOME, 1048};
+inline constexpr DlgItemId IDC_WELCOME_TEXT2{IDD_WELCOME, 1049};
+inline constexpr DlgItemId IDC_WELCOME_TEXT3{IDD_WELCOME, 1050};
+inline constexpr DlgItemId IDC_WELCOME_TEXT4{IDD_WELCOME, 1051};
+inline constexpr DlgItemId IDC_WELCOME_TEXT5{IDD_WELCOME, 1052};
 
 // Server list page.
-inline constexpr int IDC_LIST_STEP = 1098;
-inline constexpr int IDC_LIST_INTRO = 1054;
-inline constexpr int IDC_LIST_SERVERS = 1004;
-inline constexpr int IDC_LIST_NEXT_HINT = 1055;
+inline constexpr DlgItemId IDC_LIST_STEP{IDD_SERVER_LIST, 1098};
+inline constexpr DlgItemId IDC_LIST_INTRO{IDD_SERVER_LIST, 1054};
+inline constexpr DlgItemId IDC_LIST_SERVERS{IDD_SERVER_LIST, 1004};
+inline constexpr DlgItemId IDC_LIST_NEXT_HINT{IDD_SERVER_LIST, 1055};
 // What the search is doing, what it found, and why nothing may have been found.
-inline constexpr int IDC_LIST_STATUS = 1170;
-inline constexpr int IDC_LIST_SEARCH_AGAIN = 1171;
+inline constexpr DlgItemId IDC_LIST_STATUS{IDD_SERVER_LIST, 1170};
+inline constexpr DlgItemId IDC_LIST_SEARCH_AGAIN{IDD_SERVER_LIST, 1171};
 
 // Host information page.
-inline constexpr int IDC_HOST_STEP = 1099;
-inline constexpr int IDC_HOST_INTRO = 1067;
-inline constexpr int IDC_HOST_WORKGROUP_TEXT = 1068;
-inline constexpr int IDC_HOST_NAMES_TEXT = 1069;
-inline constexpr int IDC_HOST_DOMAIN_TEXT = 1070;
-inline constexpr int IDC_HOST_COMPUTER_NAME_LABEL = 1071;
-inline constexpr int IDC_HOST_COMPUTER_NAME = 1015;
-inline constexpr int IDC_HOST_COMPUTER_NAME_REQUIRED = 1095;
-inline constexpr int IDC_HOST_DOMAIN_LABEL = 1072;
-inline constexpr int IDC_HOST_DOMAIN = 1016;
-inline constexpr int IDC_HOST_DOMAIN_REQUIRED = 1096;
-inline constexpr int IDC_HOST_WORKGROUP_LABEL = 1073;
-inline constexpr int IDC_HOST_WORKGROUP = 1017;
-inline constexpr int IDC_HOST_DESCRIPTION_LABEL = 1074;
-inline constexpr int IDC_HOST_DESCRIPTION = 1018;
-inline constexpr int IDC_HOST_NEXT_HINT = 1075;
+inline constexpr DlgItemId IDC_HOST_STEP{IDD_HOST, 1099};
+inline constexpr DlgItemId IDC_HOST_INTRO{IDD_HOST, 1067};
+inline constexpr DlgItemId IDC_HOST_WORKGROUP_TEXT{IDD_HOST, 1068};
+inline constexpr DlgItemId IDC_HOST_NAMES_TEXT{IDD_HOST, 1069};
+inline constexpr DlgItemId IDC_HOST_DOMAIN_TEXT{IDD_HOST, 1070};
+inline constexpr DlgItemId IDC_HOST_COMPUTER_NAME_LABEL{IDD_HOST, 1071};
+inline constexpr DlgItemId IDC_HOST_COMPUTER_NAME{IDD_HOST, 1015};
+inline constexpr DlgItemId IDC_HOST_COMPUTER_NAME_REQUIRED{IDD_HOST, 1095};
+inline constexpr DlgItemId IDC_HOST_DOMAIN_LABEL{IDD_HOST, 1072};
+inline constexpr DlgItemId IDC_HOST_DOMAIN{IDD_HOST, 1016};
+inline constexpr DlgItemId IDC_HOST_DOMAIN_REQUIRED{IDD_HOST, 1096};
+inline constexpr DlgItemId IDC_HOST_WORKGROUP_LABEL{IDD_HOST, 1073};
+inline constexpr DlgItemId IDC_HOST_WORKGROUP{IDD_HOST, 1017};
+inline constexpr DlgItemId IDC_HOST_DESCRIPTION_LABEL{IDD_HOST, 1074};
+inline constexpr DlgItemId IDC_HOST_DESCRIPTION{IDD_HOST, 1018};
+inline constexpr DlgItemId IDC_HOST_NEXT_HINT{IDD_HOST, 1075};
 
 // Local network page.
-inline constexpr int IDC_LAN_STEP = 1100;
-inline constexpr int IDC_LAN_INTRO = 1056;
-inline constexpr int IDC_LAN_MASK_TEXT = 1057;
-inline constexpr int IDC_LAN_IP_LABEL = 1060;
-inline constexpr int IDC_LAN_IP = 1012;
-inline constexpr int IDC_LAN_IP_REQUIRED = 1092;
-inline constexpr int IDC_LAN_MASK_LABEL = 1061;
-inline constexpr int IDC_LAN_MASK = 1018;
-inline constexpr int IDC_LAN_MASK_REQUIRED = 1093;
-inline constexpr int IDC_LAN_GATEWAY_LABEL = 1062;
-inline constexpr int IDC_LAN_GATEWAY = 1019;
-inline constexpr int IDC_LAN_GATEWAY_REQUIRED = 1094;
-inline constexpr int IDC_LAN_DHCP_TEXT = 1058;
-inline constexpr int IDC_LAN_DHCP = 1033;
-inline constexpr int IDC_LAN_DHCP_START_LABEL = 1063;
-inline constexpr int IDC_LAN_DHCP_START = 1013;
-inline constexpr int IDC_LAN_DHCP_END_LABEL = 1064;
-inline constexpr int IDC_LAN_DHCP_END = 1014;
-inline constexpr int IDC_LAN_LEASE_LABEL = 1065;
-inline constexpr int IDC_LAN_LEASE = 1015;
-inline constexpr int IDC_LAN_LEASE_UNIT = 1168;
-inline constexpr int IDC_LAN_NEXT_HINT = 1059;
+inline constexpr DlgItemId IDC_LAN_STEP{IDD_LAN, 1100};
+inline constexpr DlgItemId IDC_LAN_INTRO{IDD_LAN, 1056};
+inline constexpr DlgItemId IDC_LAN_MASK_TEXT{IDD_LAN, 1057};
+inline constexpr DlgItemId IDC_LAN_IP_LABEL{IDD_LAN, 1060};
+inline constexpr DlgItemId IDC_LAN_IP{IDD_LAN, 1012};
+inline constexpr DlgItemId IDC_LAN_IP_REQUIRED{IDD_LAN, 1092};
+inline constexpr DlgItemId IDC_LAN_MASK_LABEL{IDD_LAN, 1061};
+inline constexpr DlgItemId IDC_LAN_MASK{IDD_LAN, 1018};
+inline constexpr DlgItemId IDC_LAN_MASK_REQUIRED{IDD_LAN, 1093};
+inline constexpr DlgItemId IDC_LAN_GATEWAY_LABEL{IDD_LAN, 1062};
+inline constexpr DlgItemId IDC_LAN_GATEWAY{IDD_LAN, 1019};
+inline constexpr DlgItemId IDC_LAN_GATEWAY_REQUIRED{IDD_LAN, 1094};
+inline constexpr DlgItemId IDC_LAN_DHCP_TEXT{IDD_LAN, 1058};
+inline constexpr DlgItemId IDC_LAN_DHCP{IDD_LAN, 1033};
+inline constexpr DlgItemId IDC_LAN_DHCP_START_LABEL{IDD_LAN, 1063};
+inline constexpr DlgItemId IDC_LAN_DHCP_START{IDD_LAN, 1013};
+inline constexpr DlgItemId IDC_LAN_DHCP_END_LABEL{IDD_LAN, 1064};
+inline constexpr DlgItemId IDC_LAN_DHCP_END{IDD_LAN, 1014};
+inline constexpr DlgItemId IDC_LAN_LEASE_LABEL{IDD_LAN, 1065};
+inline constexpr DlgItemId IDC_LAN_LEASE{IDD_LAN, 1015};
+inline constexpr DlgItemId IDC_LAN_LEASE_UNIT{IDD_LAN, 1168};
+inline constexpr DlgItemId IDC_LAN_NEXT_HINT{IDD_LAN, 1059};
 
 // ISP dial-up page.
-inline constexpr int IDC_ISP_STEP = 1101;
-inline constexpr int IDC_ISP_INTRO = 1076;
-inline constexpr int IDC_ISP_SKIP_TEXT = 1077;
-inline constexpr int IDC_ISP_DIAL_UP = 1034;
-inline constexpr int IDC_ISP_USER_LABEL = 1080;
-inline constexpr int IDC_ISP_USER = 1014;
-inline constexpr int IDC_ISP_PASSWORD_LABEL = 1081;
-inline constexpr int IDC_ISP_PASSWORD = 1013;
-inline constexpr int IDC_ISP_PHONE_TEXT = 1078;
-inline constexpr int IDC_ISP_PHONE_LABEL = 1082;
-inline constexpr int IDC_ISP_PHONE = 1011;
-inline constexpr int IDC_ISP_NEXT_HINT = 1079;
+inline constexpr DlgItemId IDC_ISP_STEP{IDD_ISP, 1101};
+inline constexpr DlgItemId IDC_ISP_INTRO{IDD_ISP, 1076};
+inline constexpr DlgItemId IDC_ISP_SKIP_TEXT{IDD_ISP, 1077};
+inline constexpr DlgItemId IDC_ISP_DIAL_UP{IDD_ISP, 1034};
+inline constexpr DlgItemId IDC_ISP_USER_LABEL{IDD_ISP, 1080};
+inline constexpr DlgItemId IDC_ISP_USER{IDD_ISP, 1014};
+inline constexpr DlgItemId IDC_ISP_PASSWORD_LABEL{IDD_ISP, 1081};
+inline constexpr DlgItemId IDC_ISP_PASSWORD{IDD_ISP, 1013};
+inline constexpr DlgItemId IDC_ISP_PHONE_TEXT{IDD_ISP, 1078};
+inline constexpr DlgItemId IDC_ISP_PHONE_LABEL{IDD_ISP, 1082};
+inline constexpr DlgItemId IDC_ISP_PHONE{IDD_ISP, 1011};
+inline constexpr DlgItemId IDC_ISP_NEXT_HINT{IDD_ISP, 1079};
 
 // Internet address page.
-inline constexpr int IDC_INET_STEP = 1102;
-inline constexpr int IDC_INET_INTRO = 1083;
-inline constexpr int IDC_INET_ASK_ISP_TEXT = 1084;
-inline constexpr int IDC_INET_AUTOMATIC = 1029;
-inline constexpr int IDC_INET_IP_LABEL = 1087;
-inline constexpr int IDC_INET_IP = 1030;
-inline constexpr int IDC_INET_MASK_LABEL = 1088;
-inline constexpr int IDC_INET_MASK = 1031;
-inline constexpr int IDC_INET_GATEWAY_LABEL = 1089;
-inline constexpr int IDC_INET_GATEWAY = 1032;
-inline constexpr int IDC_INET_DNS_TEXT = 1085;
-inline constexpr int IDC_INET_PRIMARY_DNS_LABEL = 1090;
-inline constexpr int IDC_INET_PRIMARY_DNS = 1017;
-inline constexpr int IDC_INET_SECONDARY_DNS_LABEL = 1091;
-inline constexpr int IDC_INET_SECONDARY_DNS = 1015;
-inline constexpr int IDC_INET_NEXT_HINT = 1086;
+inline constexpr DlgItemId IDC_INET_STEP{IDD_INTERNET, 1102};
+inline constexpr DlgItemId IDC_INET_INTRO{IDD_INTERNET, 1083};
+inline constexpr DlgItemId IDC_INET_ASK_ISP_TEXT{IDD_INTERNET, 1084};
+inline constexpr DlgItemId IDC_INET_AUTOMATIC{IDD_INTERNET, 1029};
+inline constexpr DlgItemId IDC_INET_IP_LABEL{IDD_INTERNET, 1087};
+inline constexpr DlgItemId IDC_INET_IP{IDD_INTERNET, 1030};
+inline constexpr DlgItemId IDC_INET_MASK_LABEL{IDD_INTERNET, 1088};
+inline constexpr DlgItemId IDC_INET_MASK{IDD_INTERNET, 1031};
+inline constexpr DlgItemId IDC_INET_GATEWAY_LABEL{IDD_INTERNET, 1089};
+inline constexpr DlgItemId IDC_INET_GATEWAY{IDD_INTERNET, 1032};
+inline constexpr DlgItemId IDC_INET_DNS_TEXT{IDD_INTERNET, 1085};
+inline constexpr DlgItemId IDC_INET_PRIMARY_DNS_LABEL{IDD_INTERNET, 1090};
+inline constexpr DlgItemId IDC_INET_PRIMARY_DNS{IDD_INTERNET, 1017};
+inline constexpr DlgItemId IDC_INET_SECONDARY_DNS_LABEL{IDD_INTERNET, 1091};
+inline constexpr DlgItemId IDC_INET_SECONDARY_DNS{IDD_INTERNET, 1015};
+inline constexpr DlgItemId IDC_INET_NEXT_HINT{IDD_INTERNET, 1086};
 
 // Administrator password page.
-inline constexpr int IDC_PASSWORD_STEP = 1159;
-inline constexpr int IDC_PASSWORD_INTRO = 1157;
-inline constexpr int IDC_PASSWORD_MATCH_TEXT = 1158;
-inline constexpr int IDC_PASSWORD_GROUP = 1160;
-inline constexpr int IDC_PASSWORD_LABEL = 1162;
-inline constexpr int IDC_PASSWORD = 1024;
-inline constexpr int IDC_PASSWORD_CONFIRM_LABEL = 1161;
-inline constexpr int IDC_PASSWORD_CONFIRM = 1025;
-inline constexpr int IDC_PASSWORD_NEXT_HINT = 1166;
+inline constexpr DlgItemId IDC_PASSWORD_STEP{IDD_PASSWORD, 1159};
+inline constexpr DlgItemId IDC_PASSWORD_INTRO{IDD_PASSWORD, 1157};
+inline constexpr DlgItemId IDC_PASSWORD_MATCH_TEXT{IDD_PASSWORD, 1158};
+inline constexpr DlgItemId IDC_PASSWORD_GROUP{IDD_PASSWORD, 1160};
+inline constexpr DlgItemId IDC_PASSWORD_LABEL{IDD_PASSWORD, 1162};
+inline constexpr DlgItemId IDC_PASSWORD{IDD_PASSWORD, 1024};
+inline constexpr DlgItemId IDC_PASSWORD_CONFIRM_LABEL{IDD_PASSWORD, 1161};
+inline constexpr DlgItemId IDC_PASSWORD_CONFIRM{IDD_PASSWORD, 1025};
+inline constexpr DlgItemId IDC_PASSWORD_NEXT_HINT{IDD_PASSWORD, 1166};
 
 // Language page.
-inline constexpr int IDC_LANGUAGE_STEP = 1167;
-inline constexpr int IDC_LANGUAGE_INTRO = 1163;
-inline constexpr int IDC_LANGUAGE_LIST_LABEL = 1164;
-inline constexpr int IDC_LANGUAGE_LIST = 1156;
-inline constexpr int IDC_LANGUAGE_NEXT_HINT = 1165;
+inline constexpr DlgItemId IDC_LANGUAGE_STEP{IDD_LANGUAGE, 1167};
+inline constexpr DlgItemId IDC_LANGUAGE_INTRO{IDD_LANGUAGE, 1163};
+inline constexpr DlgItemId IDC_LANGUAGE_LIST_LABEL{IDD_LANGUAGE, 1164};
+inline constexpr DlgItemId IDC_LANGUAGE_LIST{IDD_LANGUAGE, 1156};
+inline constexpr DlgItemId IDC_LANGUAGE_NEXT_HINT{IDD_LANGUAGE, 1165};
 
 // Service selection page: five radio buttons, each with the label right of it.
-inline constexpr int IDC_SELECT_STEP = 1146;
-inline constexpr int IDC_SELECT_INTRO = 1126;
-inline constexpr int IDC_SELECT_GROUP = 1131;
-inline constexpr int IDC_SELECT_DISK_LABEL = 1127;
-inline constexpr int IDC_SELECT_DISK = 1039;
-inline constexpr int IDC_SELECT_BACKUP_LABEL = 1128;
-inline constexpr int IDC_SELECT_BACKUP = 1040;
-inline constexpr int IDC_SELECT_RESTORE_LABEL = 1129;
-inline constexpr int IDC_SELECT_RESTORE = 1041;
-inline constexpr int IDC_SELECT_UPDATE_LABEL = 1130;
-inline constexpr int IDC_SELECT_UPDATE = 1042;
-inline constexpr int IDC_SELECT_RESET_LABEL = 1133;
-inline constexpr int IDC_SELECT_RESET = 1153;
-inline constexpr int IDC_SELECT_NEXT_HINT = 1132;
+inline constexpr DlgItemId IDC_SELECT_STEP{IDD_SELECT, 1146};
+inline constexpr DlgItemId IDC_SELECT_INTRO{IDD_SELECT, 1126};
+inline constexpr DlgItemId IDC_SELECT_GROUP{IDD_SELECT, 1131};
+inline constexpr DlgItemId IDC_SELECT_DISK_LABEL{IDD_SELECT, 1127};
+inline constexpr DlgItemId IDC_SELECT_DISK{IDD_SELECT, 1039};
+inline constexpr DlgItemId IDC_SELECT_BACKUP_LABEL{IDD_SELECT, 1128};
+inline constexpr DlgItemId IDC_SELECT_BACKUP{IDD_SELECT, 1040};
+inline constexpr DlgItemId IDC_SELECT_RESTORE_LABEL{IDD_SELECT, 1129};
+inline constexpr DlgItemId IDC_SELECT_RESTORE{IDD_SELECT, 1041};
+inline constexpr DlgItemId IDC_SELECT_UPDATE_LABEL{IDD_SELECT, 1130};
+inline constexpr DlgItemId IDC_SELECT_UPDATE{IDD_SELECT, 1042};
+inline constexpr DlgItemId IDC_SELECT_RESET_LABEL{IDD_SELECT, 1133};
+inline constexpr DlgItemId IDC_SELECT_RESET{IDD_SELECT, 1153};
+inline constexpr DlgItemId IDC_SELECT_NEXT_HINT{IDD_SELECT, 1132};
 
 // Disk mirror and partition page.
-inline constexpr int IDC_DISK_STEP = 1147;
-inline constexpr int IDC_DISK_INTRO = 1133;
-inline constexpr int IDC_DISK_MIRROR_GROUP = 1137;
-inline constexpr int IDC_DISK_MIRROR_LABEL = 1135;
-inline constexpr int IDC_DISK_MIRROR = 1027;
-inline constexpr int IDC_DISK_CLEAN_LABEL = 1136;
-inline constexpr int IDC_DISK_CLEAN = 1028;
-inline constexpr int IDC_DISK_RATIO_TEXT = 1134;
-inline constexpr int IDC_DISK_PARTITION_GROUP = 1141;
-inline constexpr int IDC_DISK_USERS_LABEL = 1138;
-inline constexpr int IDC_DISK_USERS = 1024;
-inline constexpr int IDC_DISK_MAIL_LABEL = 1139;
-inline constexpr int IDC_DISK_MAIL = 1025;
-inline constexpr int IDC_DISK_WEB_LABEL = 1140;
-inline constexpr int IDC_DISK_WEB = 1026;
-inline constexpr int IDC_DISK_NEXT_HINT = 1142;
+inline constexpr DlgItemId IDC_DISK_STEP{IDD_DISK, 1147};
+inline constexpr DlgItemId IDC_DISK_INTRO{IDD_DISK, 1133};
+inline constexpr DlgItemId IDC_DISK_MIRROR_GROUP{IDD_DISK, 1137};
+inline constexpr DlgItemId IDC_DISK_MIRROR_LABEL{IDD_DISK, 1135};
+inline constexpr DlgItemId IDC_DISK_MIRROR{IDD_DISK, 1027};
+inline constexpr DlgItemId IDC_DISK_CLEAN_LABEL{IDD_DISK, 1136};
+inline constexpr DlgItemId IDC_DISK_CLEAN{IDD_DISK, 1028};
+inline constexpr DlgItemId IDC_DISK_RATIO_TEXT{IDD_DISK, 1134};
+inline constexpr DlgItemId IDC_DISK_PARTITION_GROUP{IDD_DISK, 1141};
+inline constexpr DlgItemId IDC_DISK_USERS_LABEL{IDD_DISK, 1138};
+inline constexpr DlgItemId IDC_DISK_USERS{IDD_DISK, 1024};
+inline constexpr DlgItemId IDC_DISK_MAIL_LABEL{IDD_DISK, 1139};
+inline constexpr DlgItemId IDC_DISK_MAIL{IDD_DISK, 1025};
+inline constexpr DlgItemId IDC_DISK_WEB_LABEL{IDD_DISK, 1140};
+inline constexpr DlgItemId IDC_DISK_WEB{IDD_DISK, 1026};
+inline constexpr DlgItemId IDC_DISK_NEXT_HINT{IDD_DISK, 1142};
 
 // Backup and restore pages: the entries both have, at the same places.
-inline constexpr int IDC_SHARE_COMPUTER = 1040;
-inline constexpr int IDC_SHARE_ADDRESS = 1041;
-inline constexpr int IDC_SHARE_FOLDER = 1042;
-inline constexpr int IDC_SHARE_USER = 1043;
-inline constexpr int IDC_SHARE_PASSWORD = 1044;
+inline constexpr DlgItemId IDC_SHARE_COMPUTER{IDD_BACKUP, IDD_RESTORE, 1040};
+inline constexpr DlgItemId IDC_SHARE_ADDRESS{IDD_BACKUP, IDD_RESTORE, 1041};
+inline constexpr DlgItemId IDC_SHARE_FOLDER{IDD_BACKUP, IDD_RESTORE, 1042};
+inline constexpr DlgItemId IDC_SHARE_USER{IDD_BACKUP, IDD_RESTORE, 1043};
+inline constexpr DlgItemId IDC_SHARE_PASSWORD{IDD_BACKUP, IDD_RESTORE, 1044};
 
 // Backup page.
-inline constexpr int IDC_BACKUP_STEP = 1150;
-inline constexpr int IDC_BACKUP_INTRO = 1108;
-inline constexpr int IDC_BACKUP_COMPUTER_LABEL = 1111;
-inline constexpr int IDC_BACKUP_COMPUTER_REQUIRED = 1151;
-inline constexpr int IDC_BACKUP_ADDRESS_LABEL = 1110;
-inline constexpr int IDC_BACKUP_FOLDER_LABEL = 1112;
-inline constexpr int IDC_BACKUP_FOLDER_REQUIRED = 1152;
-inline constexpr int IDC_BACKUP_ACCOUNT_TEXT = 1109;
-inline constexpr int IDC_BACKUP_USER_LABEL = 1113;
-inline constexpr int IDC_BACKUP_PASSWORD_LABEL = 1114;
-inline constexpr int IDC_BACKUP_NEXT_HINT = 1115;
+inline constexpr DlgItemId IDC_BACKUP_STEP{IDD_BACKUP, 1150};
+inline constexpr DlgItemId IDC_BACKUP_INTRO{IDD_BACKUP, 1108};
+inline constexpr DlgItemId IDC_BACKUP_COMPUTER_LABEL{IDD_BACKUP, 1111};
+inline constexpr DlgItemId IDC_BACKUP_COMPUTER_REQUIRED{IDD_BACKUP, 1151};
+inline constexpr DlgItemId IDC_BACKUP_ADDRESS_LABEL{IDD_BACKUP, 1110};
+inline constexpr DlgItemId IDC_BACKUP_FOLDER_LABEL{IDD_BACKUP, 1112};
+inline constexpr DlgItemId IDC_BACKUP_FOLDER_REQUIRED{IDD_BACKUP, 1152};
+inline constexpr DlgItemId IDC_BACKUP_ACCOUNT_TEXT{IDD_BACKUP, 1109};
+inline constexpr DlgItemId IDC_BACKUP_USER_LABEL{IDD_BACKUP, 1113};
+inline constexpr DlgItemId IDC_BACKUP_PASSWORD_LABEL{IDD_BACKUP, 1114};
+inline constexpr DlgItemId IDC_BACKUP_NEXT_HINT{IDD_BACKUP, 1115};
 
 // Restore page.
-inline constexpr int IDC_RESTORE_STEP = 1149;
-inline constexpr int IDC_RESTORE_INTRO = 1116;
-inline constexpr int IDC_RESTORE_COMPUTER_LABEL = 1118;
-inline constexpr int IDC_RESTORE_COMPUTER_REQUIRED = 1124;
-inline constexpr int IDC_RESTORE_ADDRESS_LABEL = 1119;
-inline constexpr int IDC_RESTORE_FOLDER_LABEL = 1120;
-inline constexpr int IDC_RESTORE_FOLDER_REQUIRED = 1125;
-inline constexpr int IDC_RESTORE_ACCOUNT_TEXT = 1117;
-inline constexpr int IDC_RESTORE_USER_LABEL = 1121;
-inline constexpr int IDC_RESTORE_PASSWORD_LABEL = 1122;
-inline constexpr int IDC_RESTORE_NEXT_HINT = 1123;
+inline constexpr DlgItemId IDC_RESTORE_STEP{IDD_RESTORE, 1149};
+inline constexpr DlgItemId IDC_RESTORE_INTRO{IDD_RESTORE, 1116};
+inline constexpr DlgItemId IDC_RESTORE_COMPUTER_LABEL{IDD_RESTORE, 1118};
+inline constexpr DlgItemId IDC_RESTORE_COMPUTER_REQUIRED{IDD_RESTORE, 1124};
+inline constexpr DlgItemId IDC_RESTORE_ADDRESS_LABEL{IDD_RESTORE, 1119};
+inline constexpr DlgItemId IDC_RESTORE_FOLDER_LABEL{IDD_RESTORE, 1120};
+inline constexpr DlgItemId IDC_RESTORE_FOLDER_REQUIRED{IDD_RESTORE, 1125};
+inline constexpr DlgItemId IDC_RESTORE_ACCOUNT_TEXT{IDD_RESTORE, 1117};
+inline constexpr DlgItemId IDC_RESTORE_USER_LABEL{IDD_RESTORE, 1121};
+inline constexpr DlgItemId IDC_RESTORE_PASSWORD_LABEL{IDD_RESTORE, 1122};
+inline constexpr DlgItemId IDC_RESTORE_NEXT_HINT{IDD_RESTORE, 1123};
 
 // Firmware update page.
-inline constexpr int IDC_UPDATE_STEP = 1148;
-inline constexpr int IDC_UPDATE_INTRO = 1143;
-inline constexpr int IDC_UPDATE_BROWSE_TEXT = 1144;
-inline constexpr int IDC_UPDATE_FILE_LABEL = 1145;
-inline constexpr int IDC_UPDATE_FILE = 1024;
-inline constexpr int IDC_UPDATE_BROWSE = 1053;
-inline constexpr int IDC_UPDATE_NEXT_HINT = 1154;
+inline constexpr DlgItemId IDC_UPDATE_STEP{IDD_UPDATE, 1148};
+inline constexpr DlgItemId IDC_UPDATE_INTRO{IDD_UPDATE, 1143};
+inline constexpr DlgItemId IDC_UPDATE_BROWSE_TEXT{IDD_UPDATE, 1144};
+inline constexpr DlgItemId IDC_UPDATE_FILE_LABEL{IDD_UPDATE, 1145};
+inline constexpr DlgItemId IDC_UPDATE_FILE{IDD_UPDATE, 1024};
+inline constexpr DlgItemId IDC_UPDATE_BROWSE{IDD_UPDATE, 1053};
+inline constexpr DlgItemId IDC_UPDATE_NEXT_HINT{IDD_UPDATE, 1154};
 
 // Finish page.
-inline constexpr int IDC_FINISH_STEP = 1035;
-inline constexpr int IDC_FINISH_CONGRATULATIONS = 1103;
-inline constexpr int IDC_FINISH_MORE_SETTINGS = 1104;
-inline constexpr int IDC_FINISH_ADDRESSES = 1045;
-inline constexpr int IDC_FINISH_OPEN_ADMIN_TEXT = 1046;
-inline constexpr int IDC_FINISH_OPEN_ADMIN_LABEL = 1047;
-inline constexpr int IDC_FINISH_OPEN_ADMIN = 1021;
-inline constexpr int IDC_FINISH_CLOSE_HINT = 1105;
-inline constexpr int IDC_FINISH_PROGRESS = 1026;
-inline constexpr int IDC_FINISH_STATUS = 1169;
-inline constexpr int IDC_FINISH_REVIEW = 1170;
-inline constexpr int IDC_FINISH_SAVE_SETTINGS = 1171;
+inline constexpr DlgItemId IDC_FINISH_STEP{IDD_FINISH, 1035};
+inline constexpr DlgItemId IDC_FINISH_CONGRATULATIONS{IDD_FINISH, 1103};
+inline constexpr DlgItemId IDC_FINISH_MORE_SETTINGS{IDD_FINISH, 1104};
+inline constexpr DlgItemId IDC_FINISH_ADDRESSES{IDD_FINISH, 1045};
+inline constexpr DlgItemId IDC_FINISH_OPEN_ADMIN_TEXT{IDD_FINISH, 1046};
+inline constexpr DlgItemId IDC_FINISH_OPEN_ADMIN_LABEL{IDD_FINISH, 1047};
+inline constexpr DlgItemId IDC_FINISH_OPEN_ADMIN{IDD_FINISH, 1021};
+inline constexpr DlgItemId IDC_FINISH_CLOSE_HINT{IDD_FINISH, 1105};
+inline constexpr DlgItemId IDC_FINISH_PROGRESS{IDD_FINISH, 1026};
+inline constexpr DlgItemId IDC_FINISH_STATUS{IDD_FINISH, 1169};
+inline constexpr DlgItemId IDC_FINISH_REVIEW{IDD_FINISH, 1170};
+inline constexpr DlgItemId IDC_FINISH_SAVE_SETTINGS{IDD_FINISH, 1171};
 
 // Login dialog; its OK and Cancel buttons are IDOK and IDCANCEL.
-inline constexpr int IDC_LOGIN_USER_LABEL = 1106;
-inline constexpr int IDC_LOGIN_USER = 1024;
-inline constexpr int IDC_LOGIN_PASSWORD_LABEL = 1107;
-inline constexpr int IDC_LOGIN_PASSWORD = 1025;
+inline constexpr DlgItemId IDC_LOGIN_USER_LABEL{IDD_LOGIN, 1106};
+inline constexpr DlgItemId IDC_LOGIN_USER{IDD_LOGIN, 1024};
+inline constexpr DlgItemId IDC_LOGIN_PASSWORD_LABEL{IDD_LOGIN, 1107};
+inline constexpr DlgItemId IDC_LOGIN_PASSWORD{IDD_LOGIN, 1025};
 
 // Strings. Server list columns, cancel confirmation, login failure, the table's language.
 inline constexpr int IDS_COLUMN_HOST_NAME = 1;

@@ -34,8 +34,10 @@ TEST(CommandLine, ServiceAnywhereInAnyCaseSelectsServiceMode)
         CAllControlsSheet sheet(QStringLiteral("Pellory Setup"), nullptr, 0);
         EXPECT_EQ(sheet.GetPageCount(), c.service ? 8 : 9) << c.line;
         EXPECT_EQ(theApp.m_bServiceMode, c.service ? 1 : 0) << c.line;
-        EXPECT_EQ(sheet.GetPage(2), c.service ? static_cast<CPropertyPage*>(&sheet.m_sselectPage)
-                                              : static_cast<CPropertyPage*>(&sheet.m_networkPage));
+        if (c.service)
+            EXPECT_EQ(sheet.GetPage(ServicePage::Selection), &sheet.m_sselectPage) << c.line;
+        else
+            EXPECT_EQ(sheet.GetPage(SetupPage::Host), &sheet.m_networkPage) << c.line;
     }
     AfxSetCommandLine(QString());
 }

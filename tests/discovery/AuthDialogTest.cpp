@@ -15,7 +15,7 @@
 
 namespace {
 
-QLineEdit* Edit(QWidget* dialog, int id)
+QLineEdit* Edit(QWidget* dialog, DlgItemId id)
 {
     return qobject_cast<QLineEdit*>(FindDlgItem(dialog, id));
 }

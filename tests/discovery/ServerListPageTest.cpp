@@ -171,7 +171,7 @@ protected:
         sheet = std::make_unique<CAllControlsSheet>(QStringLiteral("Pellory Setup"), nullptr, 0);
         sheet->ShowSheet();
         sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     }
     void CloseWizard()
     {
@@ -288,12 +288,12 @@ TEST_F(ServerList, TwoAppliancesTheFirstAnsweringThriceGiveTwoRowsAndTheTagTrave
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Please select a server."));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
-    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
 
     ClickRow(0);
     theApp.m_nStep = 2;
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_EQ(boxes.shown.size(), 1u);
     // A new server's record arrives whole, its administrator password included.
     EXPECT_EQ(Bytes(theSettings), Bytes(thrice.Record(1)));
@@ -330,7 +330,7 @@ TEST_F(ServerList, ConfiguredApplianceRefusedCancelledThenAccepted)
     EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(IDS_LOGIN_FAILED));
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
     EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_OK));
-    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     ServerSettings refused = kConfigured.Record(0);
     refused.adminPassword[0] = '\0';
     EXPECT_EQ(Bytes(theSettings), Bytes(refused));
@@ -343,11 +343,11 @@ TEST_F(ServerList, ConfiguredApplianceRefusedCancelledThenAccepted)
     sheet->PressNext();
     EXPECT_EQ(seen, (QStringList{QString(), QString()}));
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
 
     AnswerLoginDialog("admin", "kx20demo");
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_EQ(boxes.shown.size(), 1u);
     // Byte for byte as sent, but a configured appliance's administrator password is emptied.
     ServerSettings accepted = kConfigured.Record(1);
@@ -389,7 +389,7 @@ TEST_F(ServerList, NoRecordOrAShortOneIsNoDataReceiveAfterTheLoginWait)
         EXPECT_EQ(boxes.shown[0].text, QStringLiteral("No data receive"));
         EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
         EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
-        EXPECT_EQ(sheet->GetActiveIndex(), 1);
+        EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
         EXPECT_EQ(Bytes(theSettings), std::string(kServerSettingsSize, '\0'));
         EXPECT_EQ(theApp.m_nServerId, 0);
         if (std::string(c.name) == "silent") {
@@ -435,13 +435,13 @@ TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
     EXPECT_TRUE(Status().endsWith(QStringLiteral("See \"No appliance found\" in the README.")));
     EXPECT_FALSE(NextEnabled());
     sheet->PressNext();
-    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
 
     sheet->PressBack();
-    ASSERT_EQ(sheet->GetActiveIndex(), 0);
+    ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::Welcome);
     ASSERT_TRUE(Start({kConfigured}));
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(Rows(), (std::vector<QStringList>{
                           {QStringLiteral("fileserver"), QStringLiteral("Caf\u00e9 floor")}}));
@@ -483,7 +483,8 @@ TEST_F(ServerList, CancelDuringTheSearchEndsItAtOnceAndFreesTheReplyPort)
     bool cancelLive = false;
     // Once the first row is listed, the user presses Cancel.
     Poll cancel([&] {
-        if (!sheet || sheet->GetActiveIndex() != 1 || Page().m_list.GetItemCount() == 0)
+        if (!sheet || sheet->GetActiveIndex() != CommonPage::ServerList ||
+            Page().m_list.GetItemCount() == 0)
             return false;
         status = Status();
         buttons = sheet->GetWizardButtons();
@@ -512,7 +513,8 @@ TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
     ASSERT_TRUE(Start({kNew, kConfigured}));
     bool pressed = false;
     Poll again([&] {
-        if (!sheet || sheet->GetActiveIndex() != 1 || Page().m_list.GetItemCount() == 0)
+        if (!sheet || sheet->GetActiveIndex() != CommonPage::ServerList ||
+            Page().m_list.GetItemCount() == 0)
             return false;
         pressed = true;
         QTest::mouseClick(SearchAgainButton(Page()), Qt::LeftButton);
@@ -538,7 +540,7 @@ TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
     EXPECT_EQ(Rows(), both);
     EXPECT_EQ(Page().m_nSelected, -1);
     EXPECT_FALSE(NextEnabled());
-    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
 
     CloseWizard();
     ASSERT_EQ(m_emulator->Stop().status, 0);
@@ -627,7 +629,7 @@ TEST_F(ServerList, AnotherSenderDuringTheLoginWaitIsIgnored)
         close(fd);
     EXPECT_TRUE(answered);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_EQ(Bytes(theSettings), Bytes(ownRecord));
 }
 
@@ -677,7 +679,7 @@ TEST_F(ServerList, VersionChecksOfBothModes)
             if (message == nullptr)
                 AnswerLoginDialog(std::nullopt, {}, &seen);
             sheet->PressNext();
-            EXPECT_EQ(sheet->GetActiveIndex(), 1);
+            EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
             EXPECT_EQ(theApp.m_bAckedTransfer, c.ackedTransfer);
             if (message == nullptr) {
                 EXPECT_TRUE(boxes.shown.empty());
@@ -719,12 +721,12 @@ TEST_F(ServerList, MoreThanFiftyAppliancesAreAllListedInOrderOfFirstAnswer)
     // which on a loaded machine may miss the wait: then the user presses Next again.
     ClickRow(59);
     ASSERT_EQ(Page().m_nSelected, 59);
-    for (int press = 0; press < 3 && sheet->GetActiveIndex() == 1; ++press) {
+    for (int press = 0; press < 3 && sheet->GetActiveIndex() == CommonPage::ServerList; ++press) {
         boxes.shown.clear();
         AnswerLoginDialog("admin", "pw");
         sheet->PressNext();
     }
-    EXPECT_EQ(sheet->GetActiveIndex(), 2)
+    EXPECT_EQ(sheet->GetActiveIndex(), SetupPage::Host)
         << (boxes.shown.empty() ? "no message" : boxes.shown[0].text.toStdString());
     EXPECT_EQ(theApp.m_nServerId, 159);
 }

@@ -49,7 +49,7 @@ TEST_F(ApplianceGone, DuringTheLoginWaitNoDataReceiveAndTheWizardFindsItAgain)
     EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(1000) + 2000);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("No data receive"));
-    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     // Gone for good: the next attempt ends the same way.
     ChooseAndNext();
     ASSERT_EQ(boxes.shown.size(), 2u);
@@ -61,9 +61,9 @@ TEST_F(ApplianceGone, DuringTheLoginWaitNoDataReceiveAndTheWizardFindsItAgain)
     sheet->PressBack();
     boxes.shown.clear();
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     ChooseAndNext();
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -93,10 +93,10 @@ TEST_F(ApplianceGone, DuringTheTransferTheBoundedResendsEndInTheirWarning)
     // The appliance back: found and logged in again, the second Finish sends the package whole.
     fs::remove(m_emulator->TracePath());
     ASSERT_TRUE(Start({.results = {{"0", {{"code", 0}}}}}));
-    ASSERT_TRUE(sheet->SetActivePage(1));
+    ASSERT_TRUE(sheet->SetActivePage(CommonPage::ServerList));
     boxes.shown.clear();
     ChooseAndNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     ShowFinish();
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 1u);

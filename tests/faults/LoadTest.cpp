@@ -62,9 +62,9 @@ TEST_F(Load, TwoHundredFiftyAppliancesAreAllListedInOrderAndMemoryStaysBounded)
     long afterLast = afterFirst;
     for (int round = 0; round < 4; ++round) {
         sheet->PressBack();
-        ASSERT_EQ(sheet->GetActiveIndex(), 0);
+        ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::Welcome);
         sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
         EXPECT_EQ(listed().size(), kAppliances) << "round " << round;
         afterLast = ResidentKiB();
     }
@@ -90,12 +90,12 @@ TEST_F(Load, TwoHundredFiftyAppliancesAreAllListedInOrderAndMemoryStaysBounded)
     ASSERT_EQ(sheet->m_viewHostPage.m_nSelected, kAppliances - 1);
     // On a loaded machine the answer may miss the login wait ("No data receive"): Next again,
     // as a user would.
-    for (int attempt = 0; attempt < 3 && sheet->GetActiveIndex() != 2; ++attempt) {
+    for (int attempt = 0; attempt < 3 && sheet->GetActiveIndex() != SetupPage::Host; ++attempt) {
         boxes.shown.clear();
         AnswerLoginDialog("admin", "pw");
         sheet->PressNext();
     }
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_EQ(theApp.m_nServerId, 1000 + kAppliances - 1);
 }
 

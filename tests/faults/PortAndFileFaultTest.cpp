@@ -57,11 +57,11 @@ TEST_F(PortAndFiles, ReplyPortHeldGivesBindErrorEveryWaitTimesOutAndNothingHangs
         EXPECT_EQ(Texts(boxes.shown),
                   (std::vector<QString>{bindError, bindError, QStringLiteral("No data receive")}));
         EXPECT_EQ(boxes.shown[0].caption, theApp.AppTitle());
-        EXPECT_EQ(sheet->GetActiveIndex(), 1);
+        EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     }
     boxes.shown.clear();
     ChooseAndNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     ASSERT_TRUE(boxes.shown.empty());
     ShowFinish();
     {

@@ -123,7 +123,7 @@ TEST_F(Secrets, NoPasswordInAnyMessageOutputTraceOrDecodedState)
                              "Please use other characters."));
     keep();
     ChooseAndNext("admin", kLogin);
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     keep();
 
     // A setup with new ISP and administrator passwords.
@@ -139,7 +139,7 @@ TEST_F(Secrets, NoPasswordInAnyMessageOutputTraceOrDecodedState)
     // A backup to a share whose password the appliance says is wrong.
     OpenWizard(true);
     ChooseAndNext("admin", kLogin);
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), ServicePage::Selection);
     theApp.m_nServiceItem = 1;
     theSettings.operation = kOpBackup;
     ASSERT_TRUE(StoreText(theSettings.ispUser, "backup"));

@@ -105,7 +105,7 @@ void ApplianceTest::OpenWizard(bool service)
 {
     OpenSheet(service, "127.255.255.255");
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
 }
 
 void ApplianceTest::ChooseAndNext(const char* user, const char* password)
@@ -127,7 +127,7 @@ void ApplianceTest::LogIn(bool service, const char* user, const char* password)
         return;
     boxes.shown.clear();
     ChooseAndNext(user, password);
-    ASSERT_EQ(sheet->GetActiveIndex(), 2)
+    ASSERT_EQ(sheet->GetActiveIndex(), service ? int{ServicePage::Selection} : int{SetupPage::Host})
         << (boxes.shown.empty() ? std::string("no message, the login dialog was not confirmed")
                                 : boxes.shown[0].text.toStdString());
     ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
@@ -138,7 +138,7 @@ void ApplianceTest::WalkSetupToFinish()
     QTest::keyClicks(sheet->m_networkPage.GetDlgItem(IDC_HOST_COMPUTER_NAME), "nas");
     for (int i = 0; i < 8 && sheet->GetActivePage() != &Page(); ++i) {
         if (sheet->GetActivePage() == &sheet->m_passwordPage) {
-            for (int id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM})
+            for (DlgItemId id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM})
                 QTest::keyClicks(sheet->m_passwordPage.GetDlgItem(id), "secret1");
         }
         sheet->PressNext();

@@ -193,7 +193,8 @@ void FinishTest::OpenPretended(bool service)
     OpenSheet(service, "127.255.255.255", PretendedServer{});
     sheet->PressNext();
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(),
+              service ? int{ServicePage::Selection} : int{SetupPage::Host});
     theApp.m_nServerId = 3;
     theApp.m_nServerTag = 0;
     theApp.m_bAckedTransfer = 0;

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Text(CFinishPage& page, int id)
+QString Text(CFinishPage& page, DlgItemId id)
 {
     if (auto* label = qobject_cast<QLabel*>(page.GetDlgItem(id)))
         return label->text();
@@ -86,15 +86,16 @@ TEST_F(Finish, ServiceModeEmptiesTheAdministrationAndTheFlashResetSendsOperation
     theApp.m_nServiceItem = 4;
     theSettings.operation = kOpBackup;
     ShowFinish();
-    for (int id : {IDC_FINISH_ADDRESSES, IDC_FINISH_OPEN_ADMIN_TEXT, IDC_FINISH_OPEN_ADMIN_LABEL})
+    for (DlgItemId id :
+         {IDC_FINISH_ADDRESSES, IDC_FINISH_OPEN_ADMIN_TEXT, IDC_FINISH_OPEN_ADMIN_LABEL})
         EXPECT_TRUE(Text(Page(), id).isEmpty()) << id;
     EXPECT_FALSE(Page().GetDlgItem(IDC_FINISH_OPEN_ADMIN)->isVisible());
     EXPECT_EQ(static_cast<int>(Page().m_settings.operation), kOpFlashReset);
     EXPECT_EQ(Page().m_progress.GetUpper(), 1690);
 
-    // Back after the flash-card reset lands on the selection page (index 2).
+    // Back after the flash-card reset lands on the selection page.
     sheet->PressBack();
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_EQ(sheet->GetActiveIndex(), ServicePage::Selection);
 }
 
 TEST_F(Finish, PackageFileChecks)

@@ -101,7 +101,7 @@ TEST_F(FinishRetry, BackCorrectAndFinishSendsTheCorrection)
     OpenPretended(true);
     QTest::mouseClick(sheet->GetActivePage()->GetDlgItem(IDC_SELECT_RESTORE), Qt::LeftButton);
     sheet->PressNext();
-    const auto type = [&](int id, const char* text) {
+    const auto type = [&](DlgItemId id, const char* text) {
         auto* edit = qobject_cast<QLineEdit*>(sheet->GetActivePage()->GetDlgItem(id));
         edit->clear();
         QTest::keyClicks(edit, text);

@@ -47,14 +47,14 @@ protected:
         m_emulator.emplace(std::getenv("KX20_APPLIANCE_BIN"), m_dir / name);
         ASSERT_TRUE(Start(Config()));
     }
-    void Type(int id, const char* text)
+    void Type(DlgItemId id, const char* text)
     {
         auto* edit = qobject_cast<QLineEdit*>(sheet->GetActivePage()->GetDlgItem(id));
         ASSERT_NE(edit, nullptr) << id;
         edit->clear();
         QTest::keyClicks(edit, QString::fromUtf8(text));
     }
-    void Click(int id)
+    void Click(DlgItemId id)
     {
         QWidget* w = sheet->GetActivePage()->GetDlgItem(id);
         ASSERT_NE(w, nullptr) << id;

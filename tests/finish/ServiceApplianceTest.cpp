@@ -15,6 +15,7 @@
 #include "finish/ApplianceTest.h"
 #include "platform/DialogIds.h"
 #include "support/EmulatorProcess.h"
+#include "support/SelectionRadios.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ struct Operation {
 class ServiceAppliance : public ApplianceTest {
 protected:
     CPropertyPage* Current() const { return sheet->GetActivePage(); }
-    void Click(int id) { QTest::mouseClick(Current()->GetDlgItem(id), Qt::LeftButton); }
-    void Type(int id, const QString& text)
+    void Click(DlgItemId id) { QTest::mouseClick(Current()->GetDlgItem(id), Qt::LeftButton); }
+    void Type(DlgItemId id, const QString& text)
     {
         auto* edit = qobject_cast<QLineEdit*>(Current()->GetDlgItem(id));
         edit->clear();
@@ -87,9 +88,13 @@ protected:
         if (HasFatalFailure())
             return;
         const ServerSettings loggedIn = theSettings;
-        const int itemPage = op.item == 4 ? 2 : op.item + 3;
+        // The item's own page; the flash-card reset has none.
+        constexpr ServicePage::Index kItemPages[] = {
+            ServicePage::DiskMirror, ServicePage::Backup, ServicePage::Restore,
+            ServicePage::FirmwareUpdate, ServicePage::Selection};
+        const int itemPage = kItemPages[op.item];
 
-        Click(op.item == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + op.item);
+        Click(kSelectionRadios[op.item]);
         sheet->PressNext();
         if (op.item != 4) {
             ASSERT_EQ(sheet->GetActiveIndex(), itemPage);
@@ -246,7 +251,7 @@ TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPa
     // The user changes their mind: a firmware update instead.
     sheet->PressBack();
     sheet->PressBack();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), ServicePage::Selection);
     Click(IDC_SELECT_UPDATE);
     sheet->PressNext();
     Click(IDC_UPDATE_BROWSE);

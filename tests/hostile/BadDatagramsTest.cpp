@@ -86,7 +86,7 @@ TEST_F(BadDatagrams, NoLoginIsTakenFromAnythingButAWholeRecord)
     for (std::size_t i = 0; i < sprayer.Answers() && !HasFailure(); ++i) {
         boxes.shown.clear();
         sheet->PressNext();
-        ASSERT_EQ(sheet->GetActiveIndex(), 1) << "login " << i;
+        ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList) << "login " << i;
         ASSERT_EQ(boxes.shown.size(), 1u) << "login " << i;
         EXPECT_EQ(boxes.shown[0].text, QStringLiteral("No data receive")) << "login " << i;
     }

@@ -74,12 +74,13 @@ protected:
     {
         OpenSheet(false, {}); // to 255.255.255.255, as on a real LAN
         CViewHostPage& page = sheet->m_viewHostPage;
-        for (int attempt = 0; attempt < 40 && sheet->GetActiveIndex() != 2; ++attempt) {
+        for (int attempt = 0; attempt < 40 && sheet->GetActiveIndex() != SetupPage::Host;
+             ++attempt) {
             boxes.shown.clear();
-            if (sheet->GetActiveIndex() == 1)
+            if (sheet->GetActiveIndex() == CommonPage::ServerList)
                 sheet->PressBack();
             sheet->PressNext(); // a new discovery
-            ASSERT_EQ(sheet->GetActiveIndex(), 1);
+            ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
             int row = -1;
             for (std::size_t r = 0; r < page.m_serverIds.size(); ++r) {
                 listed.insert(page.m_serverIds[r]);
@@ -98,7 +99,7 @@ protected:
             AnswerLoginDialog("admin", "kx20demo", nullptr, 1000);
             sheet->PressNext(); // "No data receive" when the login or its answer was lost
         }
-        ASSERT_EQ(sheet->GetActiveIndex(), 2);
+        ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     }
     // Presses Finish until the wizard closes (at most `tries` times); counts the presses in
     // *presses. True when it closed with the success message; false when it closed after
@@ -125,7 +126,7 @@ protected:
         OpenSheet(false, {});
         std::set<int> listed;
         for (int attempt = 0; attempt < 20 && listed.size() < kAppliances; ++attempt) {
-            if (sheet->GetActiveIndex() == 1)
+            if (sheet->GetActiveIndex() == CommonPage::ServerList)
                 sheet->PressBack();
             sheet->PressNext();
             for (int id : sheet->m_viewHostPage.m_serverIds) {

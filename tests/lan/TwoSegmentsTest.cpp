@@ -128,7 +128,7 @@ TEST_F(TwoSegments, BothSegmentsAreSearchedAndTheChosenApplianceIsReachedOverIts
     const std::string package = WritePackage("setup.pkg", 20 * 1024);
     OpenSheet(false, {}); // no --broadcast: as on a real computer
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
 
     // Every appliance is listed, with the address and the interface of its first answer.
@@ -165,7 +165,7 @@ TEST_F(TwoSegments, BothSegmentsAreSearchedAndTheChosenApplianceIsReachedOverIts
     // count of that interface's answers.
     Choose(both);
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2)
+    ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host)
         << (boxes.shown.empty() ? "" : boxes.shown[0].text.toStdString());
     const std::string bothPc = bothVia == QStringLiteral("eth0") ? "10.77.0.1" : "10.78.0.1";
     const std::vector<std::string> heardByBoth = Heard(3);
@@ -176,11 +176,11 @@ TEST_F(TwoSegments, BothSegmentsAreSearchedAndTheChosenApplianceIsReachedOverIts
 
     // A whole setup of the appliance on segment 2, which the default route does not reach.
     sheet->PressBack();
-    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     ASSERT_EQ(List().m_list.GetItemCount(), kAppliances);
     Choose(RowOf(2));
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_EQ(theApp.m_serverInterface.name, "eth1");
     WalkSetupToFinish();
     ASSERT_FALSE(HasFatalFailure());
@@ -225,7 +225,7 @@ TEST_F(TwoSegments, InterfaceLimitsTheSearchAndNothingFoundSaysWhatWasSearched)
     theApp.m_interfaceNames = {"eth1", "kx20nosuch0"};
     OpenSheet(false, {});
     sheet->PressNext();
-    ASSERT_EQ(sheet->GetActiveIndex(), 1);
+    ASSERT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     EXPECT_EQ(List().m_list.GetItemCount(), 2);
     EXPECT_EQ(RowOf(1), -1);
     EXPECT_GE(RowOf(2), 0);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Templates become widgets: sizes in dialog units, ids, labels as names, radio groups,
-// tab order.
+// tab order; and a lookup by an id the dialog does not hold.
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,8 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/CDialog.h"
 #include "platform/CDialogBuilder.h"
 #include "platform/DialogIds.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -126,7 +128,7 @@ TEST(DialogBuilder, AClickOnTheLabelOfACaptionlessButtonClicksIt)
     second->setChecked(true);
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(first->isChecked());
-    EXPECT_EQ(clicked.count(), 1); // the handlers of the Parts run on clicked
+    EXPECT_EQ(clicked.count(), 1); // what OnClicked handlers run on
     EXPECT_EQ(dialog.focusWidget(), first);
 
     // A press that ends outside the label is no click; nor is a right click, nor one on the
@@ -165,6 +167,33 @@ TEST(DialogBuilder, RadioGroupsStartAtTheGroupStyleAndTabFollowsTemplateOrder)
     }
     EXPECT_EQ(order, (std::vector<int>{IDC_USER, IDC_SECRET, IDC_AUTOMATIC, IDC_FIRST, IDC_SECOND,
                                        IDC_OTHER_GROUP, IDC_DISABLED_EDIT}));
+}
+
+// Control numbers repeat across dialogs: the local network page's lease box has the number of
+// the host page's computer name box.
+TEST(DialogLookups, AForeignIdFailsLoudlyWhenStrictAndFindsByNumberOtherwise)
+{
+    static_assert(static_cast<int>(IDC_LAN_LEASE) == static_cast<int>(IDC_HOST_COMPUTER_NAME));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QWidget host;
+    CDialogBuilder::Build(*FindDialogTemplate(IDD_HOST), &host);
+    CDialog unbuilt(IDD_HOST);
+    ASSERT_TRUE(StrictDlgItemLookups());
+    EXPECT_DEATH(
+        FindDlgItem(&host, IDC_LAN_LEASE),
+        "control id 1015 of dialog 112 looked up in dialog 109 \\(\"Network Configuration");
+    // A number that went through an int is checked by number alone.
+    EXPECT_DEATH(FindDlgItem(&host, static_cast<int>(IDC_LIST_SERVERS)),
+                 "control id 1004 looked up in dialog 109 .* whose template does not hold it");
+    EXPECT_DEATH(unbuilt.GetDlgItem(IDC_LAN_LEASE), "control id 1015 of dialog 112");
+    EXPECT_NE(FindDlgItem(&host, IDC_HOST_COMPUTER_NAME), nullptr);
+
+    // A shipped build: the lookup goes by number, as it always did.
+    SetStrictDlgItemLookups(false);
+    EXPECT_EQ(FindDlgItem(&host, IDC_LAN_LEASE), FindDlgItem(&host, IDC_HOST_COMPUTER_NAME));
+    EXPECT_EQ(FindDlgItem(&host, static_cast<int>(IDC_LIST_SERVERS)), nullptr);
+    EXPECT_EQ(unbuilt.GetDlgItem(IDC_LAN_LEASE), nullptr);
+    SetStrictDlgItemLookups(true);
 }
 
 } // namespace

@@ -62,12 +62,13 @@ protected:
     {
         OpenWizard(false);
         ASSERT_FALSE(HasFatalFailure());
-        for (int attempt = 0; attempt < 5 && sheet->GetActiveIndex() != 2; ++attempt) {
+        for (int attempt = 0; attempt < 5 && sheet->GetActiveIndex() != SetupPage::Host;
+             ++attempt) {
             boxes.shown.clear();
             ChooseAndNext("admin", "kx20demo");
             ASSERT_FALSE(HasFatalFailure());
         }
-        ASSERT_EQ(sheet->GetActiveIndex(), 2);
+        ASSERT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
         ShowFinish();
     }
 

@@ -102,7 +102,7 @@ TEST_P(AccessibleNames, TheServerListAndTheProgressBarHaveShortNamesInTheTextsLa
     translations.Install(c.variant);
     QString servers, progress;
     ForEachActivatedPage(false, [&](CWizardPage* page) {
-        const auto name = [page](int id) {
+        const auto name = [page](DlgItemId id) {
             return QAccessible::queryAccessibleInterface(page->GetDlgItem(id))
                 ->text(QAccessible::Name);
         };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Structural checks of the dialog templates: every control inside its dialog and
-// clear of its neighbours, unique ids, and one label for every field a screen
-// reader has to name.
+// clear of its neighbours, unique ids named for that dialog, and one label for every field a
+// screen reader has to name.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -92,6 +92,9 @@ TEST(DialogTemplates, ControlsFitWithoutOverlapAndEveryFieldHasOneLabel)
             EXPECT_TRUE(c.cx > 0 && c.cy > 0 && c.x >= 0 && c.y >= 0 && c.x + c.cx <= tmpl->cx &&
                         c.y + c.cy <= tmpl->cy)
                 << Describe(c) << " lies outside the dialog";
+            // The names in the template are the dialog's own, so lookups by them pass.
+            EXPECT_TRUE(c.id.BelongsTo(tmpl->id) && c.buddy.BelongsTo(tmpl->id))
+                << Describe(c) << " carries a name of another dialog";
             if (c.id != -1) {
                 EXPECT_TRUE(indexOf.emplace(c.id, i).second) << "id " << c.id << " used twice";
             }

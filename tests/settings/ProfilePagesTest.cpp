@@ -13,9 +13,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Setup page indexes.
-enum { kHost = 2, kLocal = 3, kIsp = 4, kInternet = 5, kPassword = 6, kLanguage = 7 };
-
 // A setup wizard logged in (pretended) to an appliance that reported AcceptedRecord(), with
 // `profile` given at start.
 struct SetupWizard : WizardFixture {
@@ -30,7 +27,7 @@ struct SetupWizard : WizardFixture {
 };
 
 // Types `text` into edit box `id` of the current page, key by key.
-void Type(WizardFixture& w, int id, const QString& text)
+void Type(WizardFixture& w, DlgItemId id, const QString& text)
 {
     auto* edit = qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(id));
     ASSERT_NE(edit, nullptr) << id;
@@ -39,7 +36,7 @@ void Type(WizardFixture& w, int id, const QString& text)
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-void ClickBox(WizardFixture& w, int id)
+void ClickBox(WizardFixture& w, DlgItemId id)
 {
     QWidget* box = w.Page()->GetDlgItem(id);
     ASSERT_NE(box, nullptr) << id;
@@ -64,19 +61,19 @@ SettingsProfile Parsed(const json& doc)
     return parsed.profile.value_or(SettingsProfile{});
 }
 
-using Typed = std::vector<std::pair<int, const char*>>;
+using Typed = std::vector<std::pair<DlgItemId, const char*>>;
 
 struct Rule {
     int item;            // a service item (0 to 3), or -1 for the setup page `page`
     int page;            // setup page index
-    int click;           // a check box clicked first, 0: none
+    DlgItemId click;     // a check box clicked first, 0: none
     Typed typed;         // in order, the tested box last
     json fields;         // the same value in a profile
     const char* field;   // the field the profile's refusal names
     const char* message; // the page's warning
 };
 
-Rule SetupRule(int page, int click, Typed typed, json fields, const char* field,
+Rule SetupRule(SetupPage::Index page, DlgItemId click, Typed typed, json fields, const char* field,
                const char* message)
 {
     return {-1, page, click, std::move(typed), std::move(fields), field, message};
@@ -112,7 +109,7 @@ QString PageWarning(const Rule& r)
 TEST(SharedRules, APageAndAProfileRefuseTheSameValueInTheSameWords)
 {
     // What a backup or restore page needs besides the tested box.
-    const auto share = [](int id, const char* text) {
+    const auto share = [](DlgItemId id, const char* text) {
         return Typed{{IDC_SHARE_COMPUTER, "backup-pc"},
                      {IDC_SHARE_ADDRESS, "10.0.0.5"},
                      {IDC_SHARE_FOLDER, "archive"},
@@ -121,31 +118,31 @@ TEST(SharedRules, APageAndAProfileRefuseTheSameValueInTheSameWords)
     const char* const twentyBytes = "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"
                                     "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9";
     const Rule rules[] = {
-        SetupRule(kHost, 0, {{IDC_HOST_COMPUTER_NAME, "   "}}, {{"hostName", "   "}}, "hostName",
-                  "Please input the Host Name.\n"),
-        SetupRule(kHost, 0, {{IDC_HOST_DOMAIN, ""}}, {{"domainName", ""}}, "domainName",
+        SetupRule(SetupPage::Host, 0, {{IDC_HOST_COMPUTER_NAME, "   "}}, {{"hostName", "   "}},
+                  "hostName", "Please input the Host Name.\n"),
+        SetupRule(SetupPage::Host, 0, {{IDC_HOST_DOMAIN, ""}}, {{"domainName", ""}}, "domainName",
                   "Please input the Domain Name.\n"),
-        SetupRule(kHost, 0, {{IDC_HOST_DESCRIPTION, "Caf\u0101 files"}},
+        SetupRule(SetupPage::Host, 0, {{IDC_HOST_DESCRIPTION, "Caf\u0101 files"}},
                   {{"description", "Caf\u0101 files"}}, "description",
                   "The Description holds a character that cannot be sent to the appliance "
                   "(\u0101). Please use other characters."),
-        SetupRule(kLocal, 0, {{IDC_LAN_IP, "192.168.1.300"}}, {{"localIp", "192.168.1.300"}},
-                  "localIp", "Please check the IP address.\n"),
-        SetupRule(kLocal, 0, {{IDC_LAN_GATEWAY, "255.255.255.255"}},
+        SetupRule(SetupPage::LocalNetwork, 0, {{IDC_LAN_IP, "192.168.1.300"}},
+                  {{"localIp", "192.168.1.300"}}, "localIp", "Please check the IP address.\n"),
+        SetupRule(SetupPage::LocalNetwork, 0, {{IDC_LAN_GATEWAY, "255.255.255.255"}},
                   {{"gateway", "255.255.255.255"}}, "gateway", "Please check the Gateway.\n"),
-        SetupRule(kLocal, IDC_LAN_DHCP, {{IDC_LAN_DHCP_START, ""}},
+        SetupRule(SetupPage::LocalNetwork, IDC_LAN_DHCP, {{IDC_LAN_DHCP_START, ""}},
                   {{"dhcpFlag", true}, {"dhcpStart", ""}}, "dhcpStart",
                   "Please check the DHCP starting address.\n"),
-        SetupRule(kIsp, IDC_ISP_DIAL_UP, {{IDC_ISP_PASSWORD, "p\u0101ss"}},
+        SetupRule(SetupPage::IspDialUp, IDC_ISP_DIAL_UP, {{IDC_ISP_PASSWORD, "p\u0101ss"}},
                   {{"dialUpFlag", true}, {"ispPassword", "p\u0101ss"}}, "ispPassword",
                   "The Password holds a character that cannot be sent to the appliance. Please "
                   "use other characters."),
-        SetupRule(kInternet, 0, {{IDC_INET_PRIMARY_DNS, ""}}, {{"primaryDns", ""}}, "primaryDns",
-                  "Please check the Primary DNS.\n"),
-        SetupRule(kInternet, 0, {{IDC_INET_SECONDARY_DNS, "1.2.3.4.5"}},
+        SetupRule(SetupPage::InternetAddress, 0, {{IDC_INET_PRIMARY_DNS, ""}}, {{"primaryDns", ""}},
+                  "primaryDns", "Please check the Primary DNS.\n"),
+        SetupRule(SetupPage::InternetAddress, 0, {{IDC_INET_SECONDARY_DNS, "1.2.3.4.5"}},
                   {{"secondaryDns", "1.2.3.4.5"}}, "secondaryDns",
                   "Please check the Secondary DNS.\n"),
-        SetupRule(kInternet, IDC_INET_AUTOMATIC, {{IDC_INET_IP, "x"}},
+        SetupRule(SetupPage::InternetAddress, IDC_INET_AUTOMATIC, {{IDC_INET_IP, "x"}},
                   {{"fixedIpFlag", true}, {"internetIp", "x"}}, "internetIp",
                   "Please check the Internet IP address.\n"),
         ServiceRule(1, share(IDC_SHARE_COMPUTER, " "), {{"operation", 2}, {"hostName", " "}},
@@ -229,7 +226,7 @@ TEST(StartupProfile, AServiceProfileChoosesItsItemAndFillsItsPage)
     struct Case {
         json fields;
         int templateId;
-        std::vector<std::pair<int, const char*>> shown; // box and text on the page
+        std::vector<std::pair<DlgItemId, const char*>> shown; // box and text on the page
     } cases[] = {
         {{{"operation", 2},
           {"hostName", "backup-pc"},

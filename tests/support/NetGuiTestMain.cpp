@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "platform/DialogIds.h"
 #include "platform/Services.h"
 #include "support/NetNamespace.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Services::SelectStringVariant(1033);
+    // A control looked up in a dialog that has no such id fails the test loudly.
+    SetStrictDlgItemLookups(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

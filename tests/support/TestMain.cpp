@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/DialogIds.h"
 #include "platform/Services.h"
 
 int main(int argc, char** argv)
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Tests read the English texts whatever the machine's locale.
     Services::SelectStringVariant(1033);
+    // A control looked up in a dialog that has no such id fails the test loudly.
+    SetStrictDlgItemLookups(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -16,7 +16,7 @@
 // The step label control and step string of each page template.
 struct StepLabel {
     int templateId;
-    int control;
+    DlgItemId control;
     int string;
 };
 inline constexpr StepLabel kStepLabels[] = {

@@ -19,8 +19,7 @@ bool CWelcomePage::OnSetActive()
 
 int CWelcomePage::OnWizardNext()
 {
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(CommonPage::ServerList);
 }
 
 bool CWelcomePage::OnQueryCancel()

@@ -41,13 +41,13 @@ bool CWizardPage::OnInitDialog()
     return true;
 }
 
-void CWizardPage::SetTexts(std::initializer_list<std::pair<int, int>> controlAndString)
+void CWizardPage::SetTexts(std::initializer_list<std::pair<DlgItemId, int>> controlAndString)
 {
     for (const auto& [control, string] : controlAndString)
         SetDlgItemText(control, LoadString(string));
 }
 
-void CWizardPage::SetStepLabel(int controlId, int stringId)
+void CWizardPage::SetStepLabel(DlgItemId controlId, int stringId)
 {
     SetDlgItemText(controlId, BuildStepLabel(LoadString(stringId), App().m_nStep));
 }
@@ -64,10 +64,41 @@ void CWizardPage::SetWizardButtons(unsigned flags)
         sheet->SetWizardButtons(flags);
 }
 
-void CWizardPage::SetActivePage(int index)
+int CWizardPage::MoveTo(int target, int direction, int serviceMode)
 {
-    if (CPropertySheet* sheet = GetParentSheet())
-        sheet->SetActivePage(index);
+    Q_ASSERT_X(serviceMode < 0 || serviceMode == App().m_bServiceMode, "CWizardPage::MoveTo",
+               "a page of the other mode's sequence");
+    App().m_nStep += direction;
+    CPropertySheet* sheet = GetParentSheet();
+    const int from = target - direction;
+    if (sheet != nullptr && sheet->GetPageIndex(this) != from)
+        sheet->SetActivePage(from);
+    return 0;
+}
+
+int CWizardPage::NextTo(CommonPage::Index page)
+{
+    return MoveTo(page, +1, -1);
+}
+int CWizardPage::NextTo(SetupPage::Index page)
+{
+    return MoveTo(page, +1, 0);
+}
+int CWizardPage::NextTo(ServicePage::Index page)
+{
+    return MoveTo(page, +1, 1);
+}
+int CWizardPage::BackTo(CommonPage::Index page)
+{
+    return MoveTo(page, -1, -1);
+}
+int CWizardPage::BackTo(SetupPage::Index page)
+{
+    return MoveTo(page, -1, 0);
+}
+int CWizardPage::BackTo(ServicePage::Index page)
+{
+    return MoveTo(page, -1, 1);
 }
 
 CSetupApp& CWizardPage::App()
@@ -96,7 +127,7 @@ QString CWizardPage::RecordText(std::string_view bytes)
     return FromCodePage(bytes, RecordCodePage());
 }
 
-void CWizardPage::LimitEditToField(int id, std::size_t maxChars)
+void CWizardPage::LimitEditToField(DlgItemId id, std::size_t maxChars)
 {
     LimitDlgItemText(id, static_cast<int>(maxChars + (IsMaskedEdit(GetDlgItem(id)) ? 1 : 0)));
 }
@@ -118,7 +149,7 @@ bool CWizardPage::Stored(const StoreOutcome& outcome, std::span<const FieldBox> 
     if (!outcome.problem)
         return true;
     const StoreProblem& problem = *outcome.problem;
-    int focusId = 0;
+    DlgItemId focusId = 0;
     for (const FieldBox& box : boxes) {
         if (!problem.box.empty() && problem.box == box.field)
             focusId = box.id;
@@ -134,8 +165,8 @@ const SettingsProfile* CWizardPage::ProfileFor(std::int32_t operation)
     return profile && profile->operation == operation ? &*profile : nullptr;
 }
 
-void CWizardPage::ShowProfileFields(std::int32_t operation,
-                                    std::initializer_list<std::pair<const char*, int>> fieldAndBox)
+void CWizardPage::ShowProfileFields(
+    std::int32_t operation, std::initializer_list<std::pair<const char*, DlgItemId>> fieldAndBox)
 {
     const SettingsProfile* profile = ProfileFor(operation);
     if (profile == nullptr)
@@ -157,7 +188,7 @@ void CWizardPage::ShowProfileFields(std::int32_t operation, std::span<const Fiel
     }
 }
 
-void CWizardPage::Warning(const QString& text, int focusId)
+void CWizardPage::Warning(const QString& text, DlgItemId focusId)
 {
     MessageBox(text, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
     if (focusId == 0)

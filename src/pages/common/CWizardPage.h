@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pages/common/CSideImageButton.h"
+#include "pages/common/PageSequences.h"
 #include "platform/CPropertyPage.h"
 #include "protocol/ServerSettings.h"
 #include "resources/ResourceIds.h"
@@ -39,7 +40,7 @@ public:
 
     // One edit box and the record field the page's store puts its text in.
     struct FieldBox {
-        int id;
+        DlgItemId id;
         const char* field;
     };
 
@@ -50,14 +51,23 @@ protected:
     bool OnInitDialog() override;
 
     // Sets each control's text from its string id.
-    void SetTexts(std::initializer_list<std::pair<int, int>> controlAndString);
+    void SetTexts(std::initializer_list<std::pair<DlgItemId, int>> controlAndString);
     // Builds the step label from string `stringId` and the step counter into `controlId`.
-    void SetStepLabel(int controlId, int stringId);
+    void SetStepLabel(DlgItemId controlId, int stringId);
     // IDS_CONFIRM_CANCEL in an OK/Cancel box without icon; true when the user pressed OK.
     bool ConfirmCancel(const char* caption);
     void SetWizardButtons(unsigned flags);
-    // Makes `index` the page the ordinary move starts from.
-    void SetActivePage(int index);
+
+    // The moves of the Next and Back handlers, which return what these return (0: move). A move
+    // by Next raises the step counter m_nStep by one and a move by Back lowers it by one, however
+    // far it goes; the sheet's move then lands on `page`, named with SetActivePage as the page
+    // one before it (Next) or one after it (Back) when it is not the neighbour.
+    int NextTo(CommonPage::Index page);
+    int NextTo(SetupPage::Index page);
+    int NextTo(ServicePage::Index page);
+    int BackTo(CommonPage::Index page);
+    int BackTo(SetupPage::Index page);
+    int BackTo(ServicePage::Index page);
 
     static CSetupApp& App();
 
@@ -66,18 +76,18 @@ protected:
     static const char* RecordCodePage();
     static QString RecordText(std::string_view bytes);
     // Shows a text field of the record in edit box `id`.
-    template <std::size_t N> void ShowField(int id, const char (&field)[N])
+    template <std::size_t N> void ShowField(DlgItemId id, const char (&field)[N])
     {
         SetDlgItemText(id, RecordText(FieldText(field)));
     }
     // Limits edit box `id` to the characters a field of width N can hold with its NUL. A
     // masked box takes one more, so that a pasted password too long for the field is refused
     // at Next instead of being cut where nobody can see it.
-    template <std::size_t N> void LimitToField(int id, const char (&)[N])
+    template <std::size_t N> void LimitToField(DlgItemId id, const char (&)[N])
     {
         LimitEditToField(id, N - 1);
     }
-    void LimitEditToField(int id, std::size_t maxChars);
+    void LimitEditToField(DlgItemId id, std::size_t maxChars);
 
     // What `boxes` hold, as a store takes it: each text with the name beside its box, and
     // whether the box masks it.
@@ -90,12 +100,17 @@ protected:
     static const SettingsProfile* ProfileFor(std::int32_t operation);
     // Shows the profile's text of each field it names in that field's box.
     void ShowProfileFields(std::int32_t operation,
-                           std::initializer_list<std::pair<const char*, int>> fieldAndBox);
+                           std::initializer_list<std::pair<const char*, DlgItemId>> fieldAndBox);
     void ShowProfileFields(std::int32_t operation, std::span<const FieldBox> boxes);
 
     // A message with caption "Warning" and the exclamation icon; then edit box `focusId`, when
     // given, gets the focus with its text selected.
-    void Warning(const QString& text, int focusId = 0);
+    void Warning(const QString& text, DlgItemId focusId = 0);
 
     CSideImageButton m_sideImage;
+
+private:
+    // Counts the step of a move by `direction` (+1 Next, -1 Back) that lands on page `target`;
+    // `serviceMode` is the value of m_bServiceMode whose sequence names it, -1 for both.
+    int MoveTo(int target, int direction, int serviceMode);
 };

@@ -39,20 +39,18 @@ bool CSSelectPage::OnSetActive()
 int CSSelectPage::OnWizardNext()
 {
     UpdateData(true);
-    App().m_nStep += 1;
     App().m_nServiceItem = m_nItem;
-    // The move lands on the page after the one named: item 0 -> 3, 1 -> 4, 2 -> 5,
-    // 3 -> 6, 4 (flash-card reset) -> 7, the finish page; anything else -> 3.
-    static constexpr int kBefore[] = {2, 3, 4, 5, 6};
-    const int before = m_nItem >= 0 && m_nItem < 5 ? kBefore[m_nItem] : 2;
-    SetActivePage(before);
-    return 0;
+    // The page of the chosen item; the flash-card reset has none and goes straight to the
+    // finish page. Any other value goes to the disk page.
+    static constexpr ServicePage::Index kItemPages[] = {
+        ServicePage::DiskMirror, ServicePage::Backup, ServicePage::Restore,
+        ServicePage::FirmwareUpdate, ServicePage::Finish};
+    return NextTo(m_nItem >= 0 && m_nItem < 5 ? kItemPages[m_nItem] : ServicePage::DiskMirror);
 }
 
 int CSSelectPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(ServicePage::ServerList);
 }
 
 bool CSSelectPage::OnQueryCancel()

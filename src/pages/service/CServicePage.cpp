@@ -64,16 +64,13 @@ int CServicePage::OnWizardNext()
                                  ReadBoxes(kRatioEdits), theSettings),
                 kRatioEdits))
         return -1;
-    App().m_nStep += 1;
     // The finish page follows every maintenance page.
-    SetActivePage(6);
-    return 0;
+    return NextTo(ServicePage::Finish);
 }
 
 int CServicePage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(ServicePage::Selection);
 }
 
 bool CServicePage::OnQueryCancel()

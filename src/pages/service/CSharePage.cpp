@@ -27,18 +27,14 @@ int CSharePage::OnWizardNext()
 {
     if (!Stored(StoreShare(m_nOperation, ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
-    App().m_nStep += 1;
     // The finish page follows every maintenance page.
-    SetActivePage(6);
-    return 0;
+    return NextTo(ServicePage::Finish);
 }
 
 int CSharePage::OnWizardBack()
 {
-    App().m_nStep -= 1;
     // Every maintenance page goes back to the service selection.
-    SetActivePage(3);
-    return 0;
+    return BackTo(ServicePage::Selection);
 }
 
 bool CSharePage::OnQueryCancel()

@@ -61,16 +61,13 @@ int CUpdatePage::OnWizardNext()
     // The finish page opens the file by its full path, as the file system names it.
     App().m_packageChoice = {QFile::encodeName(m_strPatchFile).toStdString(), false,
                              kOpFirmwareUpdate};
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(ServicePage::Finish);
 }
 
 int CUpdatePage::OnWizardBack()
 {
-    App().m_nStep -= 1;
     // Every maintenance page goes back to the service selection.
-    SetActivePage(3);
-    return 0;
+    return BackTo(ServicePage::Selection);
 }
 
 bool CUpdatePage::OnQueryCancel()

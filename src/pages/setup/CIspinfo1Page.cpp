@@ -62,7 +62,7 @@ void CIspinfo1Page::OnAutomaticClicked()
 
 void CIspinfo1Page::EnableAddressEntries(bool enable)
 {
-    for (int id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
+    for (DlgItemId id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
         EnableDlgItem(id, enable);
 }
 
@@ -71,18 +71,14 @@ int CIspinfo1Page::OnWizardNext()
     // With the address from the ISP the three address fields keep what they held.
     if (!Stored(StoreInternetAddress(ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
-    App().m_nStep += 1;
     // A configured appliance keeps its administrator password: the password page is
-    // passed over and the move lands on the language page.
-    if (!App().m_bNewServer)
-        SetActivePage(6);
-    return 0;
+    // passed over.
+    return NextTo(App().m_bNewServer ? SetupPage::Password : SetupPage::Language);
 }
 
 int CIspinfo1Page::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::IspDialUp);
 }
 
 bool CIspinfo1Page::OnQueryCancel()

@@ -52,7 +52,7 @@ void CIspinfoPage::OnDialUpClicked()
 
 void CIspinfoPage::EnableAccountEntries(bool enable)
 {
-    for (int id : {IDC_ISP_PHONE, IDC_ISP_USER, IDC_ISP_PASSWORD})
+    for (DlgItemId id : {IDC_ISP_PHONE, IDC_ISP_USER, IDC_ISP_PASSWORD})
         EnableDlgItem(id, enable);
 }
 
@@ -61,14 +61,12 @@ int CIspinfoPage::OnWizardNext()
     // The account is stored only while dial-up is on.
     if (!Stored(StoreIspDialUp(ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::InternetAddress);
 }
 
 int CIspinfoPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::LocalNetwork);
 }
 
 bool CIspinfoPage::OnQueryCancel()

@@ -48,17 +48,13 @@ bool CLanguagePage::OnSetActive()
 int CLanguagePage::OnWizardNext()
 {
     Stored(StoreLanguage(m_list.GetCurSel(), theSettings));
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::Finish);
 }
 
 int CLanguagePage::OnWizardBack()
 {
-    App().m_nStep -= 1;
     // For a configured appliance the password page is passed over on the way back too.
-    if (!App().m_bNewServer)
-        SetActivePage(6);
-    return 0;
+    return BackTo(App().m_bNewServer ? SetupPage::Password : SetupPage::InternetAddress);
 }
 
 bool CLanguagePage::OnQueryCancel()

@@ -67,7 +67,7 @@ void CNetwork1Page::OnDhcpClicked()
 
 void CNetwork1Page::EnableDhcpEntries(bool enable)
 {
-    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
+    for (DlgItemId id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EnableDlgItem(id, enable);
 }
 
@@ -76,14 +76,12 @@ int CNetwork1Page::OnWizardNext()
     // With the DHCP server off its fields keep what they held.
     if (!Stored(StoreLocalNetwork(ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::IspDialUp);
 }
 
 int CNetwork1Page::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::Host);
 }
 
 bool CNetwork1Page::OnQueryCancel()

@@ -50,14 +50,12 @@ int CNetworkPage::OnWizardNext()
 {
     if (!Stored(StoreHostInformation(ReadBoxes(kBoxes), theSettings, RecordCodePage()), kBoxes))
         return -1;
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::LocalNetwork);
 }
 
 int CNetworkPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::ServerList);
 }
 
 bool CNetworkPage::OnQueryCancel()

@@ -54,14 +54,12 @@ int CPasswordPage::OnWizardNext()
                                    theSettings, RecordCodePage()),
                 kBoxes))
         return -1;
-    App().m_nStep += 1;
-    return 0;
+    return NextTo(SetupPage::Language);
 }
 
 int CPasswordPage::OnWizardBack()
 {
-    App().m_nStep -= 1;
-    return 0;
+    return BackTo(SetupPage::InternetAddress);
 }
 
 bool CPasswordPage::OnQueryCancel()

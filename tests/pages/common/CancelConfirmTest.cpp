@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DialogIds.h"
+#include "support/SelectionRadios.h"
 #include "support/WizardFixture.h"
 
 namespace {
@@ -25,8 +26,7 @@ void WalkTo(WizardFixture& w, int templateId, int serviceItem = 0)
             w.Page()->SetDlgItemText(IDC_PASSWORD_CONFIRM, QStringLiteral("secret"));
         }
         if (w.Template() == IDD_SELECT)
-            w.Page()->CheckDlgButton(
-                serviceItem == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + serviceItem, BST_CHECKED);
+            w.Page()->CheckDlgButton(kSelectionRadios[serviceItem], BST_CHECKED);
         w.sheet->PressNext();
     }
     ASSERT_EQ(w.Template(), templateId);

@@ -5,7 +5,11 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include "support/SelectionRadios.h"
 #include "support/WizardFixture.h"
 
 namespace {
@@ -27,12 +31,9 @@ void PrepareNext(WizardFixture& w, const Walk& walk)
         QTest::keyClicks(qobject_cast<QLineEdit*>(w.Page()->GetDlgItem(IDC_PASSWORD_CONFIRM)),
                          "secret");
         break;
-    case IDD_SELECT: { // the service item
-        const int radio =
-            walk.serviceItem == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + walk.serviceItem;
-        QTest::mouseClick(w.Page()->GetDlgItem(radio), Qt::LeftButton);
+    case IDD_SELECT: // the service item
+        QTest::mouseClick(w.Page()->GetDlgItem(kSelectionRadios[walk.serviceItem]), Qt::LeftButton);
         break;
-    }
     case IDD_BACKUP: // the shared folder of a backup or restore
     case IDD_RESTORE:
         w.Page()->SetDlgItemText(IDC_SHARE_COMPUTER, QStringLiteral("pc1"));
@@ -63,7 +64,7 @@ TEST_P(WizardWalk, NextAndBackFollowTheMoveTablesAndTheStepCounter)
     WizardFixture w(QString::fromUtf8(walk.commandLine));
     // The appliance the server list takes as chosen.
     PretendServerForTest(AcceptedServer(walk.newServer));
-    ASSERT_EQ(w.sheet->GetActiveIndex(), 0);
+    ASSERT_EQ(w.sheet->GetActiveIndex(), CommonPage::Welcome);
     ASSERT_EQ(w.Page()->GetTemplateId(), IDD_WELCOME);
 
     for (size_t i = 1; i < walk.path.size(); ++i) {
@@ -84,17 +85,82 @@ TEST_P(WizardWalk, NextAndBackFollowTheMoveTablesAndTheStepCounter)
     EXPECT_TRUE(w.boxes.shown.empty());
 }
 
+namespace Setup = SetupPage;
+namespace Service = ServicePage;
+
 INSTANTIATE_TEST_SUITE_P(
     BothModes, WizardWalk,
     ::testing::Values(
-        Walk{"SetupNewServer", "kx20-setup", 1, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-        Walk{"SetupConfiguredSkipsPassword", "kx20-setup", 0, 0, {0, 1, 2, 3, 4, 5, 7, 8}},
-        Walk{"ServiceMirror", "kx20-setup service", 0, 0, {0, 1, 2, 3, 7}},
-        Walk{"ServiceBackup", "kx20-setup service", 0, 1, {0, 1, 2, 4, 7}},
-        Walk{"ServiceRestore", "kx20-setup service", 0, 2, {0, 1, 2, 5, 7}},
-        Walk{"ServiceUpdate", "kx20-setup service", 0, 3, {0, 1, 2, 6, 7}},
-        Walk{"ServiceFlashResetStraightToFinish", "kx20-setup service", 0, 4, {0, 1, 2, 7}}),
+        Walk{"SetupNewServer",
+             "kx20-setup",
+             1,
+             0,
+             {Setup::Welcome, Setup::ServerList, Setup::Host, Setup::LocalNetwork, Setup::IspDialUp,
+              Setup::InternetAddress, Setup::Password, Setup::Language, Setup::Finish}},
+        Walk{"SetupConfiguredSkipsPassword",
+             "kx20-setup",
+             0,
+             0,
+             {Setup::Welcome, Setup::ServerList, Setup::Host, Setup::LocalNetwork, Setup::IspDialUp,
+              Setup::InternetAddress, Setup::Language, Setup::Finish}},
+        Walk{"ServiceMirror",
+             "kx20-setup service",
+             0,
+             0,
+             {Service::Welcome, Service::ServerList, Service::Selection, Service::DiskMirror,
+              Service::Finish}},
+        Walk{"ServiceBackup",
+             "kx20-setup service",
+             0,
+             1,
+             {Service::Welcome, Service::ServerList, Service::Selection, Service::Backup,
+              Service::Finish}},
+        Walk{"ServiceRestore",
+             "kx20-setup service",
+             0,
+             2,
+             {Service::Welcome, Service::ServerList, Service::Selection, Service::Restore,
+              Service::Finish}},
+        Walk{"ServiceUpdate",
+             "kx20-setup service",
+             0,
+             3,
+             {Service::Welcome, Service::ServerList, Service::Selection, Service::FirmwareUpdate,
+              Service::Finish}},
+        Walk{"ServiceFlashResetStraightToFinish",
+             "kx20-setup service",
+             0,
+             4,
+             {Service::Welcome, Service::ServerList, Service::Selection, Service::Finish}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageSequences, EachNameIsThePageAtThatIndexOfItsSequence)
+{
+    // Each sequence in order: the name of each page and its dialog.
+    const std::vector<std::pair<int, int>> setup = {
+        {SetupPage::Welcome, IDD_WELCOME},   {SetupPage::ServerList, IDD_SERVER_LIST},
+        {SetupPage::Host, IDD_HOST},         {SetupPage::LocalNetwork, IDD_LAN},
+        {SetupPage::IspDialUp, IDD_ISP},     {SetupPage::InternetAddress, IDD_INTERNET},
+        {SetupPage::Password, IDD_PASSWORD}, {SetupPage::Language, IDD_LANGUAGE},
+        {SetupPage::Finish, IDD_FINISH}};
+    const std::vector<std::pair<int, int>> service = {
+        {ServicePage::Welcome, IDD_WELCOME},       {ServicePage::ServerList, IDD_SERVER_LIST},
+        {ServicePage::Selection, IDD_SELECT},      {ServicePage::DiskMirror, IDD_DISK},
+        {ServicePage::Backup, IDD_BACKUP},         {ServicePage::Restore, IDD_RESTORE},
+        {ServicePage::FirmwareUpdate, IDD_UPDATE}, {ServicePage::Finish, IDD_FINISH}};
+    for (const auto& [commandLine, pages, count] :
+         {std::tuple{"kx20-setup", setup, SetupPage::kCount},
+          std::tuple{"kx20-setup service", service, ServicePage::kCount}}) {
+        SCOPED_TRACE(commandLine);
+        WizardFixture w(QString::fromUtf8(commandLine));
+        ASSERT_EQ(w.sheet->GetPageCount(), static_cast<int>(pages.size()));
+        EXPECT_EQ(count, static_cast<int>(pages.size()));
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(pages[i].first, static_cast<int>(i));
+            EXPECT_EQ(w.sheet->GetPage(static_cast<int>(i))->GetTemplateId(), pages[i].second) << i;
+        }
+    }
+}
 
 TEST(WizardWalkJapanese, TheDigitBeforeTheFullWidthColonFollowsTheStep)
 {

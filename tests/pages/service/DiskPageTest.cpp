@@ -104,7 +104,7 @@ struct BoxCase {
     const char* name;
     bool mirror; // the record's flags on arrival
     bool clean;
-    std::vector<int> clicks; // after arrival
+    std::vector<DlgItemId> clicks; // after arrival
     bool mirrorChecked, cleanChecked, mirrorEnabled, cleanEnabled;
 };
 
@@ -114,7 +114,7 @@ TEST_P(DiskBoxes, TheRecordAndTheClicksDecideChecksAndEnabling)
 {
     const BoxCase& c = GetParam();
     DiskWizard w(DiskRecord(c.mirror, c.clean));
-    for (int id : c.clicks)
+    for (DlgItemId id : c.clicks)
         w.Click(id);
     EXPECT_EQ(w.Checked(IDC_DISK_MIRROR), c.mirrorChecked);
     EXPECT_EQ(w.Checked(IDC_DISK_CLEAN), c.cleanChecked);

@@ -15,7 +15,7 @@ TEST(SelectPage, TheCheckedItemSurvivesBackAndBecomesTheServiceItemOnNext)
 
     w.Click(IDC_SELECT_RESTORE);
     w.sheet->PressBack();
-    ASSERT_EQ(w.sheet->GetActiveIndex(), 1);
+    ASSERT_EQ(w.sheet->GetActiveIndex(), CommonPage::ServerList);
     w.sheet->PressNext();
     ASSERT_EQ(w.Template(), IDD_SELECT);
     EXPECT_TRUE(w.Checked(IDC_SELECT_RESTORE));

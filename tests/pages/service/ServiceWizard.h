@@ -9,6 +9,7 @@
 #include <QTest>
 #include <string>
 
+#include "support/SelectionRadios.h"
 #include "support/WizardFixture.h"
 
 class ServiceWizard : public WizardFixture {
@@ -27,12 +28,12 @@ public:
     // Clicks the radio button of service item `item` on the selection page and presses Next.
     void Choose(int item)
     {
-        Click(item == 4 ? IDC_SELECT_RESET : IDC_SELECT_DISK + item);
+        Click(kSelectionRadios[item]);
         sheet->PressNext();
     }
-    void Click(int id) { QTest::mouseClick(Page()->GetDlgItem(id), Qt::LeftButton); }
+    void Click(DlgItemId id) { QTest::mouseClick(Page()->GetDlgItem(id), Qt::LeftButton); }
     // Replaces the text of edit box `id` by typing `text`.
-    void Type(int id, const QString& text)
+    void Type(DlgItemId id, const QString& text)
     {
         auto* edit = qobject_cast<QLineEdit*>(Page()->GetDlgItem(id));
         edit->clear();
@@ -40,9 +41,9 @@ public:
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    QString Text(int id) const { return Page()->GetDlgItemText(id); }
-    bool Checked(int id) const { return Page()->IsDlgButtonChecked(id) != 0; }
-    bool Enabled(int id) const { return Page()->GetDlgItem(id)->isEnabled(); }
+    QString Text(DlgItemId id) const { return Page()->GetDlgItemText(id); }
+    bool Checked(DlgItemId id) const { return Page()->IsDlgButtonChecked(id) != 0; }
+    bool Enabled(DlgItemId id) const { return Page()->GetDlgItem(id)->isEnabled(); }
     QString LastMessage() const
     {
         return boxes.shown.empty() ? QString() : boxes.shown.back().text;

@@ -56,7 +56,7 @@ TEST_F(HostPage, NextStoresTrimmedTextsThenRefusesTheFirstMissingName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedStringVariant variant(c.variant);
-        Open(kHost, HostRecord(), 1, 3);
+        Open(SetupPage::Host, HostRecord(), 1, 3);
         Type(IDC_HOST_COMPUTER_NAME, c.host);
         Type(IDC_HOST_DOMAIN, c.domain);
         Type(IDC_HOST_WORKGROUP, c.workgroup);
@@ -64,7 +64,8 @@ TEST_F(HostPage, NextStoresTrimmedTextsThenRefusesTheFirstMissingName)
         w->sheet->PressNext();
         const QString expected = QString::fromUtf8(c.message);
         EXPECT_EQ(TakeWarning(), expected);
-        EXPECT_EQ(w->sheet->GetActiveIndex(), expected.isEmpty() ? kLocal : kHost);
+        EXPECT_EQ(w->sheet->GetActiveIndex(),
+                  expected.isEmpty() ? SetupPage::LocalNetwork : SetupPage::Host);
         EXPECT_EQ(theApp.m_nStep, expected.isEmpty() ? 4 : 3);
         EXPECT_EQ(F(theSettings.hostName), c.storedHost);
         EXPECT_EQ(F(theSettings.domainName), c.storedDomain);
@@ -84,7 +85,7 @@ TEST_F(HostPage, RecordTextsShowInTheCodePageOfTheStringTable)
     ScopedStringVariant japanese(1041);
     ServerSettings record = HostRecord();
     StoreText(record.description, "\x83\x65\x83\x58\x83\x67"); // テスト in CP932
-    Open(kHost, record, 1, 3);
+    Open(SetupPage::Host, record, 1, 3);
     EXPECT_EQ(Edit(IDC_HOST_DESCRIPTION)->text(), QStringLiteral("\u30c6\u30b9\u30c8"));
     w->sheet->PressNext();
     EXPECT_EQ(TakeWarning(), QString());
@@ -144,7 +145,7 @@ TEST_F(LocalNetworkPage, NextStoresThenChecksTheAddressesInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(kLocal, LocalRecord(c.dhcp), 1, 4);
+        Open(SetupPage::LocalNetwork, LocalRecord(c.dhcp), 1, 4);
         Type(IDC_LAN_IP, QString::fromLatin1(c.ip));
         Type(IDC_LAN_MASK, QString::fromLatin1(c.mask));
         Type(IDC_LAN_GATEWAY, QString::fromLatin1(c.gateway));
@@ -156,7 +157,8 @@ TEST_F(LocalNetworkPage, NextStoresThenChecksTheAddressesInOrder)
         w->sheet->PressNext();
         const QString expected = QString::fromLatin1(c.message);
         EXPECT_EQ(TakeWarning(), expected);
-        EXPECT_EQ(w->sheet->GetActiveIndex(), expected.isEmpty() ? kIsp : kLocal);
+        EXPECT_EQ(w->sheet->GetActiveIndex(),
+                  expected.isEmpty() ? SetupPage::IspDialUp : SetupPage::LocalNetwork);
         EXPECT_EQ(theApp.m_nStep, expected.isEmpty() ? 5 : 4);
         EXPECT_EQ(F(theSettings.localIp), c.storedIp);
         EXPECT_EQ(F(theSettings.dhcpStart), c.storedStart);
@@ -168,17 +170,17 @@ TEST_F(LocalNetworkPage, TheDhcpBoxWritesItsFlagAtTheClickAndSetsTheEntries)
 {
     ServerSettings record = LocalRecord(false);
     record.dhcpFlag[2] = 'x'; // bytes after the flag's NUL are left alone
-    Open(kLocal, record, 1, 4);
+    Open(SetupPage::LocalNetwork, record, 1, 4);
     // Off: the entries show the record's texts but take no input.
     EXPECT_FALSE(Page()->IsDlgButtonChecked(IDC_LAN_DHCP));
-    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
+    for (DlgItemId id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
     EXPECT_EQ(Edit(IDC_LAN_DHCP_START)->text(), QStringLiteral("10.0.0.100"));
 
     Click(IDC_LAN_DHCP);
     EXPECT_EQ(F(theSettings.dhcpFlag), "1");
     EXPECT_EQ(theSettings.dhcpFlag[2], 'x');
-    for (int id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
+    for (DlgItemId id : {IDC_LAN_DHCP_START, IDC_LAN_DHCP_END, IDC_LAN_LEASE})
         EXPECT_TRUE(Edit(id)->isEnabled()) << id;
     Type(IDC_LAN_IP, QStringLiteral("10.9.9.9"));
 
@@ -186,7 +188,7 @@ TEST_F(LocalNetworkPage, TheDhcpBoxWritesItsFlagAtTheClickAndSetsTheEntries)
     w->sheet->PressBack();
     EXPECT_EQ(F(theSettings.dhcpFlag), "1");
     EXPECT_EQ(F(theSettings.localIp), "10.0.0.2");
-    ASSERT_TRUE(w->sheet->SetActivePage(kLocal));
+    ASSERT_TRUE(w->sheet->SetActivePage(SetupPage::LocalNetwork));
     EXPECT_TRUE(Page()->IsDlgButtonChecked(IDC_LAN_DHCP));
     EXPECT_TRUE(Edit(IDC_LAN_DHCP_END)->isEnabled());
     EXPECT_EQ(Edit(IDC_LAN_IP)->text(), QStringLiteral("10.0.0.2"));
@@ -198,16 +200,16 @@ TEST_F(LocalNetworkPage, TheDhcpBoxWritesItsFlagAtTheClickAndSetsTheEntries)
 
 TEST_F(LocalNetworkPage, EveryActivationShowsTheRecordNotWhatWasTypedBeforeBack)
 {
-    Open(kLocal, LocalRecord(true), 1, 4);
+    Open(SetupPage::LocalNetwork, LocalRecord(true), 1, 4);
     Type(IDC_LAN_IP, QStringLiteral("10.9.9.9"));
     Type(IDC_LAN_LEASE, QStringLiteral("60"));
     w->sheet->PressBack();
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kHost);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_EQ(theApp.m_nStep, 3);
     EXPECT_EQ(F(theSettings.localIp), "10.0.0.2");
-    EXPECT_EQ(Edit(IDC_LAN_LEASE)->text(), QStringLiteral("kx20"));
+    EXPECT_EQ(Edit(IDC_HOST_COMPUTER_NAME)->text(), QStringLiteral("kx20"));
     w->sheet->PressNext();
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kLocal);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::LocalNetwork);
     EXPECT_EQ(Edit(IDC_LAN_IP)->text(), QStringLiteral("10.0.0.2"));
     EXPECT_EQ(Edit(IDC_LAN_LEASE)->text(), QStringLiteral("86400"));
 }
@@ -216,7 +218,7 @@ TEST_F(LocalNetworkPage, AnyFirstByteButOneMeansTheDhcpServerIsOff)
 {
     ServerSettings record = LocalRecord(false);
     std::memcpy(record.dhcpFlag, "yes1", 5);
-    Open(kLocal, record, 1, 4);
+    Open(SetupPage::LocalNetwork, record, 1, 4);
     EXPECT_FALSE(Page()->IsDlgButtonChecked(IDC_LAN_DHCP));
     Type(IDC_LAN_DHCP_START, QString());
     w->sheet->PressNext();

@@ -38,7 +38,7 @@ TEST_F(IspPage, NextStoresTheAccountTextsOnlyWhileDialUpIsOn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(kIsp, IspRecord(c.dialUp), 1, 5);
+        Open(SetupPage::IspDialUp, IspRecord(c.dialUp), 1, 5);
         if (c.dialUp) {
             Type(IDC_ISP_USER, QString::fromLatin1(c.user));
             Type(IDC_ISP_PASSWORD, QString::fromLatin1(c.password));
@@ -46,7 +46,7 @@ TEST_F(IspPage, NextStoresTheAccountTextsOnlyWhileDialUpIsOn)
         }
         w->sheet->PressNext();
         EXPECT_EQ(TakeWarning(), QString());
-        EXPECT_EQ(w->sheet->GetActiveIndex(), kInternet);
+        EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::InternetAddress);
         EXPECT_EQ(theApp.m_nStep, 6);
         EXPECT_EQ(F(theSettings.ispUser), c.storedUser);
         EXPECT_EQ(F(theSettings.ispPassword), c.storedPassword);
@@ -74,14 +74,14 @@ TEST_F(IspPage, AnAccountTextThatCannotBeStoredBlocksNextOnlyWhileDialUpIsOn)
             SCOPED_TRACE(std::string(c.name) + (dialUp ? ", dial-up on" : ", dial-up off"));
             ServerSettings sent = c.record;
             StoreFlag(sent.dialUpFlag, dialUp);
-            Open(kIsp, sent, 1, 5);
+            Open(SetupPage::IspDialUp, sent, 1, 5);
             w->sheet->PressNext();
             if (dialUp) {
                 EXPECT_NE(TakeWarning(), QString());
-                EXPECT_EQ(w->sheet->GetActiveIndex(), kIsp);
+                EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::IspDialUp);
             } else {
                 EXPECT_EQ(TakeWarning(), QString());
-                EXPECT_EQ(w->sheet->GetActiveIndex(), kInternet);
+                EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::InternetAddress);
                 EXPECT_EQ(theSettings.Bytes(), sent.Bytes());
             }
         }
@@ -90,8 +90,8 @@ TEST_F(IspPage, AnAccountTextThatCannotBeStoredBlocksNextOnlyWhileDialUpIsOn)
 
 TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
 {
-    Open(kIsp, IspRecord(false), 1, 5);
-    for (int id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
+    Open(SetupPage::IspDialUp, IspRecord(false), 1, 5);
+    for (DlgItemId id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
     EXPECT_EQ(Edit(IDC_ISP_USER)->text(), QStringLiteral("olduser"));
     EXPECT_EQ(Edit(IDC_ISP_PASSWORD)->echoMode(), QLineEdit::Password);
@@ -99,7 +99,7 @@ TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
     // Ticked, a number typed, cleared again: the flag "0" is stored and the number is not.
     Click(IDC_ISP_DIAL_UP);
     EXPECT_EQ(F(theSettings.dialUpFlag), "1");
-    for (int id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
+    for (DlgItemId id : {IDC_ISP_PHONE, IDC_ISP_PASSWORD, IDC_ISP_USER})
         EXPECT_TRUE(Edit(id)->isEnabled()) << id;
     Type(IDC_ISP_PHONE, QStringLiteral("555 1234"));
     Click(IDC_ISP_DIAL_UP);
@@ -114,7 +114,7 @@ TEST_F(IspPage, TheDialUpBoxWritesItsFlagAtTheClickAndBackKeepsIt)
     w->sheet->PressBack();
     EXPECT_EQ(F(theSettings.dialUpFlag), "1");
     EXPECT_EQ(F(theSettings.ispUser), "olduser");
-    ASSERT_TRUE(w->sheet->SetActivePage(kIsp));
+    ASSERT_TRUE(w->sheet->SetActivePage(SetupPage::IspDialUp));
     EXPECT_TRUE(Page()->IsDlgButtonChecked(IDC_ISP_DIAL_UP));
     EXPECT_TRUE(Edit(IDC_ISP_PHONE)->isEnabled());
 }
@@ -161,7 +161,7 @@ TEST_F(InternetPage, NextStoresThenChecksTheDnsAndTheFixedAddress)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(kInternet, InternetRecord(c.fixed), 1, 6);
+        Open(SetupPage::InternetAddress, InternetRecord(c.fixed), 1, 6);
         Type(IDC_INET_PRIMARY_DNS, QString::fromLatin1(c.primary));
         Type(IDC_INET_SECONDARY_DNS, QString::fromLatin1(c.secondary));
         if (c.fixed) {
@@ -172,7 +172,8 @@ TEST_F(InternetPage, NextStoresThenChecksTheDnsAndTheFixedAddress)
         w->sheet->PressNext();
         const QString expected = QString::fromLatin1(c.message);
         EXPECT_EQ(TakeWarning(), expected);
-        EXPECT_EQ(w->sheet->GetActiveIndex(), expected.isEmpty() ? kPassword : kInternet);
+        EXPECT_EQ(w->sheet->GetActiveIndex(),
+                  expected.isEmpty() ? SetupPage::Password : SetupPage::InternetAddress);
         EXPECT_EQ(F(theSettings.internetIp), c.storedIp);
         EXPECT_EQ(F(theSettings.primaryDns), TrimLeadingWhiteSpace(c.primary).toStdString());
     }
@@ -181,9 +182,9 @@ TEST_F(InternetPage, NextStoresThenChecksTheDnsAndTheFixedAddress)
 TEST_F(InternetPage, ANeverFilledRecordMeansTheAddressComesFromTheIsp)
 {
     ServerSettings zero{};
-    Open(kInternet, zero, 1, 6);
+    Open(SetupPage::InternetAddress, zero, 1, 6);
     EXPECT_TRUE(Page()->IsDlgButtonChecked(IDC_INET_AUTOMATIC));
-    for (int id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
+    for (DlgItemId id : {IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY})
         EXPECT_FALSE(Edit(id)->isEnabled()) << id;
     EXPECT_TRUE(Edit(IDC_INET_PRIMARY_DNS)->isEnabled());
 
@@ -195,7 +196,7 @@ TEST_F(InternetPage, ANeverFilledRecordMeansTheAddressComesFromTheIsp)
     w->sheet->PressBack();
     EXPECT_EQ(F(theSettings.fixedIpFlag), "1");
     EXPECT_EQ(F(theSettings.internetIp), "");
-    ASSERT_TRUE(w->sheet->SetActivePage(kInternet));
+    ASSERT_TRUE(w->sheet->SetActivePage(SetupPage::InternetAddress));
     EXPECT_FALSE(Page()->IsDlgButtonChecked(IDC_INET_AUTOMATIC));
     Click(IDC_INET_AUTOMATIC);
     EXPECT_EQ(F(theSettings.fixedIpFlag), "0");
@@ -205,9 +206,10 @@ TEST_F(InternetPage, AConfiguredApplianceGoesStraightToTheLanguagePageAndBack)
 {
     for (int newServer : {1, 0}) {
         SCOPED_TRACE(newServer);
-        Open(kInternet, InternetRecord(false), newServer, 6);
+        Open(SetupPage::InternetAddress, InternetRecord(false), newServer, 6);
         w->sheet->PressNext();
-        ASSERT_EQ(w->sheet->GetActiveIndex(), newServer ? kPassword : kLanguage);
+        ASSERT_EQ(w->sheet->GetActiveIndex(),
+                  newServer ? SetupPage::Password : SetupPage::Language);
         EXPECT_EQ(theApp.m_nStep, 7);
         EXPECT_EQ(w->StepText(),
                   BuildStepLabel(
@@ -215,7 +217,7 @@ TEST_F(InternetPage, AConfiguredApplianceGoesStraightToTheLanguagePageAndBack)
         if (newServer == 0) {
             EXPECT_EQ(theSettings.adminPassword[0], '\0');
             w->sheet->PressBack();
-            EXPECT_EQ(w->sheet->GetActiveIndex(), kInternet);
+            EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::InternetAddress);
             EXPECT_EQ(theApp.m_nStep, 6);
         }
     }

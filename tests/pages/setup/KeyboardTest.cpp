@@ -38,20 +38,20 @@ protected:
 TEST_F(SetupKeyboard, TabVisitsTheEntriesInReadingOrderAndEachIsNamedByItsLabel)
 {
     struct Case {
-        int index;
-        std::vector<int> order;
+        SetupPage::Index index;
+        std::vector<DlgItemId> order;
     } cases[] = {
-        {kHost,
+        {SetupPage::Host,
          {IDC_HOST_COMPUTER_NAME, IDC_HOST_DOMAIN, IDC_HOST_WORKGROUP, IDC_HOST_DESCRIPTION}},
-        {kLocal,
+        {SetupPage::LocalNetwork,
          {IDC_LAN_IP, IDC_LAN_MASK, IDC_LAN_GATEWAY, IDC_LAN_DHCP, IDC_LAN_DHCP_START,
           IDC_LAN_DHCP_END, IDC_LAN_LEASE}},
-        {kIsp, {IDC_ISP_DIAL_UP, IDC_ISP_USER, IDC_ISP_PASSWORD, IDC_ISP_PHONE}},
-        {kInternet,
+        {SetupPage::IspDialUp, {IDC_ISP_DIAL_UP, IDC_ISP_USER, IDC_ISP_PASSWORD, IDC_ISP_PHONE}},
+        {SetupPage::InternetAddress,
          {IDC_INET_AUTOMATIC, IDC_INET_IP, IDC_INET_MASK, IDC_INET_GATEWAY, IDC_INET_PRIMARY_DNS,
           IDC_INET_SECONDARY_DNS}},
-        {kPassword, {IDC_PASSWORD, IDC_PASSWORD_CONFIRM}},
-        {kLanguage, {IDC_LANGUAGE_LIST}},
+        {SetupPage::Password, {IDC_PASSWORD, IDC_PASSWORD_CONFIRM}},
+        {SetupPage::Language, {IDC_LANGUAGE_LIST}},
     };
     ServerSettings record = AcceptedRecord();
     StoreFlag(record.dhcpFlag, true);
@@ -62,8 +62,8 @@ TEST_F(SetupKeyboard, TabVisitsTheEntriesInReadingOrderAndEachIsNamedByItsLabel)
         Open(c.index, record, 1, 5);
         w->sheet->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w->sheet.get()));
-        EXPECT_EQ(TabOrder(), c.order);
-        for (int id : c.order) {
+        EXPECT_EQ(TabOrder(), std::vector<int>(c.order.begin(), c.order.end()));
+        for (DlgItemId id : c.order) {
             auto* edit = qobject_cast<QLineEdit*>(Page()->GetDlgItem(id));
             if (edit == nullptr)
                 continue;
@@ -80,7 +80,7 @@ TEST_F(SetupKeyboard, TabVisitsTheEntriesInReadingOrderAndEachIsNamedByItsLabel)
 TEST_F(SetupKeyboard, AWholeSetupIsTypedWithTabSpaceAndReturn)
 {
     ServerSettings record{};
-    Open(kHost, record, 1, 3);
+    Open(SetupPage::Host, record, 1, 3);
     w->sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->sheet.get()));
 
@@ -89,7 +89,7 @@ TEST_F(SetupKeyboard, AWholeSetupIsTypedWithTabSpaceAndReturn)
     Key(Qt::Key_Tab);
     Keys("kx20.lan");
     Key(Qt::Key_Return);
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kLocal);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::LocalNetwork);
     // Local network, DHCP switched on with Space.
     Keys("10.0.0.2");
     Key(Qt::Key_Tab);
@@ -104,23 +104,23 @@ TEST_F(SetupKeyboard, AWholeSetupIsTypedWithTabSpaceAndReturn)
     Key(Qt::Key_Tab);
     Keys("10.0.0.199");
     Key(Qt::Key_Return);
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kIsp);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::IspDialUp);
     // No dial-up: straight on.
     Key(Qt::Key_Return);
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kInternet);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::InternetAddress);
     // The primary DNS, reached past the disabled address entries.
     Key(Qt::Key_Tab);
     Keys("10.0.0.1");
     Key(Qt::Key_Return);
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kPassword);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::Password);
     Keys("secret");
     Key(Qt::Key_Tab);
     Keys("secret");
     Key(Qt::Key_Return);
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kLanguage);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::Language);
     Key(Qt::Key_Down); // English -> German
     Key(Qt::Key_Return);
-    ASSERT_EQ(w->sheet->GetActiveIndex(), 8);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::Finish);
     EXPECT_TRUE(w->boxes.shown.empty());
 
     EXPECT_EQ(F(theSettings.hostName), "nas");

@@ -28,10 +28,10 @@ TEST_F(PasswordPage, NextIsEnabledByEditsOfTheConfirmationOnly)
     ScopedStringVariant japanese(1041); // the record's code page counts kana as two bytes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Open(kPassword, AcceptedRecord(), 1, 7);
+        Open(SetupPage::Password, AcceptedRecord(), 1, 7);
         EXPECT_FALSE(NextEnabled());
         // Typed character by character (an input method's commits for the kana).
-        const auto typeInto = [this](int id, const QString& text) {
+        const auto typeInto = [this](DlgItemId id, const QString& text) {
             for (QChar ch : text)
                 Edit(id)->insert(QString(ch));
         };
@@ -48,7 +48,7 @@ TEST_F(PasswordPage, NextIsEnabledByEditsOfTheConfirmationOnly)
 
 TEST_F(PasswordPage, NextStoresThePasswordAsTypedAndEveryVisitStartsEmpty)
 {
-    Open(kPassword, AcceptedRecord(), 1, 7);
+    Open(SetupPage::Password, AcceptedRecord(), 1, 7);
     EXPECT_EQ(Edit(IDC_PASSWORD)->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Edit(IDC_PASSWORD_CONFIRM)->echoMode(), QLineEdit::Password);
     QTest::keyClicks(Edit(IDC_PASSWORD), " pass word ");
@@ -58,17 +58,17 @@ TEST_F(PasswordPage, NextStoresThePasswordAsTypedAndEveryVisitStartsEmpty)
     QTest::keyClick(Edit(IDC_PASSWORD_CONFIRM), Qt::Key_Backspace);
     EXPECT_TRUE(NextEnabled());
     w->sheet->PressNext();
-    EXPECT_EQ(w->sheet->GetActiveIndex(), kPassword);
+    EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::Password);
     EXPECT_EQ(TakeWarning(), QString());
     EXPECT_EQ(theSettings.adminPassword[0], '\0');
     QTest::keyClicks(Edit(IDC_PASSWORD_CONFIRM), " ");
     w->sheet->PressNext();
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kLanguage);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::Language);
     EXPECT_EQ(F(theSettings.adminPassword), " pass word ");
     EXPECT_EQ(theApp.m_nStep, 8);
 
     w->sheet->PressBack();
-    ASSERT_EQ(w->sheet->GetActiveIndex(), kPassword);
+    ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::Password);
     EXPECT_EQ(Edit(IDC_PASSWORD)->text(), QString());
     EXPECT_EQ(Edit(IDC_PASSWORD_CONFIRM)->text(), QString());
     EXPECT_FALSE(NextEnabled());
@@ -78,8 +78,8 @@ TEST_F(PasswordPage, APasswordTooLongForTheRecordIsRefusedNeverCut)
 {
     // A masked box takes one character more than the field holds, so a pasted password that
     // is too long shows as too long at Next rather than being cut unseen.
-    Open(kPassword, AcceptedRecord(), 1, 7);
-    for (int id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM}) {
+    Open(SetupPage::Password, AcceptedRecord(), 1, 7);
+    for (DlgItemId id : {IDC_PASSWORD, IDC_PASSWORD_CONFIRM}) {
         Edit(id)->setFocus();
         Edit(id)->insert(QString(130, u'p'));
         EXPECT_EQ(Edit(id)->text().size(), 122);
@@ -87,25 +87,25 @@ TEST_F(PasswordPage, APasswordTooLongForTheRecordIsRefusedNeverCut)
     ASSERT_TRUE(NextEnabled());
     w->sheet->PressNext();
     EXPECT_EQ(TakeWarning(), QStringLiteral("The Password is too long: at most 121 characters."));
-    EXPECT_EQ(w->sheet->GetActiveIndex(), kPassword);
+    EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::Password);
     EXPECT_EQ(theSettings.adminPassword[0], '\0');
 
     ScopedStringVariant japanese(1041);
-    Open(kPassword, AcceptedRecord(), 1, 7);
+    Open(SetupPage::Password, AcceptedRecord(), 1, 7);
     const QString kana61 = QString(61, QChar(0x30C6)); // 122 bytes in CP932
     Type(IDC_PASSWORD, kana61);
     Type(IDC_PASSWORD_CONFIRM, kana61);
     ASSERT_TRUE(NextEnabled());
     w->sheet->PressNext();
     EXPECT_TRUE(TakeWarning().contains(QStringLiteral("too long: at most 121 characters")));
-    EXPECT_EQ(w->sheet->GetActiveIndex(), kPassword);
+    EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::Password);
     EXPECT_EQ(theSettings.adminPassword[0], '\0');
     EXPECT_EQ(theApp.m_nStep, 7);
 
     Type(IDC_PASSWORD, kana61.left(60));
     Type(IDC_PASSWORD_CONFIRM, kana61.left(60));
     w->sheet->PressNext();
-    EXPECT_EQ(w->sheet->GetActiveIndex(), kLanguage);
+    EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::Language);
     EXPECT_EQ(FieldText(theSettings.adminPassword).size(), 120u);
 }
 
@@ -120,7 +120,7 @@ TEST_F(LanguagePage, TheDefaultFollowsTheStringTablesLanguage)
     for (const auto& [variant, position] : cases) {
         SCOPED_TRACE(variant);
         ScopedStringVariant table(variant);
-        Open(kLanguage, AcceptedRecord(), 1, 8);
+        Open(SetupPage::Language, AcceptedRecord(), 1, 8);
         EXPECT_EQ(List().GetCount(), 6);
         EXPECT_EQ(List().GetCurSel(), position);
     }
@@ -145,11 +145,11 @@ TEST_F(LanguagePage, NextStoresTheCodePageAndPathOfTheChoice)
         ServerSettings record = AcceptedRecord();
         StoreText(record.adminPath, "previous!");
         record.language = 1252;
-        Open(kLanguage, record, 1, 8);
+        Open(SetupPage::Language, record, 1, 8);
         EXPECT_EQ(List().GetText(position), QString::fromLatin1(expected[position].text));
         List().SetCurSel(position);
         w->sheet->PressNext();
-        ASSERT_EQ(w->sheet->GetActiveIndex(), 8);
+        ASSERT_EQ(w->sheet->GetActiveIndex(), SetupPage::Finish);
         EXPECT_EQ(static_cast<int>(theSettings.language), expected[position].codePage);
         EXPECT_EQ(F(theSettings.adminPath), expected[position].path);
         EXPECT_EQ(theApp.m_nStep, 9);
@@ -160,7 +160,7 @@ TEST_F(LanguagePage, TheChoiceOutlivesBackAndCannotBeClearedAndBackSkipsThePassw
 {
     for (int newServer : {1, 0}) {
         SCOPED_TRACE(newServer);
-        Open(kLanguage, AcceptedRecord(), newServer, 8);
+        Open(SetupPage::Language, AcceptedRecord(), newServer, 8);
         auto* list = qobject_cast<QListWidget*>(List().GetSafeHwnd());
         ASSERT_NE(list, nullptr);
         const QRect italian = list->visualItemRect(list->item(4));
@@ -171,9 +171,10 @@ TEST_F(LanguagePage, TheChoiceOutlivesBackAndCannotBeClearedAndBackSkipsThePassw
         EXPECT_EQ(List().GetCurSel(), 4);
 
         w->sheet->PressBack();
-        EXPECT_EQ(w->sheet->GetActiveIndex(), newServer ? kPassword : kInternet);
+        EXPECT_EQ(w->sheet->GetActiveIndex(),
+                  newServer ? SetupPage::Password : SetupPage::InternetAddress);
         EXPECT_EQ(theApp.m_nStep, 7);
-        ASSERT_TRUE(w->sheet->SetActivePage(kLanguage));
+        ASSERT_TRUE(w->sheet->SetActivePage(SetupPage::Language));
         EXPECT_EQ(List().GetCurSel(), 4);
     }
 }

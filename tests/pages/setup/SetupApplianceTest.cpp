@@ -38,18 +38,18 @@ json Config(bool configured)
 
 class SetupAppliance : public ApplianceTest {
 protected:
-    QLineEdit* Edit(int id)
+    QLineEdit* Edit(DlgItemId id)
     {
         return qobject_cast<QLineEdit*>(sheet->GetActivePage()->GetDlgItem(id));
     }
-    void Type(int id, const char* text)
+    void Type(DlgItemId id, const char* text)
     {
         QLineEdit* edit = Edit(id);
         ASSERT_NE(edit, nullptr) << id;
         edit->clear();
         QTest::keyClicks(edit, text);
     }
-    void Tick(int id, bool ticked)
+    void Tick(DlgItemId id, bool ticked)
     {
         QWidget* box = sheet->GetActivePage()->GetDlgItem(id);
         if ((sheet->GetActivePage()->IsDlgButtonChecked(id) != 0) != ticked)
@@ -80,7 +80,7 @@ TEST_P(SetupApplianceWalk, TheApplianceKeepsTheReceivedRecordWithTheTypedFields)
     ServerSettings expected = theSettings;
     std::vector<int> steps;
     // Types into a box and notes what its field must then hold.
-    const auto enter = [&](int id, const char* text, auto& field) {
+    const auto enter = [&](DlgItemId id, const char* text, auto& field) {
         Type(id, text);
         StoreText(field, text);
     };

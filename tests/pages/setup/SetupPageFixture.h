@@ -12,14 +12,11 @@
 #include "platform/CPropertySheet.h"
 #include "support/WizardFixture.h"
 
-// Page indexes of the setup sequence.
-enum SetupIndex { kHost = 2, kLocal = 3, kIsp = 4, kInternet = 5, kPassword = 6, kLanguage = 7 };
-
 class SetupPageTest : public ::testing::Test {
 protected:
     // Shows page `index` with `record` in theSettings and `step` as the step counter.
-    void Open(int index, const ServerSettings& record = AcceptedRecord(), int newServer = 1,
-              int step = 4)
+    void Open(SetupPage::Index index, const ServerSettings& record = AcceptedRecord(),
+              int newServer = 1, int step = 4)
     {
         w.reset(); // its message box fake goes before the next one is installed
         w = std::make_unique<WizardFixture>(QStringLiteral("kx20-setup"));
@@ -32,9 +29,9 @@ protected:
     void TearDown() override { w.reset(); }
 
     CPropertyPage* Page() const { return w->Page(); }
-    QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(Page()->GetDlgItem(id)); }
+    QLineEdit* Edit(DlgItemId id) const { return qobject_cast<QLineEdit*>(Page()->GetDlgItem(id)); }
     // Replaces the text of edit box `id` as typing would.
-    void Type(int id, const QString& text) const
+    void Type(DlgItemId id, const QString& text) const
     {
         QLineEdit* edit = Edit(id);
         ASSERT_NE(edit, nullptr) << id;
@@ -43,7 +40,7 @@ protected:
         edit->insert(text);
     }
     // Clicks a check box on its indicator.
-    void Click(int id) const
+    void Click(DlgItemId id) const
     {
         QWidget* box = Page()->GetDlgItem(id);
         ASSERT_NE(box, nullptr) << id;
