@@ -255,13 +255,16 @@ TEST_F(StateFolder, NoLinkInTheStateFolderIsFollowed)
     Start({NewAppliance(3, "127.0.0.2")});
     LogIn(3, "", "", 1);
     SendPackage(3, ThreeChunkPackage());
-    EXPECT_EQ(SendSettings(3, Record("renamed", 0)), "Daze_Zovaza_002:0");
+    const Bytes record = Record("renamed", 0);
+    EXPECT_EQ(SendSettings(3, record), "Daze_Zovaza_002:0");
     const Exit e = m_emulator->Stop();
     EXPECT_NE(e.out.find("violations: 0"), std::string::npos) << e.out << e.err;
     EXPECT_NE(e.err.find("record-3.bin ignored"), std::string::npos) << e.err;
     EXPECT_EQ(ReadFile(victim), "the user's own file\n");
+    // Each name is now the emulator's own link into its current files.
     for (const char* name : {"record-3.bin", "received-3.bin", "appliance-3.json"})
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(State() / name))) << name;
+        EXPECT_EQ(fs::read_symlink(State() / name), fs::path("current-3") / name) << name;
+    EXPECT_EQ(ReadBytes(State() / "received-3.bin"), record);
     EXPECT_EQ(ReadBytes(State() / "pkg-3-2.bin"), ThreeChunkPackage());
 }
 

@@ -58,6 +58,7 @@ Appliance::Appliance(ApplianceConfig config, const Store& store, bool tracing)
                    !f.strayReplies.contains(ReplyKind::Ack) &&
                    !f.twiceReplies.contains(ReplyKind::Ack) &&
                    !f.heldBackReplies.contains(ReplyKind::Ack);
+    store.Recover(m_config.serverId);
     if (const std::optional<ServerSettings> saved = store.LoadRecord(m_config.serverId))
         m_record = *saved;
 }
@@ -303,7 +304,7 @@ bool Appliance::Save(std::vector<StateFile> files, Outcome& out)
 {
     files.push_back({Store::StateName(m_config.serverId), m_lastReceived.dump(2) + "\n"});
     std::string error;
-    if (m_store.WriteFiles(files, error))
+    if (m_store.Commit(m_config.serverId, files, error))
         return true;
     out.errors.push_back(error);
     out.notes.push_back("not saved: " + error);
