@@ -163,12 +163,21 @@ Outcome Appliance::OnLogin(const LoginBlock& login)
 Outcome Appliance::OnPackageHeader(const CommandHeader& header)
 {
     Outcome out;
+    const bool copy = IsCopyOfPackageHeader(header);
     PackageIntake::Verdict v = m_intake.Begin(header.serverTag, header.size);
     Merge(out, v);
     m_packageSinceRecord = true;
+    if (copy)
+        return out; // the transfer goes on: nothing to save
     m_lastReceived["package"] = m_intake.Describe();
     SaveState(out);
     return out;
+}
+
+bool Appliance::IsCopyOfPackageHeader(const CommandHeader& header) const
+{
+    return header.word == PackageWord(m_config.serverId) &&
+           m_intake.IsCopyOfCurrent(header.serverTag, header.size);
 }
 
 std::optional<std::int32_t> Appliance::TakePlainChunk(const AckedChunkView& chunk)

@@ -60,6 +60,9 @@ public:
     // Nothing, with nothing changed, for any other chunk: OnChunk checks and answers it.
     std::optional<std::int32_t> TakePlainChunk(const AckedChunkView& chunk);
 
+    // A package header equal to the current transfer's: a copy, which keeps the transfer.
+    bool IsCopyOfPackageHeader(const CommandHeader& header) const;
+
     Outcome OnDiscovery();
     // A select request named this appliance: a new exchange begins.
     void OnSelect() { m_packageSinceRecord = false; }
