@@ -119,4 +119,3 @@ void PackageFile::Abandon()
     Flush();
     Close();
 }
-

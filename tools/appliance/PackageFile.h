@@ -56,4 +56,3 @@ private:
     off_t m_written = 0;
     off_t m_handedToDisk = 0;
 };
-

@@ -21,8 +21,8 @@ constexpr std::int64_t kMaxGeneration = std::numeric_limits<std::int64_t>::max()
 // A file of the earlier layout larger than this is none of the emulator's.
 constexpr std::size_t kMaxAdoptedSize = 1024 * 1024;
 
-constexpr std::array kStepNames = {"folder",   "files",       "sync-files", "names",
-                                   "switch",   "sync-switch", "cleanup"};
+constexpr std::array kStepNames = {"folder", "files",       "sync-files", "names",
+                                   "switch", "sync-switch", "cleanup"};
 
 // A descriptor closed when it goes out of scope.
 class Fd {
@@ -75,8 +75,8 @@ bool IsPlainFile(int dirFd, const std::string& name)
 
 bool WriteNew(int dirFd, const std::string& name, const std::string& bytes)
 {
-    const int fd = openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const bool written = WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
@@ -191,8 +191,8 @@ bool StateSet::IsOurLink(const std::string& name) const
     const std::string want = LinkTarget(name);
     std::array<char, PATH_MAX> target{};
     const ssize_t n = readlinkat(m_dirFd, name.c_str(), target.data(), target.size());
-    return n == static_cast<ssize_t>(want.size()) && want.compare(0, want.size(), target.data(),
-                                                                  want.size()) == 0;
+    return n == static_cast<ssize_t>(want.size()) &&
+           want.compare(0, want.size(), target.data(), want.size()) == 0;
 }
 
 bool StateSet::PointName(const std::string& name, bool& wasAbsent) const
@@ -382,8 +382,7 @@ bool StateSet::Write(const std::vector<StateFile>& files, std::string& error,
         for (const std::string& name : present) {
             bool wasAbsent = false;
             if (!PointName(name, wasAbsent))
-                return undo("cannot point " + name + " at " + CurrentName() + ": " +
-                            ErrnoText());
+                return undo("cannot point " + name + " at " + CurrentName() + ": " + ErrnoText());
             if (wasAbsent)
                 created.push_back(name);
         }
