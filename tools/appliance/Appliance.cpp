@@ -78,7 +78,8 @@ void Appliance::Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> byt
     if (const auto it = faults.shortReplies.find(kind);
         it != faults.shortReplies.end() && it->second < bytes.size()) {
         bytes.resize(it->second);
-        fields["short"] = true;
+        if (m_bTracing)
+            fields["short"] = true;
     }
     Reply reply{std::move(bytes), std::move(name), delayMs, std::move(fields)};
     const int copies = faults.twiceReplies.contains(kind) ? 2 : 1;
@@ -111,10 +112,12 @@ Outcome Appliance::OnDiscovery()
         out.notes.push_back("the record's texts do not fit a discovery reply");
         return out;
     }
-    const nlohmann::json fields = {{"serverId", m_config.serverId},
-                                   {"hostName", JsonField(m_record.hostName)},
-                                   {"description", JsonField(m_record.description)},
-                                   {"versionText", JsonTextFromBytes(version)}};
+    const nlohmann::json fields =
+        m_bTracing ? nlohmann::json{{"serverId", m_config.serverId},
+                                    {"hostName", JsonField(m_record.hostName)},
+                                    {"description", JsonField(m_record.description)},
+                                    {"versionText", JsonTextFromBytes(version)}}
+                   : nullptr;
     for (int i = 0; i < m_config.discoveryReplies; ++i)
         Send(out, ReplyKind::Discovery, {reply->begin(), reply->end()}, "discovery-reply", 0,
              fields);
@@ -156,7 +159,9 @@ Outcome Appliance::OnLogin(const LoginBlock& login)
     reply.language = accepted ? 1 : 0;
     const auto bytes = reply.Bytes();
     Send(out, ReplyKind::Login, {bytes.begin(), bytes.end()}, "settings-reply", 0,
-         {{"loginResult", accepted ? 1 : 0}, {"record", DescribeRecord(reply)}});
+         m_bTracing
+             ? nlohmann::json{{"loginResult", accepted ? 1 : 0}, {"record", DescribeRecord(reply)}}
+             : nullptr);
     return out;
 }
 
@@ -305,7 +310,9 @@ Outcome Appliance::OnRecord(const ServerSettings& record)
     }
     const std::string text = BuildResultText(result.code);
     Send(out, ReplyKind::Result, TextDatagram(text), "result", result.delayMs,
-         {{"text", text}, {"operation", static_cast<std::int32_t>(record.operation)}});
+         m_bTracing ? nlohmann::json{{"text", text},
+                                     {"operation", static_cast<std::int32_t>(record.operation)}}
+                    : nullptr);
     return out;
 }
 

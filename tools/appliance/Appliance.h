@@ -74,7 +74,7 @@ public:
 
 private:
     // Adds a reply as the faults of its kind make it: cut short, after a stray datagram, twice,
-    // or held back until the next answer.
+    // or held back until the next answer. `fields`: its decoded fields, null without a trace.
     void Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> bytes, std::string name,
               int delayMs, nlohmann::json fields);
     bool Accepts(const LoginBlock& login) const;

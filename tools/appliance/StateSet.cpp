@@ -255,14 +255,21 @@ std::vector<std::string> StateSet::FilesIn(int genFd) const
 
 void StateSet::Recover() const
 {
-    unlinkat(m_dirFd, (CurrentName() + ".new").c_str(), 0);
-    for (const std::string& name : m_names)
-        unlinkat(m_dirFd, (name + ".new").c_str(), 0);
-    const std::optional<std::int64_t> current = Current();
-    struct stat st {};
-    if (!current && fstatat(m_dirFd, CurrentName().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    // One look at the folder: only what is there is examined.
+    const std::vector<std::string> entries = Entries(m_dirFd);
+    const auto there = [&](const std::string& name) {
+        return std::ranges::find(entries, name) != entries.end();
+    };
+    for (const std::string& name : entries) {
+        if (name == CurrentName() + ".new" ||
+            (name.ends_with(".new") &&
+             std::ranges::find(m_names, name.substr(0, name.size() - 4)) != m_names.end()))
+            unlinkat(m_dirFd, name.c_str(), 0);
+    }
+    const std::optional<std::int64_t> current = there(CurrentName()) ? Current() : std::nullopt;
+    if (!current && there(CurrentName()))
         Warn(CurrentName() + " ignored: not a link to a generation of appliance " + m_id);
-    for (const std::string& entry : Entries(m_dirFd)) {
+    for (const std::string& entry : entries) {
         if (const std::optional<std::int64_t> n = GenerationNumber(entry); n && n != current)
             RemoveGeneration(entry);
     }
@@ -272,7 +279,7 @@ void StateSet::Recover() const
         for (const std::string& name : m_names) {
             bool wasAbsent = false;
             if (std::ranges::find(present, name) == present.end()) {
-                if (IsOurLink(name))
+                if (there(name) && IsOurLink(name))
                     unlinkat(m_dirFd, name.c_str(), 0); // left by a commit that did not finish
             } else if (!PointName(name, wasAbsent)) {
                 Warn("cannot point " + name + " at " + CurrentName() + ": " + ErrnoText());
@@ -284,6 +291,8 @@ void StateSet::Recover() const
     // first one.
     std::vector<StateFile> adopted;
     for (const std::string& name : m_names) {
+        if (!there(name))
+            continue;
         if (IsOurLink(name)) {
             unlinkat(m_dirFd, name.c_str(), 0);
             continue;
