@@ -67,8 +67,10 @@ std::set<std::string> StoredNames(const fs::path& dir)
 {
     std::set<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        // The state file changes with every message; "current-" and "gen-" hold the files.
         const std::string name = e.path().filename().string();
-        if (name.rfind("appliance-", 0) != 0)
+        if (name.rfind("appliance-", 0) != 0 && name.rfind("current-", 0) != 0 &&
+            name.rfind("gen-", 0) != 0)
             names.insert(name);
     }
     return names;

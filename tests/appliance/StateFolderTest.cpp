@@ -4,82 +4,13 @@
 // in a shared folder (a second user id, through setuid in a child), and package numbers taken
 // from file names.
 
-#include "ApplianceFixture.h"
+#include "StateFolderFixture.h"
 
-#include <cstring>
 #include <functional>
-#include <sched.h>
 #include <set>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
-#include "support/OtherUser.h"
-
 namespace {
-
-std::vector<std::string> Names(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    return names;
-}
-
-bool AnyTemporary(const fs::path& dir)
-{
-    for (const std::string& name : Names(dir)) {
-        if (name.find(".tmp") != std::string::npos)
-            return true;
-    }
-    return false;
-}
-
-class StateFolder : public ApplianceTest {
-protected:
-    void TearDown() override
-    {
-        m_emulator.reset();
-        if (m_mounted)
-            umount2(State().c_str(), MNT_DETACH);
-        ApplianceTest::TearDown();
-    }
-
-    fs::path State() const { return m_dir / "state"; }
-
-    // The state folder on a tmpfs of `bytes`, mounted in a mount namespace of this process's
-    // own, so nothing of it is seen outside.
-    void MountSmallTmpfs(std::size_t bytes)
-    {
-        ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
-        ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
-        ASSERT_TRUE(fs::create_directory(State()));
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
-        ASSERT_EQ(mount("tmpfs", State().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()),
-                  0)
-            << std::strerror(errno);
-        m_mounted = true;
-    }
-
-    // Fills the state folder's file system but for `spare` bytes.
-    void Fill(std::size_t spare = 0)
-    {
-        const fs::path filler = State() / "filler";
-        const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        ASSERT_GE(fd, 0);
-        const std::vector<char> block(4096, 'f');
-        std::size_t written = 0;
-        for (int i = 0; i < 100000; ++i) {
-            const ssize_t n = write(fd, block.data(), block.size());
-            if (n <= 0)
-                break;
-            written += static_cast<std::size_t>(n);
-        }
-        EXPECT_EQ(ftruncate(fd, static_cast<off_t>(written - std::min(written, spare))), 0);
-        close(fd);
-    }
-
-    bool m_mounted = false;
-};
 
 TEST_F(StateFolder, AChunkThatCannotBeWrittenIsRefusedAndThePackageNeverCompletes)
 {
@@ -108,7 +39,7 @@ TEST_F(StateFolder, AChunkThatCannotBeWrittenIsRefusedAndThePackageNeverComplete
         << e.err;
     EXPECT_FALSE(fs::exists(State() / "pkg-3-1.bin"));
     EXPECT_TRUE(fs::exists(State() / "pkg-3-1.bin.part"));
-    EXPECT_FALSE(AnyTemporary(State()));
+    EXPECT_EQ(Leftovers(State()), std::vector<std::string>{});
 }
 
 TEST_F(StateFolder, ASetupThatCannotBeSavedIsAFailureAndIsNotApplied)
@@ -125,7 +56,7 @@ TEST_F(StateFolder, ASetupThatCannotBeSavedIsAFailureAndIsNotApplied)
     EXPECT_FALSE(fs::exists(State() / "record-3.bin"));
     EXPECT_FALSE(fs::exists(State() / "received-3.bin"));
     EXPECT_EQ(ReadFile(State() / "appliance-3.json"), state);
-    EXPECT_FALSE(AnyTemporary(State()));
+    EXPECT_EQ(Leftovers(State()), std::vector<std::string>{});
 
     // Not applied: with room again, the appliance is still new.
     fs::remove(State() / "filler");
@@ -152,7 +83,7 @@ TEST_F(StateFolder, AStateFileThatCannotBeSavedFailsTheOperationAndKeepsTheEarli
     Fill(4096);
     EXPECT_EQ(SendSettings(7, Record("other-pc", 2)), "Daze_Zovaza_002:5");
     EXPECT_EQ(ReadBytes(State() / "received-7.bin"), first);
-    EXPECT_FALSE(AnyTemporary(State()));
+    EXPECT_EQ(Leftovers(State()), std::vector<std::string>{});
     const Exit e = m_emulator->Stop();
     EXPECT_NE(e.err.find("cannot write appliance-7.json: No space left on device"),
               std::string::npos)
@@ -255,13 +186,16 @@ TEST_F(StateFolder, NoLinkInTheStateFolderIsFollowed)
     Start({NewAppliance(3, "127.0.0.2")});
     LogIn(3, "", "", 1);
     SendPackage(3, ThreeChunkPackage());
-    EXPECT_EQ(SendSettings(3, Record("renamed", 0)), "Daze_Zovaza_002:0");
+    const Bytes record = Record("renamed", 0);
+    EXPECT_EQ(SendSettings(3, record), "Daze_Zovaza_002:0");
     const Exit e = m_emulator->Stop();
     EXPECT_NE(e.out.find("violations: 0"), std::string::npos) << e.out << e.err;
     EXPECT_NE(e.err.find("record-3.bin ignored"), std::string::npos) << e.err;
     EXPECT_EQ(ReadFile(victim), "the user's own file\n");
+    // Each name is now the emulator's own link into its current files.
     for (const char* name : {"record-3.bin", "received-3.bin", "appliance-3.json"})
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(State() / name))) << name;
+        EXPECT_EQ(fs::read_symlink(State() / name), fs::path("current-3") / name) << name;
+    EXPECT_EQ(ReadBytes(State() / "received-3.bin"), record);
     EXPECT_EQ(ReadBytes(State() / "pkg-3-2.bin"), ThreeChunkPackage());
 }
 

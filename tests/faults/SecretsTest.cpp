@@ -201,7 +201,8 @@ TEST_F(Secrets, NoPasswordInAnyMessageOutputTraceOrDecodedState)
     std::vector<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(state)) {
         names.push_back(e.path().filename().string());
-        EXPECT_EQ(Mode(e.path()), "600") << e.path();
+        // The folders of its state sets are its owner's alone as well.
+        EXPECT_EQ(Mode(e.path()), fs::is_directory(e.path()) ? "700" : "600") << e.path();
     }
     EXPECT_GE(names.size(), 4u); // record, received, decoded state, package
     EXPECT_EQ(Mode(m_emulator->TracePath()), "600");

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The emulator's handling of requests: a dispatcher with a new appliance that acknowledges
-// chunks and a configured one that does not, with faults, their state in a temporary folder,
-// fed a sequence of datagrams built from the input. Each step is one message of the protocol
-// with some of its fields taken from the input, or raw bytes, so the checks, the package
-// intake and the state folder are reached with well-formed and broken messages alike.
+// The emulator's handling of requests, in process: a dispatcher with new appliances that
+// acknowledge chunks and a configured one that does not, with faults, their state in a folder in
+// memory, fed a sequence of datagrams built from the input. Each step is one message of the
+// protocol with some of its fields taken from the input, or raw bytes, so the checks, the
+// package intake and the state folder are reached with well-formed and broken messages alike;
+// or a restart of the emulator on the folder it left. The input also chooses a step of the
+// state's commits that fails every time, or at which the first commit reaching it is killed
+// (the emulator then starts again): after every start nothing of an interrupted commit is left.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -25,6 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxSteps = 64;
+constexpr int kDatagramKinds = 11;
+constexpr int kRestart = 9; // a step that is no datagram
 
 const char* const kConfig = R"({"appliances": [
   {"serverId": 3, "address": "127.0.0.2", "versionText": "SetupVersion-1",
@@ -41,6 +47,18 @@ const char* const kConfig = R"({"appliances": [
 
 fs::path g_dir;
 Config g_config;
+std::unique_ptr<Store> g_store;
+
+// A kill of the emulator amid a commit, thrown from the store's hook.
+struct Killed {};
+
+// What the commits of one input meet at `step`.
+struct CommitFaults {
+    enum Kind { None, Fail, Kill } kind = None;
+    CommitStep step = CommitStep::Folder;
+    bool killed = false; // the one kill happened
+};
+CommitFaults g_faults;
 
 // The input, taken a few bytes at a time; zeros once it is used up.
 class Input {
@@ -120,9 +138,10 @@ std::vector<std::uint8_t> Record(Input& in)
     return {bytes.begin(), bytes.end()};
 }
 
-std::vector<std::uint8_t> Datagram(Input& in)
+// A datagram of kind 0 to 10 (but kRestart).
+std::vector<std::uint8_t> Datagram(Input& in, int kind)
 {
-    switch (in.Byte() % 10) {
+    switch (kind) {
     case 0: {
         auto request = BuildDiscoveryRequest();
         if (in.Byte() & 1)
@@ -175,7 +194,36 @@ void EmptyFolder()
 {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(g_dir, ec))
-        fs::remove(e.path(), ec);
+        fs::remove_all(e.path(), ec);
+}
+
+std::unique_ptr<Dispatcher> StartEmulator(bool tracing)
+{
+    std::vector<std::unique_ptr<Appliance>> appliances;
+    for (const ApplianceConfig& a : g_config.appliances)
+        appliances.push_back(std::make_unique<Appliance>(a, *g_store, tracing));
+    return std::make_unique<Dispatcher>(std::move(appliances), tracing);
+}
+
+// A start leaves no temporary link and no generation but the current ones.
+void CheckNothingLeft()
+{
+    std::set<std::string> current;
+    std::set<std::string> generations;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(g_dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.ends_with(".new"))
+            std::abort();
+        if (name.starts_with("current-"))
+            current.insert(fs::read_symlink(e.path(), ec).string());
+        else if (name.starts_with("gen-"))
+            generations.insert(name);
+    }
+    for (const std::string& g : generations) {
+        if (!current.contains(g))
+            std::abort();
+    }
 }
 
 } // namespace
@@ -189,6 +237,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     g_dir = pattern;
     g_config = ParseConfig(kConfig);
+    g_store = std::make_unique<Store>(g_dir);
+    g_store->SetCommitHook([](CommitStep step, const std::vector<StateFile>&) {
+        if (step != g_faults.step || g_faults.kind == CommitFaults::None)
+            return true;
+        if (g_faults.kind == CommitFaults::Fail)
+            return false;
+        if (!g_faults.killed) {
+            g_faults.killed = true;
+            throw Killed{};
+        }
+        return true;
+    });
     std::atexit([] {
         std::error_code ec;
         fs::remove_all(g_dir, ec);
@@ -200,20 +260,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     EmptyFolder();
     Input in(data, size);
-    const bool tracing = in.Byte() & 1;
-    const Store store(g_dir);
-    std::vector<std::unique_ptr<Appliance>> appliances;
-    for (const ApplianceConfig& a : g_config.appliances)
-        appliances.push_back(std::make_unique<Appliance>(a, store, tracing));
-    Dispatcher dispatcher(std::move(appliances), tracing);
+    const std::uint8_t mode = in.Byte();
+    const bool tracing = mode & 1;
+    constexpr CommitFaults::Kind kFaultKinds[] = {CommitFaults::None, CommitFaults::Fail,
+                                                  CommitFaults::Kill, CommitFaults::None};
+    g_faults = {kFaultKinds[(mode >> 1) & 3], static_cast<CommitStep>((mode >> 3) % 7)};
+    std::unique_ptr<Dispatcher> dispatcher = StartEmulator(tracing);
+    const auto restart = [&] {
+        dispatcher.reset();
+        dispatcher = StartEmulator(tracing);
+        CheckNothingLeft();
+    };
     for (int step = 0; step < kMaxSteps && !in.Empty(); ++step) {
-        const std::vector<std::uint8_t> datagram = Datagram(in);
-        // As the server: a plain chunk goes the short way when it can.
-        if (dispatcher.TakePlainChunk(datagram))
+        const int kind = in.Byte() % kDatagramKinds;
+        if (kind == kRestart) {
+            restart();
             continue;
-        const Handling h = dispatcher.Handle(datagram);
-        if (tracing)
-            (void)h.line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+        const std::vector<std::uint8_t> datagram = Datagram(in, kind);
+        try {
+            // As the server: a plain chunk goes the short way when it can.
+            if (dispatcher->TakePlainChunk(datagram))
+                continue;
+            const Handling h = dispatcher->Handle(datagram);
+            if (tracing)
+                (void)h.line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        } catch (const Killed&) {
+            restart();
+        }
     }
     return 0;
 }

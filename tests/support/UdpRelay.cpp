@@ -153,6 +153,9 @@ void UdpRelay::Arrive(Direction& d, Datagram datagram, bool toAppliance, Clock::
 {
     ++d.counts.received;
     ++d.counts.receivedBySize[datagram.bytes.size()];
+    PassLateCopies(d, toAppliance);
+    if (d.faults.lateCopySize > 0 && datagram.bytes.size() == d.faults.lateCopySize)
+        d.late.emplace_back(std::max(d.faults.lateCopyAfter, 1), datagram);
     // At random rather than every Nth: in a lock-step exchange the datagrams of each round come
     // in the same pattern, and the same two would be swapped every time.
     if (d.faults.holdOneIn > 0 && !d.holding &&
@@ -179,6 +182,19 @@ void UdpRelay::Pass(Direction& d, const Datagram& datagram, bool toAppliance)
                                datagram);
     else
         Emit(d, datagram, toAppliance);
+}
+
+void UdpRelay::PassLateCopies(Direction& d, bool toAppliance)
+{
+    for (auto it = d.late.begin(); it != d.late.end();) {
+        if (--it->first > 0) {
+            ++it;
+            continue;
+        }
+        ++d.counts.lateCopies;
+        Pass(d, it->second, toAppliance);
+        it = d.late.erase(it);
+    }
 }
 
 void UdpRelay::SendDue(Direction& d, bool toAppliance, Clock::time_point now)

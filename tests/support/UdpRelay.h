@@ -28,6 +28,11 @@ struct RelayFaults {
     int holdMaxMs = 3;   // ... or this long, when no other one comes (0: none held)
     int delayMs = 0;     // every datagram is this late (their order stays)
     int dropPercent = 0; // each copy is lost with this chance
+    // Datagrams of this length (0: none) go out once more, late: just before the
+    // `lateCopyAfter`-th datagram of the same direction that comes after them (never, when
+    // fewer come).
+    std::size_t lateCopySize = 0;
+    int lateCopyAfter = 0;
 };
 
 struct RelayCounts {
@@ -36,6 +41,7 @@ struct RelayCounts {
     int dropped = 0;
     int held = 0;                              // held back ...
     int overtaken = 0;                         // ... and gone out after one that came later
+    int lateCopies = 0;                        // late copies that went out
     std::map<std::size_t, int> receivedBySize; // datagrams that reached the relay, by length
 };
 
@@ -76,12 +82,15 @@ private:
         bool holding = false;
         Datagram held;
         Clock::time_point heldUntil{};
+        std::vector<std::pair<int, Datagram>> late; // late copies, by datagrams still to pass
     };
 
     void Run();
     void Take(int fd, bool toAppliance);
     void Arrive(Direction& d, Datagram datagram, bool toAppliance, Clock::time_point now);
     void Pass(Direction& d, const Datagram& datagram, bool toAppliance);
+    // Counts a datagram that passed against the late copies, sending those that are due.
+    void PassLateCopies(Direction& d, bool toAppliance);
     void Emit(Direction& d, const Datagram& datagram, bool toAppliance);
     void SendDue(Direction& d, bool toAppliance, Clock::time_point now);
     int WaitMs(Clock::time_point now) const;

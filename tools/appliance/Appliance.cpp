@@ -58,6 +58,7 @@ Appliance::Appliance(ApplianceConfig config, const Store& store, bool tracing)
                    !f.strayReplies.contains(ReplyKind::Ack) &&
                    !f.twiceReplies.contains(ReplyKind::Ack) &&
                    !f.heldBackReplies.contains(ReplyKind::Ack);
+    store.Recover(m_config.serverId);
     if (const std::optional<ServerSettings> saved = store.LoadRecord(m_config.serverId))
         m_record = *saved;
 }
@@ -77,7 +78,8 @@ void Appliance::Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> byt
     if (const auto it = faults.shortReplies.find(kind);
         it != faults.shortReplies.end() && it->second < bytes.size()) {
         bytes.resize(it->second);
-        fields["short"] = true;
+        if (m_bTracing)
+            fields["short"] = true;
     }
     Reply reply{std::move(bytes), std::move(name), delayMs, std::move(fields)};
     const int copies = faults.twiceReplies.contains(kind) ? 2 : 1;
@@ -110,10 +112,12 @@ Outcome Appliance::OnDiscovery()
         out.notes.push_back("the record's texts do not fit a discovery reply");
         return out;
     }
-    const nlohmann::json fields = {{"serverId", m_config.serverId},
-                                   {"hostName", JsonField(m_record.hostName)},
-                                   {"description", JsonField(m_record.description)},
-                                   {"versionText", JsonTextFromBytes(version)}};
+    const nlohmann::json fields =
+        m_bTracing ? nlohmann::json{{"serverId", m_config.serverId},
+                                    {"hostName", JsonField(m_record.hostName)},
+                                    {"description", JsonField(m_record.description)},
+                                    {"versionText", JsonTextFromBytes(version)}}
+                   : nullptr;
     for (int i = 0; i < m_config.discoveryReplies; ++i)
         Send(out, ReplyKind::Discovery, {reply->begin(), reply->end()}, "discovery-reply", 0,
              fields);
@@ -155,19 +159,30 @@ Outcome Appliance::OnLogin(const LoginBlock& login)
     reply.language = accepted ? 1 : 0;
     const auto bytes = reply.Bytes();
     Send(out, ReplyKind::Login, {bytes.begin(), bytes.end()}, "settings-reply", 0,
-         {{"loginResult", accepted ? 1 : 0}, {"record", DescribeRecord(reply)}});
+         m_bTracing
+             ? nlohmann::json{{"loginResult", accepted ? 1 : 0}, {"record", DescribeRecord(reply)}}
+             : nullptr);
     return out;
 }
 
 Outcome Appliance::OnPackageHeader(const CommandHeader& header)
 {
     Outcome out;
+    const bool copy = IsCopyOfPackageHeader(header);
     PackageIntake::Verdict v = m_intake.Begin(header.serverTag, header.size);
     Merge(out, v);
     m_packageSinceRecord = true;
+    if (copy)
+        return out; // the transfer goes on: nothing to save
     m_lastReceived["package"] = m_intake.Describe();
     SaveState(out);
     return out;
+}
+
+bool Appliance::IsCopyOfPackageHeader(const CommandHeader& header) const
+{
+    return header.word == PackageWord(m_config.serverId) &&
+           m_intake.IsCopyOfCurrent(header.serverTag, header.size);
 }
 
 std::optional<std::int32_t> Appliance::TakePlainChunk(const AckedChunkView& chunk)
@@ -295,7 +310,9 @@ Outcome Appliance::OnRecord(const ServerSettings& record)
     }
     const std::string text = BuildResultText(result.code);
     Send(out, ReplyKind::Result, TextDatagram(text), "result", result.delayMs,
-         {{"text", text}, {"operation", static_cast<std::int32_t>(record.operation)}});
+         m_bTracing ? nlohmann::json{{"text", text},
+                                     {"operation", static_cast<std::int32_t>(record.operation)}}
+                    : nullptr);
     return out;
 }
 
@@ -303,7 +320,7 @@ bool Appliance::Save(std::vector<StateFile> files, Outcome& out)
 {
     files.push_back({Store::StateName(m_config.serverId), m_lastReceived.dump(2) + "\n"});
     std::string error;
-    if (m_store.WriteFiles(files, error))
+    if (m_store.Commit(m_config.serverId, files, error))
         return true;
     out.errors.push_back(error);
     out.notes.push_back("not saved: " + error);

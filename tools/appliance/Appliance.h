@@ -60,6 +60,9 @@ public:
     // Nothing, with nothing changed, for any other chunk: OnChunk checks and answers it.
     std::optional<std::int32_t> TakePlainChunk(const AckedChunkView& chunk);
 
+    // A package header equal to the current transfer's: a copy, which keeps the transfer.
+    bool IsCopyOfPackageHeader(const CommandHeader& header) const;
+
     Outcome OnDiscovery();
     // A select request named this appliance: a new exchange begins.
     void OnSelect() { m_packageSinceRecord = false; }
@@ -71,7 +74,7 @@ public:
 
 private:
     // Adds a reply as the faults of its kind make it: cut short, after a stray datagram, twice,
-    // or held back until the next answer.
+    // or held back until the next answer. `fields`: its decoded fields, null without a trace.
     void Send(Outcome& out, ReplyKind kind, std::vector<std::uint8_t> bytes, std::string name,
               int delayMs, nlohmann::json fields);
     bool Accepts(const LoginBlock& login) const;

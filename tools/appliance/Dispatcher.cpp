@@ -45,7 +45,7 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
     Handling h;
     if (m_tracing)
         h.line = {{"dir", "in"}, {"size", datagram.size()}};
-    CheckRecordFollows(datagram.size(), h);
+    CheckRecordFollows(datagram, h);
     switch (datagram.size()) {
     case kDiscoveryRequestSize:
         Discovery(datagram, h);
@@ -107,11 +107,15 @@ Handling Dispatcher::Handle(std::span<const std::uint8_t> datagram)
     return h;
 }
 
-void Dispatcher::CheckRecordFollows(std::size_t size, Handling& h)
+void Dispatcher::CheckRecordFollows(std::span<const std::uint8_t> datagram, Handling& h)
 {
+    const std::size_t size = datagram.size();
     if (!m_recordDue || size == kServerSettingsSize || size == kDiscoveryRequestSize)
         return;
     Appliance& a = *m_appliances[*m_recordDue];
+    // A late copy of the package header changes nothing: the record may still come.
+    if (size == kCommandHeaderSize && a.IsCopyOfPackageHeader(*ReadCommandHeader(datagram)))
+        return;
     m_recordDue.reset();
     if (a.AwaitingRecord()) {
         h.violations.push_back("settings header not followed by its record");

@@ -57,8 +57,9 @@ private:
     void Select(std::span<const std::uint8_t> datagram, Handling& h);
     void Header(std::span<const std::uint8_t> datagram, Handling& h);
     // A settings header must be followed by its record: any other datagram for the appliances
-    // breaks the rule (a discovery request may come from another PC at any time).
-    void CheckRecordFollows(std::size_t size, Handling& h);
+    // breaks the rule (a discovery request may come from another PC at any time, and a copy
+    // of the package header from the network).
+    void CheckRecordFollows(std::span<const std::uint8_t> datagram, Handling& h);
     void CheckTag(const Appliance& a, std::int32_t tag, const char* what, Handling& h);
     // The selected appliance, or nothing (with the violation or note that says why).
     Appliance* Selected(const std::string& what, Handling& h);

@@ -9,7 +9,31 @@ PackageIntake::PackageIntake(const ::Store& store, std::int32_t serverId,
 {
 }
 
+bool PackageIntake::IsCopyOfCurrent(std::int32_t serverTag, std::int32_t size) const
+{
+    return m_begun && (m_open || (m_complete && !m_forgotten)) && serverTag == m_serverTag &&
+           size == m_size;
+}
+
 PackageIntake::Verdict PackageIntake::Begin(std::int32_t serverTag, std::int32_t size)
+{
+    if (!IsCopyOfCurrent(serverTag, size))
+        return Open(serverTag, size);
+    m_copySeen = true;
+    Verdict v;
+    v.notes.push_back("package header again, the same as the current transfer's (" + Progress() +
+                      (m_complete ? ", complete" : "") + "): the transfer goes on");
+    return v;
+}
+
+bool PackageIntake::BeginsAgain(const PackageChunk& chunk) const
+{
+    if (chunk.payload[0] != '#')
+        return false;
+    return chunk.sequence ? *chunk.sequence == 1 : !m_open;
+}
+
+PackageIntake::Verdict PackageIntake::Open(std::int32_t serverTag, std::int32_t size)
 {
     Verdict v;
     if (IsOpen()) {
@@ -21,6 +45,7 @@ PackageIntake::Verdict PackageIntake::Begin(std::int32_t serverTag, std::int32_t
     m_forgotten = false;
     m_damaged = false;
     m_reported = false;
+    m_copySeen = false;
     m_serverTag = serverTag;
     m_size = size;
     m_received = 0;
@@ -105,6 +130,7 @@ bool PackageIntake::TakePlain(const AckedChunkView& chunk)
         m_received + whole >= m_size || ChunkChecksum(chunk.payload) != chunk.checksum ||
         !m_file.Append(chunk.payload))
         return false;
+    m_copySeen = false; // the transfer goes on
     m_received += whole;
     m_nextSeq = std::int64_t{chunk.sequence} + 1;
     return true;
@@ -112,6 +138,17 @@ bool PackageIntake::TakePlain(const AckedChunkView& chunk)
 
 PackageIntake::Verdict PackageIntake::Take(const PackageChunk& chunk)
 {
+    if (m_copySeen && BeginsAgain(chunk)) {
+        // The header's copy was the sender's: it starts the same package again.
+        Verdict v = Open(m_serverTag, static_cast<std::int32_t>(m_size));
+        v.notes.push_back("the package begins again: its first chunk came after the header");
+        Verdict taken = Take(chunk);
+        v.ack = std::move(taken.ack);
+        v.violations = std::move(taken.violations);
+        v.notes.insert(v.notes.end(), taken.notes.begin(), taken.notes.end());
+        v.errors.insert(v.errors.end(), taken.errors.begin(), taken.errors.end());
+        return v;
+    }
     const bool hasSeq = chunk.sequence.has_value();
     // The last chunk sent again after the package was complete: its acknowledgement was lost.
     const bool repeatAfterEnd = !IsOpen() && m_complete && !m_forgotten && hasSeq &&
@@ -137,6 +174,7 @@ PackageIntake::Verdict PackageIntake::Take(const PackageChunk& chunk)
         Skip(v);
         return v;
     }
+    m_copySeen = false; // in order: the transfer goes on
     if (!hasSeq) {
         if (m_damaged || !m_file.Error().empty() || !Store(chunk, v))
             Skip(v);

@@ -11,6 +11,12 @@
 // comes again, so the package can no longer be whole. A chunk that cannot be written is
 // answered "RSFail" too, and so is every later one of that transfer: it never completes. The
 // last chunk is acknowledged only once the package is synced under its final name.
+//
+// A header equal to the current transfer's (the open one, or the complete one no settings
+// message has taken yet: same size and tag) is a copy, which a network can deliver late: the
+// transfer goes on. Only the sender starting the same package again sends one too, so after a
+// copy the package's first chunk (sequence 1, or one beginning with '#' after a complete
+// unacknowledged package) begins it again; any other header begins a new transfer.
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -37,6 +43,8 @@ public:
                   bool acks);
 
     Verdict Begin(std::int32_t serverTag, std::int32_t size);
+    // A header with these fields is a copy of the current transfer's: Begin keeps it.
+    bool IsCopyOfCurrent(std::int32_t serverTag, std::int32_t size) const;
     Verdict Take(const PackageChunk& chunk);
     // Takes an acknowledged chunk that needs nothing but storing, without a verdict to build:
     // the next one in order with the right sum, neither the first (it must begin with '#') nor
@@ -52,7 +60,11 @@ public:
     // Ends an open transfer early; the file keeps its ".part" name.
     void Abandon();
     // The package was taken by a settings message: a chunk after it has no header.
-    void Forget() { m_forgotten = true; }
+    void Forget()
+    {
+        m_forgotten = true;
+        m_copySeen = false;
+    }
     // The current or last transfer, for the state file.
     nlohmann::json Describe() const;
     // "<received> of <size> bytes".
@@ -60,6 +72,10 @@ public:
 
 private:
     enum class Arrival { Next, Repeat, OutOfOrder };
+    // Starts a new transfer of `size` bytes.
+    Verdict Open(std::int32_t serverTag, std::int32_t size);
+    // After a copy of the header: the chunk can only be the package's first, sent again.
+    bool BeginsAgain(const PackageChunk& chunk) const;
     Arrival Classify(std::int64_t sequence) const;
     std::optional<ChunkFault> FaultFor(std::int64_t sequence);
     Verdict Closed(const PackageChunk& chunk) const;
@@ -84,6 +100,7 @@ private:
     bool m_forgotten = false; // a settings message took the last transfer
     bool m_damaged = false;   // a chunk without acknowledgement was refused: it will not come again
     bool m_reported = false;  // the state folder's failure went to stderr
+    bool m_copySeen = false;  // a copy of the header came, and no chunk that continues since
     std::int32_t m_serverTag = 0;
     std::int64_t m_size = 0;
     std::int64_t m_received = 0;

@@ -7,78 +7,25 @@
 //   received-<id>.bin  the last settings record received, whatever the operation
 //   appliance-<id>.json what the appliance last received, decoded (passwords masked)
 //   pkg-<id>-<n>.bin   the received packages, n counting from 1 (".part" while incomplete)
+// The first three are one appliance's state set, committed whole (StateSet): at their names
+// are links into the set's current generation.
 //
 // The folder is the user's alone: one the emulator makes is 0700, and an existing one is used
 // only when it is owned by the user and writable by nobody else. Every file is created 0600 with
 // O_EXCL (records hold the ISP, share and administrator passwords), no name is followed as a
-// symbolic link, and a file is replaced only by renaming a complete, synced temporary file over
-// it, so a reader never sees half a file and a failed write changes nothing.
+// symbolic link, and no file is ever changed once written, so a reader never sees half a file
+// and a failed write changes nothing.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
-#include <span>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
+#include "PackageFile.h"
+#include "StateSet.h"
 #include "protocol/ServerSettings.h"
-
-// A package being written to the state folder under its ".part" name.
-class PackageFile {
-public:
-    PackageFile() = default;
-    // Takes `fd`, the open ".part" file in the folder `dirFd` (not taken); with `fd` -1 the
-    // package has failed from the start, for the reason `error`.
-    PackageFile(int dirFd, std::string finalName, int fd, std::string error);
-    ~PackageFile();
-    PackageFile(PackageFile&& other) noexcept;
-    PackageFile& operator=(PackageFile&& other) noexcept;
-    PackageFile(const PackageFile&) = delete;
-    PackageFile& operator=(const PackageFile&) = delete;
-
-    // False once a write failed: from then on the package can no longer be stored.
-    bool Write(std::span<const std::uint8_t> bytes);
-    // Adds `bytes` to what is pending when that needs no write to the file yet; false, with
-    // nothing done, when it would need one or the package has failed.
-    bool Append(std::span<const std::uint8_t> bytes);
-    // Writes what is pending, syncs and closes the file, then gives it its final name (never
-    // over another file) and syncs the folder. False when any step failed: the file keeps its
-    // ".part" name.
-    bool Finish();
-    // Writes what is pending and closes the file, leaving it under its ".part" name.
-    void Abandon();
-    // Why the package cannot be stored; empty while it can.
-    const std::string& Error() const { return m_error; }
-    const std::string& FileName() const { return m_final; }
-    std::string PartName() const { return m_final + ".part"; }
-
-private:
-    bool Flush();
-    void Close();
-    void Failed(const std::string& what);
-
-    int m_dirFd = -1;
-    std::string m_final;
-    int m_fd = -1;
-    std::string m_error;
-    static constexpr std::size_t kFlushSize = 64 * 1024;
-    // Chunks are gathered and written kFlushSize bytes at a time (the stream writes a chunk-sized
-    // block straight through, one system call each).
-    std::vector<char> m_pending;
-    // Written bytes are handed to the disk kWritebackSize at a time while the package still
-    // comes in, so the sync before the last acknowledgement has little left to wait for.
-    static constexpr off_t kWritebackSize = 1024 * 1024;
-    off_t m_written = 0;
-    off_t m_handedToDisk = 0;
-};
-
-// A file to be written with others, all or none.
-struct StateFile {
-    std::string name;
-    std::string bytes;
-};
 
 class Store {
 public:
@@ -100,12 +47,19 @@ public:
     // that is not a plain file, is ignored with a warning on stderr.
     std::optional<ServerSettings> LoadRecord(std::int32_t serverId) const;
 
-    // Writes every file or none: each to a temporary file of its own (mkstemp) that is synced,
-    // and only once all are written are they renamed over their names; then the folder is
-    // synced. A failure to create or write (a full disk) changes nothing. A rename that fails
-    // after earlier ones, or the folder's sync, leaves the files renamed before it in place.
-    // No temporary file is left, and `error` says which file failed and why.
-    bool WriteFiles(const std::vector<StateFile>& files, std::string& error) const;
+    // The names of the appliance's state set.
+    static std::vector<std::string> SetNames(std::int32_t serverId);
+
+    // Makes the appliance's state set ready after whatever ended the last run (see
+    // StateSet::Recover); warnings on stderr. Before LoadRecord and the first Commit.
+    void Recover(std::int32_t serverId) const;
+    // Replaces `files` of the appliance's state set, keeping its other files: all or none, and
+    // a reader sees either the earlier set or the new one. False with the reason in `error`,
+    // which names the file or step that failed.
+    bool Commit(std::int32_t serverId, const std::vector<StateFile>& files,
+                std::string& error) const;
+    // For tests: sees every step of every commit first, and can fail it.
+    void SetCommitHook(CommitHook hook) { m_hook = std::move(hook); }
 
     // A new package file under the next free number for this appliance; when none can be made,
     // a package that has failed, with the reason.
@@ -116,7 +70,10 @@ private:
     // is out of range is ignored with a warning on stderr, once.
     std::int64_t LastPackageNumber(std::int32_t serverId) const;
 
+    StateSet Set(std::int32_t serverId) const;
+
     std::filesystem::path m_dir;
     int m_dirFd = -1;
+    CommitHook m_hook;
     mutable std::set<std::string> m_warned;
 };

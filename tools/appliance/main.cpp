@@ -15,6 +15,7 @@
 #include "Options.h"
 #include "Server.h"
 #include "Store.h"
+#include "TestHook.h"
 #include "Trace.h"
 
 namespace {
@@ -117,10 +118,12 @@ int main(int argc, char** argv)
     }
     try {
         const Config config = LoadConfig(options->configPath);
+        CommitHook hook = CommitHookFromEnvironment();
         const bool temporary = !options->stateDir;
         const std::filesystem::path dir =
             temporary ? MakeTemporaryFolder() : std::filesystem::path(*options->stateDir);
-        const Store store(dir);
+        Store store(dir);
+        store.SetCommitHook(std::move(hook));
         const int status = Serve(*options, config, store);
         if (temporary) {
             std::error_code ec;
