@@ -186,7 +186,7 @@ TEST_F(RelayedHeaderCopy, TheTransferCompletesByteExactWhenTheHeaderComesAgainLa
     PackageSenderHooks hooks;
     hooks.warning = [&warnings](const std::string& text) { warnings.push_back(text); };
     hooks.choosePackage = [] { return std::optional<std::string>(); };
-    PackageJob job{path.string(), false, true, 7, 0};
+    PackageJob job{{path.string(), false, 0}, true, 7, 0};
     EXPECT_TRUE(SendPackage(comm, job, hooks));
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     comm.Close();
