@@ -274,7 +274,8 @@ TEST_F(CtlCommands, DryRunSendsNothingAndSetupSendsWhatThePagesWould)
     for (const json& c : changes) {
         named = named || (c["field"] == "hostName" && c["after"] == "kx-one");
         if (c["field"] == "adminPassword") {
-            EXPECT_EQ(c["after"], "(changed)");
+            EXPECT_EQ(c["before"], json({{"set", false}}));
+            EXPECT_EQ(c["after"], json({{"set", true}, {"changed", true}}));
         }
     }
     EXPECT_TRUE(named) << preview.out;
