@@ -66,6 +66,17 @@ std::string Slurp(const std::string& path)
 CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env, int timeoutMs)
 {
+    std::vector<std::string> argv = {KX20CTL_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    CtlRun run = RunProgram(argv, input, env, timeoutMs);
+    if (const std::string problem = JsonSchemaProblem(args, run); !problem.empty())
+        ADD_FAILURE() << "kx20ctl's JSON: " << problem;
+    return run;
+}
+
+CtlRun RunProgram(const std::vector<std::string>& argv, const std::string& input,
+                  const std::vector<std::string>& env, int timeoutMs)
+{
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern =
         std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kx20ctl-run.XXXXXX";
@@ -87,7 +98,11 @@ CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
         dup2(err, 2);
         for (const std::string& e : env)
             putenv(const_cast<char*>(e.c_str()));
-        execv(KX20CTL_BIN, Argv(args).data());
+        std::vector<char*> pointers;
+        for (const std::string& a : argv)
+            pointers.push_back(const_cast<char*>(a.c_str()));
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
         _exit(127);
     }
     if (pid > 0) {
@@ -110,8 +125,6 @@ CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
     for (const char* name : {"/in", "/out", "/err"})
         unlink((base + name).c_str());
     rmdir(dir);
-    if (const std::string problem = JsonSchemaProblem(args, run); !problem.empty())
-        ADD_FAILURE() << "kx20ctl's JSON: " << problem;
     return run;
 }
 

@@ -20,6 +20,9 @@ struct CtlRun {
 // docs/ (JsonSchemaProblem): a mismatch fails the test.
 CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input = {},
               const std::vector<std::string>& env = {}, int timeoutMs = 30000);
+// Any program the same way: `argv` starts with its path.
+CtlRun RunProgram(const std::vector<std::string>& argv, const std::string& input = {},
+                  const std::vector<std::string>& env = {}, int timeoutMs = 30000);
 
 // Why the output `run` of kx20ctl run with `args` breaks the JSON Schema, empty when it holds
 // or there is nothing to check: without --json, a command line refused with the usage line, a
