@@ -18,6 +18,7 @@
 #include "protocol/ServerSettings.h"
 
 class CComm;
+class Deadline;
 class Progress;
 
 struct ApplyJob {
@@ -32,6 +33,9 @@ struct ApplyOutcome {
     int status = kExitSuccess;
     std::optional<std::int32_t> code; // the appliance's result, when it came
     std::string message;              // the result's text, or why there was none
+    std::optional<bool> packageSent;  // the whole package went out; nothing: none to send
+    bool settingsSent = false;        // the settings message went out
+    bool timedOut = false;            // --timeout ran out
 };
 
 // The package `operation` sends, by the wizard's rule with --package as the file picked:
@@ -44,4 +48,5 @@ PackageChoice ChoosePackage(const CtlOptions& options, std::int32_t operation,
 // The package file `path` opens and begins with '#'; otherwise why not (status 2).
 std::optional<CtlFailure> CheckPackageFile(const std::string& path);
 
-ApplyOutcome Apply(CComm& comm, const ApplyJob& job, Progress& progress);
+// Stops where it is once `deadline` has passed, saying what was sent.
+ApplyOutcome Apply(CComm& comm, const ApplyJob& job, Progress& progress, const Deadline& deadline);

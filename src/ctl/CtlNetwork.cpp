@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ctl/CtlNetwork.h"
 
+#include "ctl/Deadline.h"
 #include "ctl/Progress.h"
 #include "discovery/SearchReport.h"
 #include "protocol/NeighbourTable.h"
 #include "protocol/TransportMessage.h"
 
-CtlNetwork::CtlNetwork(const CtlOptions& options, Progress& progress)
-    : m_options(options), m_progress(progress)
+CtlNetwork::CtlNetwork(const CtlOptions& options, Progress& progress, const Deadline& deadline)
+    : m_options(options), m_progress(progress), m_deadline(deadline)
 {
+    deadline.Watch(m_comm);
     m_comm.SetDestinations(options.broadcast);
     m_comm.SetFailureReporter([this](const TransportFailure& failure) {
         const std::string text = TransportMessage(failure);
@@ -55,4 +57,10 @@ CtlFailure CtlNetwork::NothingFound() const
 {
     return {kExitNoAnswer, "no appliance answered.\n" +
                                NothingFoundText(m_plan, m_options.broadcast).toStdString()};
+}
+
+CtlFailure CtlNetwork::SearchRanOut() const
+{
+    return m_deadline.RanOut("during the search for appliances: nothing was sent to an "
+                             "appliance");
 }

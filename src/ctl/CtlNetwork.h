@@ -4,7 +4,7 @@
 // kx20ctl's side of the network, by the wizard's rules: requests to --broadcast or out of
 // every interface that can broadcast (limited by --interface), the search of the server list,
 // and once an appliance is chosen, its interface alone. Transport failures go to standard
-// error with their cause, each text once.
+// error with their cause, each text once. Every wait ends once the command's deadline passed.
 
 #include <set>
 #include <string>
@@ -16,11 +16,12 @@
 #include "protocol/CComm.h"
 #include "protocol/SearchPlan.h"
 
+class Deadline;
 class Progress;
 
 class CtlNetwork {
 public:
-    CtlNetwork(const CtlOptions& options, Progress& progress);
+    CtlNetwork(const CtlOptions& options, Progress& progress, const Deadline& deadline);
 
     // One search, as the server list runs it: every appliance that answers.
     const std::vector<FoundAppliance>& Search();
@@ -35,13 +36,17 @@ public:
 
     // After a search that found nothing: what was searched and what to check.
     CtlFailure NothingFound() const;
+    // After a search the deadline cut short.
+    CtlFailure SearchRanOut() const;
 
     CComm& Comm() { return m_comm; }
     Progress& Status() { return m_progress; }
+    const Deadline& Time() const { return m_deadline; }
 
 private:
     const CtlOptions& m_options;
     Progress& m_progress;
+    const Deadline& m_deadline;
     CComm m_comm;
     SearchPlan m_plan;
     ApplianceSearch m_search;

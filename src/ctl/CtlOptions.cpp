@@ -38,7 +38,8 @@ constexpr OptionSpec kOptions[] = {
     {"password-file", true, kLogin}, {"password-stdin", false, kLogin},
     {"password-env", true, kLogin},  {"broadcast", true, kAny},
     {"interface", true, kAny},       {"lang", true, kAny},
-    {"help", false, kAny},           {"version", false, kAny},
+    {"timeout", true, kAny},         {"help", false, kAny},
+    {"version", false, kAny},
 };
 
 const OptionSpec* FindOption(const std::string& name)
@@ -112,6 +113,17 @@ std::string VariantList()
     return text;
 }
 
+// The seconds of --timeout: a positive decimal number up to kMaxTimeoutSeconds, read in full.
+std::optional<double> GivenSeconds(const std::string& text)
+{
+    double seconds = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != end || !(seconds > 0) || seconds > kMaxTimeoutSeconds)
+        return std::nullopt;
+    return seconds;
+}
+
 void Store(CtlOptions& o, const std::string& name, const std::string& value)
 {
     if (name == "json")
@@ -142,6 +154,8 @@ void Store(CtlOptions& o, const std::string& name, const std::string& value)
         o.interfaces.push_back(value);
     else if (name == "lang")
         o.lang = value;
+    else if (name == "timeout")
+        o.timeout = GivenSeconds(value);
     else if (name == "help")
         o.help = true;
     else if (name == "version")
@@ -273,6 +287,11 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args)
         }
         given.push_back(spec);
         Store(o, name, value.value_or(std::string()));
+        if (name == "timeout" && !o.timeout) {
+            o.error =
+                "--timeout takes a number of seconds such as 30 or 0.5, not \"" + *value + "\"";
+            return o;
+        }
     }
     if (o.help || o.version)
         return o;
@@ -347,6 +366,8 @@ std::string CtlUsageText()
            VariantList() +
            "\n"
            "                         (default: from LC_ALL, LC_MESSAGES or LANG)\n"
+           "  --timeout SECONDS      end the whole command after SECONDS (exit status 3),\n"
+           "                         saying what was sent and what was not\n"
            "  -v, --version          print the version and exit\n"
            "  -h, --help             print this help and exit\n"
            "\n"

@@ -28,6 +28,7 @@ struct CtlOptions {
     std::vector<std::string> broadcast;  // --broadcast ADDR, repeatable
     std::vector<std::string> interfaces; // --interface NAME, repeatable
     std::string lang;                    // --lang ID; empty: the locale's variant
+    std::optional<double> timeout;       // --timeout SECONDS: the bound of the whole command
     bool help = false;
     bool version = false;
     std::string error; // for the user; empty when the command line is usable
@@ -41,6 +42,9 @@ CtlOptions ParseCtlOptions(const std::vector<std::string>& args);
 int CtlVariant(const CtlOptions& options);
 
 std::string CtlUsageText();
+
+// The longest --timeout taken, in seconds (about 115 days).
+inline constexpr double kMaxTimeoutSeconds = 1e7;
 
 // The operation code of a service word ("disk" 1 ... "reset" 5), or 0 for none.
 int ServiceOperation(const std::string& word);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ctl/CtlChanges.h"
 #include "ctl/CtlNetwork.h"
 #include "ctl/RecordText.h"
 #include "ctl/TerminalText.h"
@@ -17,9 +18,18 @@ std::string OrDash(const std::string& text)
     return text.empty() ? "-" : text;
 }
 
-bool Shown(const RecordField& field)
+// A text that is empty where nothing is known, as null.
+CtlJson OrNull(const std::string& text)
 {
-    return !field.secret && std::string_view(field.name) != "language";
+    return text.empty() ? CtlJson(nullptr) : CtlJson(text);
+}
+
+// A partition ratio's text as the number it stands for; the text itself when it is none.
+CtlJson RatioJson(const QString& text)
+{
+    bool ok = false;
+    const double ratio = text.toDouble(&ok);
+    return ok ? CtlJson(ratio) : CtlJson(text.toStdString());
 }
 
 } // namespace
@@ -81,8 +91,8 @@ CtlJson ApplianceJson(const FoundAppliance& a, const CtlNetwork& network)
             {"description", ToUtf8(a.description)},
             {"new", a.newServer},
             {"address", DottedAddress(a.sender)},
-            {"interface", network.InterfaceOf(a)},
-            {"hardwareAddress", network.HardwareOf(a)},
+            {"interface", OrNull(network.InterfaceOf(a))},
+            {"hardwareAddress", OrNull(network.HardwareOf(a))},
             {"version", a.version},
             {"versionText", ToUtf8(a.versionText)}};
 }
@@ -107,42 +117,70 @@ std::string RecordTable(const ServerSettings& record)
     return TableText({"FIELD", "VALUE"}, rows);
 }
 
-CtlJson RecordJson(const ServerSettings& record)
+CtlJson RecordJson(const ServerSettings& record, bool newAppliance)
 {
     CtlJson fields = CtlJson::object();
     for (const RecordField& field : RecordFields()) {
-        if (!Shown(field))
-            continue;
-        if (field.type == FieldType::Flag)
-            fields[field.name] = FlagOf(record, field);
-        else if (field.type == FieldType::Number)
-            fields[field.name] = NumberOf(record, field);
+        // The login empties a configured appliance's administrator password.
+        if (!newAppliance && std::string_view(field.name) == "adminPassword")
+            fields[field.name] = nullptr;
         else
-            fields[field.name] = ToUtf8(TextOf(record, field));
+            fields[field.name] = ValueJson(ValueOf(record, field, CtlCodePage()));
     }
     return fields;
 }
 
-std::string ChangesText(const std::vector<FieldChange>& changes)
+CtlJson ValueJson(const FieldValue& value)
 {
+    if (const auto* flag = std::get_if<bool>(&value))
+        return *flag;
+    if (const auto* number = std::get_if<std::int32_t>(&value))
+        return *number;
+    if (const auto* text = std::get_if<QString>(&value))
+        return text->toStdString();
+    if (const auto* secret = std::get_if<SecretValue>(&value))
+        return {{"set", secret->set}};
+    return nullptr;
+}
+
+std::string ChangesText(const std::vector<FieldChange>& changes, std::int32_t operation)
+{
+    std::vector<std::vector<std::string>> rows;
+    if (ShowsOperationFields(operation)) {
+        if (changes.empty())
+            return "Nothing but the operation is sent.\n";
+        for (const FieldChange& c : changes)
+            rows.push_back({c.label.toStdString(), c.after.toStdString()});
+        return TableText({"SETTING", "TO BE SENT"}, rows);
+    }
     if (changes.empty())
         return "Nothing will change.\n";
-    std::vector<std::vector<std::string>> rows;
     for (const FieldChange& c : changes)
         rows.push_back({c.field->name, OrDash(c.page.toStdString()), c.before.toStdString(),
                         c.after.toStdString()});
     return TableText({"FIELD", "PAGE", "NOW", "TO BE SENT"}, rows);
 }
 
-CtlJson ChangesJson(const std::vector<FieldChange>& changes)
+CtlJson ChangesJson(const std::vector<FieldChange>& changes, std::int32_t operation)
 {
     CtlJson list = CtlJson::array();
-    for (const FieldChange& c : changes)
+    for (const FieldChange& c : changes) {
+        const FieldMeaning meaning = MeaningOf(operation, c.field->name);
+        CtlJson before = ValueJson(c.beforeValue);
+        CtlJson after = ValueJson(c.afterValue);
+        const auto* text = std::get_if<QString>(&c.afterValue);
+        if (meaning.ratio && text != nullptr)
+            after = RatioJson(*text);
+        // A password that differs from the one reported is told as changed.
+        if (after.is_object() && before.is_object())
+            after["changed"] = true;
         list.push_back({{"field", c.field->name},
-                        {"page", c.page.toStdString()},
+                        {"meaning", meaning.name},
+                        {"page", OrNull(c.page.toStdString())},
                         {"label", c.label.toStdString()},
-                        {"before", c.before.toStdString()},
-                        {"after", c.after.toStdString()}});
+                        {"before", std::move(before)},
+                        {"after", std::move(after)}});
+    }
     return list;
 }
 

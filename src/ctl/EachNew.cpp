@@ -10,6 +10,7 @@
 #include "ctl/CtlApply.h"
 #include "ctl/CtlOutput.h"
 #include "ctl/CtlProfile.h"
+#include "ctl/Deadline.h"
 #include "ctl/LoginSecret.h"
 #include "ctl/PageRules.h"
 #include "ctl/Progress.h"
@@ -32,6 +33,9 @@ struct Row {
     std::string message;
     std::optional<std::int32_t> code;
     bool sent = false;
+    std::optional<bool> packageSent;
+    bool settingsSent = false;
+    bool timedOut = false;
     bool foundAgain = false;
     std::vector<FieldChange> changes;
 };
@@ -43,8 +47,11 @@ void SetUp(const CtlOptions& options, const CtlProfileSource& source, const Pack
     const auto fail = [&row, &who](const CtlFailure& failure) {
         row.status = failure.status;
         row.message = failure.message;
+        row.timedOut = failure.timedOut;
         Report({failure.status, who + ": " + failure.message});
     };
+    if (network.Time().Expired())
+        return fail(network.Time().RanOut("before its turn: nothing was sent"));
     std::string error;
     const std::optional<SettingsProfile> profile =
         source.Profile(ProfileMode::Setup, kOpSetup, row.number, error);
@@ -54,6 +61,7 @@ void SetUp(const CtlOptions& options, const CtlProfileSource& source, const Pack
     if (const auto failure = LogInTo(network, row.appliance, options, LoginBlock{}, false, login)) {
         row.status = failure->status;
         row.message = failure->message;
+        row.timedOut = failure->timedOut;
         Report(*failure);
         return;
     }
@@ -71,8 +79,11 @@ void SetUp(const CtlOptions& options, const CtlProfileSource& source, const Pack
     job.via = network.ViaFor(row.appliance);
     job.record = toSend.record;
     job.package = package;
-    const ApplyOutcome outcome = Apply(network.Comm(), job, network.Status());
+    const ApplyOutcome outcome = Apply(network.Comm(), job, network.Status(), network.Time());
     row.sent = true;
+    row.packageSent = outcome.packageSent;
+    row.settingsSent = outcome.settingsSent;
+    row.timedOut = outcome.timedOut;
     row.code = outcome.code;
     row.status = outcome.status;
     row.message = outcome.message;
@@ -90,7 +101,8 @@ void FindAgain(CtlNetwork& network, std::vector<Row>& rows)
             return r.sent && r.status == kExitSuccess && !r.foundAgain;
         });
     };
-    for (int search = 0; search < kVerifySearches && pending(); ++search) {
+    for (int search = 0; search < kVerifySearches && pending() && !network.Time().Expired();
+         ++search) {
         for (const FoundAppliance& a : network.Search()) {
             for (Row& row : rows) {
                 if (row.appliance.serverId == a.serverId && !a.newServer &&
@@ -103,6 +115,10 @@ void FindAgain(CtlNetwork& network, std::vector<Row>& rows)
         if (row.sent && row.status == kExitSuccess && !row.foundAgain) {
             row.status = kExitNoAnswer;
             row.message = "set up, but not found again as " + TerminalText(row.newName);
+            if (network.Time().Expired()) {
+                row.message += ": " + network.Time().RanOut("while searching for it").message;
+                row.timedOut = true;
+            }
             Report({row.status, DescribeAppliance(row.appliance, network) + ": " + row.message});
         }
     }
@@ -127,48 +143,71 @@ std::string Summary(const std::vector<Row>& rows, bool dryRun)
         for (const Row& r : rows) {
             if (r.status == kExitSuccess)
                 text += "\n" + std::to_string(r.number) + ": " + TerminalText(r.newName) + "\n" +
-                        ChangesText(r.changes);
+                        ChangesText(r.changes, kOpSetup);
         }
     }
     return text;
 }
 
-CtlJson SummaryJson(const std::vector<Row>& rows, const CtlNetwork& network)
+CtlJson SummaryJson(const std::vector<Row>& rows, const CtlNetwork* network,
+                    const CtlFailure& failure)
 {
     CtlJson list = CtlJson::array();
     int succeeded = 0;
+    bool timedOut = failure.timedOut;
     for (const Row& r : rows) {
         succeeded += r.status == kExitSuccess ? 1 : 0;
-        CtlJson item = {
-            {"number", r.number},         {"appliance", ApplianceJson(r.appliance, network)},
-            {"hostName", r.newName},      {"status", r.status},
-            {"message", r.message},       {"sent", r.sent},
-            {"foundAgain", r.foundAgain}, {"changes", ChangesJson(r.changes)}};
+        timedOut = timedOut || r.timedOut;
+        CtlJson item = {{"number", r.number},
+                        {"appliance", ApplianceJson(r.appliance, *network)},
+                        {"hostName", r.newName.empty() ? CtlJson(nullptr) : CtlJson(r.newName)},
+                        {"status", r.status},
+                        {"message", r.message},
+                        {"sent", r.sent},
+                        {"foundAgain", r.foundAgain},
+                        {"changes", ChangesJson(r.changes, kOpSetup)}};
         item["code"] = r.code ? CtlJson(*r.code) : CtlJson(nullptr);
+        item["packageSent"] = r.packageSent ? CtlJson(*r.packageSent) : CtlJson(false);
+        item["settingsSent"] = r.settingsSent;
+        item["timedOut"] = r.timedOut;
         list.push_back(std::move(item));
     }
-    return {{"appliances", list},
-            {"succeeded", succeeded},
-            {"failed", static_cast<int>(rows.size()) - succeeded}};
+    return {
+        {"appliances", list},
+        {"succeeded", succeeded},
+        {"failed", static_cast<int>(rows.size()) - succeeded},
+        {"result", {{"status", failure.status}, {"message", failure.message}, {"code", nullptr}}},
+        {"timedOut", timedOut}};
+}
+
+// A failure before any appliance's turn: on standard error, and with --json an empty summary.
+int Stop(const CtlOptions& options, const CtlFailure& failure)
+{
+    Report(failure);
+    if (options.json)
+        PrintOut(true, "", SummaryJson({}, nullptr, failure));
+    return failure.status;
 }
 
 } // namespace
 
-int RunEachNew(const CtlOptions& options, Progress& progress)
+int RunEachNew(const CtlOptions& options, Progress& progress, const Deadline& deadline)
 {
     CtlProfileSource source;
     std::string error;
     if (!source.Load(options, error))
-        return Report({kExitUsage, error});
+        return Stop(options, {kExitUsage, error});
     // What is wrong for every appliance is found before anything is sent.
     if (!source.Profile(ProfileMode::Setup, kOpSetup, 1, error))
-        return Report({kExitUsage, error});
+        return Stop(options, {kExitUsage, error});
     const PackageChoice package = ChoosePackage(options, kOpSetup);
     if (const auto failure = CheckPackageFile(package.path))
-        return Report(*failure);
+        return Stop(options, *failure);
 
-    CtlNetwork network(options, progress);
+    CtlNetwork network(options, progress, deadline);
     const std::vector<FoundAppliance> found = network.Search();
+    if (deadline.Expired())
+        return Stop(options, network.SearchRanOut());
     std::vector<Row> rows;
     for (const FoundAppliance& a : found) {
         if (!a.newServer)
@@ -180,18 +219,23 @@ int RunEachNew(const CtlOptions& options, Progress& progress)
         rows.push_back(std::move(row));
     }
     if (rows.empty())
-        return Report(found.empty() ? network.NothingFound()
-                                    : CtlFailure{kExitNoAnswer, "no new appliance answered"});
+        return Stop(options, found.empty()
+                                 ? network.NothingFound()
+                                 : CtlFailure{kExitNoAnswer, "no new appliance answered"});
     progress.Note(std::to_string(rows.size()) +
                   " new appliance(s) to set up, one after the other.");
     for (Row& row : rows)
         SetUp(options, source, package, network, row);
     if (!options.dryRun)
         FindAgain(network, rows);
-    PrintOut(options.json, Summary(rows, options.dryRun), SummaryJson(rows, network));
+    // The exit status is that of the first appliance that failed.
+    CtlFailure outcome;
     for (const Row& row : rows) {
-        if (row.status != kExitSuccess)
-            return row.status;
+        if (row.status != kExitSuccess) {
+            outcome.status = row.status;
+            break;
+        }
     }
-    return kExitSuccess;
+    PrintOut(options.json, Summary(rows, options.dryRun), SummaryJson(rows, &network, outcome));
+    return outcome.status;
 }

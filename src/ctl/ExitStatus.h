@@ -17,4 +17,5 @@ enum ExitStatus : int {
 struct CtlFailure {
     int status = kExitSuccess;
     std::string message;
+    bool timedOut = false; // --timeout ran out (status 3)
 };

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "ctl/ApplianceChoice.h"
+#include "ctl/Deadline.h"
 #include "ctl/Progress.h"
 #include "protocol/LoginExchange.h"
 
@@ -35,7 +36,11 @@ std::optional<CtlFailure> LogInTo(CtlNetwork& network, const FoundAppliance& app
                                             "--password-env)"};
     login.newServer = appliance.newServer ? 1 : 0;
     network.Status().Note("Logging in to " + who + "…");
-    switch (LogIn(network.Comm(), appliance, network.ViaFor(appliance), login, record)) {
+    const LoginOutcome outcome =
+        LogIn(network.Comm(), appliance, network.ViaFor(appliance), login, record);
+    if (outcome == LoginOutcome::NoRecord && network.Time().Expired())
+        return network.Time().RanOut("during the login to " + who + ": nothing was sent");
+    switch (outcome) {
     case LoginOutcome::NoRecord:
         return CtlFailure{kExitNoAnswer, who + ": No data receive (no settings came in answer "
                                                "to the login)"};
@@ -51,11 +56,14 @@ std::optional<CtlFailure> Connect(CtlNetwork& network, const CtlOptions& options
                                   const LoginBlock& login, bool serviceMode, LoggedIn& out)
 {
     const std::vector<FoundAppliance>& found = network.Search();
+    if (network.Time().Expired())
+        return network.SearchRanOut();
     if (found.empty())
         return network.NothingFound();
     const auto choice = ChooseAppliance(found, options.appliance, network);
     if (const CtlFailure* failure = std::get_if<CtlFailure>(&choice))
         return *failure;
     out.appliance = found[std::get<std::size_t>(choice)];
+    out.chosen = true;
     return LogInTo(network, out.appliance, options, login, serviceMode, out.record);
 }

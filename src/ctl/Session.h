@@ -13,6 +13,7 @@
 #include "protocol/ServerSettings.h"
 
 struct LoggedIn {
+    bool chosen = false; // the appliance was found and chosen (the login may still fail)
     FoundAppliance appliance;
     ServerSettings record{}; // as the appliance sent it (a configured one's admin password emptied)
 };

@@ -8,6 +8,7 @@
 
 #include "ctl/Commands.h"
 #include "ctl/CtlOptions.h"
+#include "ctl/Deadline.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Progress.h"
 #include "ctl/RecordText.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     const CtlOptions options = ParseCtlOptions(args);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "kx20ctl: %s\n%s", options.error.c_str(), CtlUsageText().c_str());
+        // One line, as other command-line tools say it; the help is one option away.
+        std::fprintf(stderr, "kx20ctl: %s\nTry 'kx20ctl --help'.\n", options.error.c_str());
         return kExitUsage;
     }
     if (options.help) {
@@ -31,15 +33,16 @@ int main(int argc, char** argv)
     }
     SetCtlCodePage(CodePageForVariant(CtlVariant(options)));
     Progress progress(isatty(STDERR_FILENO) == 1);
+    const Deadline deadline(options.timeout);
     switch (options.command) {
     case CtlCommand::List:
-        return RunList(options, progress);
+        return RunList(options, progress, deadline);
     case CtlCommand::Show:
-        return RunShow(options, progress);
+        return RunShow(options, progress, deadline);
     case CtlCommand::Setup:
-        return RunSetup(options, progress);
+        return RunSetup(options, progress, deadline);
     case CtlCommand::Service:
-        return RunService(options, progress);
+        return RunService(options, progress, deadline);
     case CtlCommand::None:
         break;
     }

@@ -22,6 +22,16 @@ bool Differs(const ServerSettings& a, const ServerSettings& b, const RecordField
     return TextOf(a, field) != TextOf(b, field);
 }
 
+// Whether `codePage` is one a language of the list has.
+bool KnownCodePage(std::int32_t codePage)
+{
+    for (const Language& language : Languages()) {
+        if (language.codePage == codePage)
+            return true;
+    }
+    return false;
+}
+
 // The language a record names; in a record received at the login these bytes carry the
 // login's result, which is no code page.
 QString LanguageText(const ServerSettings& record)
@@ -32,11 +42,9 @@ QString LanguageText(const ServerSettings& record)
         return QStringLiteral("%1 (code page %2)")
             .arg(QLatin1String(Languages()[static_cast<std::size_t>(position)].name))
             .arg(codePage);
-    for (const Language& language : Languages()) {
-        if (language.codePage == codePage)
-            return QStringLiteral("code page %1").arg(codePage);
-    }
-    return QStringLiteral("(not reported)");
+    if (KnownCodePage(codePage))
+        return QStringLiteral("code page %1").arg(codePage);
+    return QString::fromLatin1(kNotReportedText);
 }
 
 QString ValueText(const ServerSettings& record, const RecordField& field, const char* codePage)
@@ -59,6 +67,25 @@ QString ValueText(const ServerSettings& record, const RecordField& field, const 
 
 } // namespace
 
+FieldValue ValueOf(const ServerSettings& record, const RecordField& field, const char* codePage)
+{
+    if (field.secret)
+        return SecretValue{!TextOf(record, field).empty()};
+    switch (field.type) {
+    case FieldType::Flag:
+        return FlagOf(record, field);
+    case FieldType::Number: {
+        const std::int32_t number = NumberOf(record, field);
+        if (std::string_view(field.name) == "language" && !KnownCodePage(number))
+            return std::monostate{};
+        return number;
+    }
+    case FieldType::Text:
+        break;
+    }
+    return FromCodePage(TextOf(record, field), codePage);
+}
+
 std::vector<FieldChange> RecordChanges(const ServerSettings& before, const ServerSettings& after,
                                        const char* codePage)
 {
@@ -80,6 +107,8 @@ std::vector<FieldChange> RecordChanges(const ServerSettings& before, const Serve
             change.before = ValueText(before, field, codePage);
             change.after = ValueText(after, field, codePage);
         }
+        change.beforeValue = ValueOf(before, field, codePage);
+        change.afterValue = ValueOf(after, field, codePage);
         changes.push_back(std::move(change));
     };
     for (const FieldUse& use : FieldsOfOperation(operation))

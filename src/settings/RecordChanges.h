@@ -3,25 +3,46 @@
 
 // What will change on the appliance: the fields of a record about to be sent whose values
 // differ from those of the record the appliance sent at the login. Passwords are told as
-// changed, never shown.
+// changed, never shown. Each change carries both values twice: as the texts the review shows
+// and as values of the field's kind, for a rendering of their own (kx20ctl's JSON).
 
 #include <QString>
+#include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "protocol/RecordFields.h"
 #include "protocol/ServerSettings.h"
 
+// A password: only whether one is there.
+struct SecretValue {
+    bool set = false;
+    bool operator==(const SecretValue&) const = default;
+};
+
+// A field's value by its kind: nothing where the record reports none, an on/off setting, a
+// number, a text (decoded from its code page) or a password.
+using FieldValue = std::variant<std::monostate, bool, std::int32_t, QString, SecretValue>;
+
 struct FieldChange {
     const RecordField* field = nullptr;
     QString page;   // the page that sets it for the operation sent; empty when none does
     QString label;  // what the page calls it; the field name when no page sets it
-    QString before; // as the appliance has it
-    QString after;  // as it will be sent
+    QString before; // as the appliance has it, as the review shows it
+    QString after;  // as it will be sent, as the review shows it
+    FieldValue beforeValue;
+    FieldValue afterValue;
 };
 
 inline constexpr const char* kHiddenText = "(hidden)";
 inline constexpr const char* kChangedText = "(changed)";
 inline constexpr const char* kEmptyText = "(empty)";
+inline constexpr const char* kNotReportedText = "(not reported)";
+
+// The value of `field` in `record`, texts read in `codePage`. The language is reported only as
+// a code page a language of the list has: in a record received at the login its bytes carry
+// the login's result.
+FieldValue ValueOf(const ServerSettings& record, const RecordField& field, const char* codePage);
 
 // The changed fields, those the pages of the operation sent set first, in their order, then
 // any other in record order. Texts are read in `codePage`.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -31,6 +32,27 @@ std::vector<char*> Argv(const std::vector<std::string>& args)
     return argv;
 }
 
+// The schema's definition for the command of `args`; empty without --json.
+std::string Definition(const std::vector<std::string>& args)
+{
+    bool json = false;
+    bool eachNew = false;
+    std::string command;
+    for (const std::string& a : args) {
+        if (a == "--")
+            break;
+        json = json || a == "--json";
+        eachNew = eachNew || a == "--each-new";
+        if (command.empty() && (a == "list" || a == "show" || a == "setup" || a == "service"))
+            command = a;
+    }
+    if (!json || command.empty())
+        return {};
+    if (command == "setup" || command == "service")
+        return eachNew ? "eachNew" : "apply";
+    return command;
+}
+
 std::string Slurp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -43,6 +65,17 @@ std::string Slurp(const std::string& path)
 
 CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
               const std::vector<std::string>& env, int timeoutMs)
+{
+    std::vector<std::string> argv = {KX20CTL_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    CtlRun run = RunProgram(argv, input, env, timeoutMs);
+    if (const std::string problem = JsonSchemaProblem(args, run); !problem.empty())
+        ADD_FAILURE() << "kx20ctl's JSON: " << problem;
+    return run;
+}
+
+CtlRun RunProgram(const std::vector<std::string>& argv, const std::string& input,
+                  const std::vector<std::string>& env, int timeoutMs)
 {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern =
@@ -65,7 +98,11 @@ CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
         dup2(err, 2);
         for (const std::string& e : env)
             putenv(const_cast<char*>(e.c_str()));
-        execv(KX20CTL_BIN, Argv(args).data());
+        std::vector<char*> pointers;
+        for (const std::string& a : argv)
+            pointers.push_back(const_cast<char*>(a.c_str()));
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
         _exit(127);
     }
     if (pid > 0) {
@@ -89,6 +126,44 @@ CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
         unlink((base + name).c_str());
     rmdir(dir);
     return run;
+}
+
+std::string JsonSchemaProblem(const std::vector<std::string>& args, const CtlRun& run)
+{
+    const std::string definition = Definition(args);
+    const bool usageLine = run.out.empty() && run.err.ends_with("Try 'kx20ctl --help'.\n");
+    if (definition.empty() || run.status < 0 || usageLine)
+        return {};
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kx20ctl-json.XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return "cannot make a file for the check";
+    close(fd);
+    std::ofstream(pattern, std::ios::binary) << run.out;
+    const std::string report = pattern + ".report";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open(pattern.c_str(), O_RDONLY);
+        const int out = open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        execl("/usr/bin/python3", "python3", KX20CTL_JSON_CHECK, KX20CTL_SCHEMA, definition.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    const bool ended = pid > 0 && waitpid(pid, &status, 0) == pid;
+    std::string problem;
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        problem = "not the schema's " + definition + " (" +
+                  (ended && WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "no status") +
+                  "):\n" + Slurp(report) + run.out;
+    unlink(pattern.c_str());
+    unlink(report.c_str());
+    return problem;
 }
 
 CtlOnTerminal::~CtlOnTerminal()

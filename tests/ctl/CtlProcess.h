@@ -15,9 +15,19 @@ struct CtlRun {
     std::string err;
 };
 
-// `env`: NAME=VALUE entries added to the test's environment.
+// `env`: NAME=VALUE entries added to the test's environment. With --json among `args`, what
+// kx20ctl printed is checked against the definition of its command in the JSON Schema of
+// docs/ (JsonSchemaProblem): a mismatch fails the test.
 CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input = {},
               const std::vector<std::string>& env = {}, int timeoutMs = 30000);
+// Any program the same way: `argv` starts with its path.
+CtlRun RunProgram(const std::vector<std::string>& argv, const std::string& input = {},
+                  const std::vector<std::string>& env = {}, int timeoutMs = 30000);
+
+// Why the output `run` of kx20ctl run with `args` breaks the JSON Schema, empty when it holds
+// or there is nothing to check: without --json, a command line refused with the usage line, a
+// child that did not end by itself.
+std::string JsonSchemaProblem(const std::vector<std::string>& args, const CtlRun& run);
 
 // kx20ctl on a terminal of its own (a pseudo-terminal, its controlling terminal), as a user
 // runs it: what it writes there, keys typed to it, and the terminal's echo setting.

@@ -3,13 +3,17 @@
 // with its exit status, the record a setup sends, --dry-run, --each-new over three new
 // appliances of which one fails, hostile files and appliance texts, and the password prompt.
 #include <QString>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "ctl/CtlProcess.h"
@@ -274,7 +278,8 @@ TEST_F(CtlCommands, DryRunSendsNothingAndSetupSendsWhatThePagesWould)
     for (const json& c : changes) {
         named = named || (c["field"] == "hostName" && c["after"] == "kx-one");
         if (c["field"] == "adminPassword") {
-            EXPECT_EQ(c["after"], "(changed)");
+            EXPECT_EQ(c["before"], json({{"set", false}}));
+            EXPECT_EQ(c["after"], json({{"set", true}, {"changed", true}}));
         }
     }
     EXPECT_TRUE(named) << preview.out;
@@ -294,6 +299,184 @@ TEST_F(CtlCommands, DryRunSendsNothingAndSetupSendsWhatThePagesWould)
     // The package came whole.
     EXPECT_EQ(EmulatorProcess::ReadFile(m_emulator->StateDir() / "pkg-3-1.bin"),
               EmulatorProcess::ReadFile(m_dir / "setup.pkg"));
+}
+
+TEST_F(CtlCommands, JsonHoldsValuesNotTheTextsOfTheReview)
+{
+    // Nothing answers yet: an empty list, and the status says so.
+    const CtlRun none = Run({"list", "--json"});
+    EXPECT_EQ(none.status, 3) << none.err;
+    EXPECT_EQ(json::parse(none.out), json::array()) << none.out;
+
+    ASSERT_TRUE(Start({Configured(7, 3, "fileserver",
+                                  {{"record",
+                                    {{"hostName", "fileserver"},
+                                     {"description", "Old files"},
+                                     {"domainName", "office.lan"},
+                                     {"localIp", "10.0.0.2"},
+                                     {"subnetMask", "255.255.255.0"},
+                                     {"gateway", "10.0.0.1"},
+                                     {"primaryDns", "10.0.0.1"},
+                                     {"dhcpFlag", true},
+                                     {"dhcpStart", "10.0.0.100"},
+                                     {"dhcpEnd", "10.0.0.200"},
+                                     {"dhcpLease", "24"},
+                                     {"ispPassword", "isp-secret"},
+                                     {"adminPath", "admin"}}}})}));
+    const std::vector<std::string> login = {"--user", "admin", "--password-file", In("pw")};
+    std::vector<std::string> show = {"show", "fileserver", "--json"};
+    show.insert(show.end(), login.begin(), login.end());
+    const CtlRun shown = Run(show);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const json fields = json::parse(shown.out)["fields"];
+    EXPECT_EQ(fields["dhcpFlag"], true);
+    EXPECT_EQ(fields["operation"], 0);
+    EXPECT_EQ(fields["ispPassword"], json({{"set", true}}));
+    // The login's record carries no language, and a configured appliance's no password.
+    EXPECT_EQ(fields["language"], nullptr);
+    EXPECT_EQ(fields["adminPassword"], nullptr);
+
+    std::vector<std::string> dry = {"setup",        "7",         "--set", "description=", "--set",
+                                    "dhcpFlag=off", "--dry-run", "--json"};
+    dry.insert(dry.end(), login.begin(), login.end());
+    const CtlRun preview = Run(dry);
+    ASSERT_EQ(preview.status, 0) << preview.err;
+    std::map<std::string, std::pair<json, json>> changes;
+    const json previewJson = json::parse(preview.out);
+    for (const json& c : previewJson["changes"])
+        changes[c["field"].get<std::string>()] = {c["before"], c["after"]};
+    using Values = std::pair<json, json>;
+    EXPECT_EQ(changes["description"], Values("Old files", ""));
+    EXPECT_EQ(changes["dhcpFlag"], Values(true, false));
+    EXPECT_EQ(changes["language"], Values(nullptr, 850));
+    EXPECT_FALSE(changes.contains("ispPassword")) << preview.out;
+    // The text for people keeps the review's words.
+    dry.erase(std::find(dry.begin(), dry.end(), "--json"));
+    const CtlRun text = Run(dry);
+    EXPECT_NE(text.out.find("(not reported)"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("(empty)"), std::string::npos) << text.out;
+}
+
+TEST_F(CtlCommands, AServiceDryRunShowsTheOperationsOwnFieldsByTheirMeaning)
+{
+    ASSERT_TRUE(Start({Configured(7, 3, "fileserver")}));
+    Write("KX20-4.2.pch", "#patch\n");
+    struct Case {
+        std::vector<std::string> args;
+        // Label as shown, the value to be sent as shown, the JSON's meaning and value.
+        std::vector<std::tuple<std::string, std::string, std::string, json>> fields;
+    } cases[] = {
+        {{"disk", "--set", "hostName=0.60", "--set", "localIp=0.25", "--set", "subnetMask=0.15"},
+         {{"RAID-1 disk mirror", "off", "mirror", false},
+          {"Users Space", "0.60", "usersRatio", 0.6},
+          {"Mail Storage", "0.25", "mailRatio", 0.25},
+          {"Web Publish", "0.15", "webRatio", 0.15}}},
+        {{"restore", "--set", "hostName=pc", "--set", "localIp=10.0.0.9", "--set",
+          "workgroup=backups", "--set", "ispUser=bob"},
+         {{"Computer Name", "pc", "shareComputer", "pc"},
+          {"Host IP Address", "10.0.0.9", "shareAddress", "10.0.0.9"},
+          {"Sharing Folder Name", "backups", "shareFolder", "backups"},
+          {"Password", "(empty)", "sharePassword", json({{"set", false}})}}},
+        {{"firmware", "--package", In("KX20-4.2.pch")},
+         {{"patch file name", "KX20-4.2.pch", "patchName", "KX20-4.2.pch"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"service", "fileserver"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--user", "admin", "--password-file", In("pw"), "--dry-run"});
+        SCOPED_TRACE(c.args.front());
+        const CtlRun text = Run(args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        // By their labels; the setup fields they travel in are not named.
+        for (const char* record : {"hostName", "localIp", "subnetMask", "workgroup", "domainName"})
+            EXPECT_EQ(text.out.find(record), std::string::npos) << record << "\n" << text.out;
+        args.push_back("--json");
+        const CtlRun run = Run(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json changes = json::parse(run.out)["changes"];
+        for (const auto& [label, shown, meaning, value] : c.fields) {
+            bool seen = false;
+            for (std::size_t at = text.out.find(label); at != std::string::npos && !seen;
+                 at = text.out.find(label, at + 1)) {
+                const std::size_t end = text.out.find('\n', at);
+                const std::string line = text.out.substr(at, end - at);
+                seen = line.size() > label.size() && line.ends_with("  " + shown);
+            }
+            EXPECT_TRUE(seen) << label << " " << shown << "\n" << text.out;
+            const auto entry = std::find_if(changes.begin(), changes.end(),
+                                            [&](const json& j) { return j["meaning"] == meaning; });
+            ASSERT_NE(entry, changes.end()) << meaning << "\n" << run.out;
+            EXPECT_EQ((*entry)["after"], value) << entry->dump();
+            EXPECT_EQ((*entry)["before"], nullptr) << entry->dump();
+        }
+    }
+    EXPECT_FALSE(HasReceived(7));
+}
+
+TEST_F(CtlCommands, TimeoutEndsTheWholeCommandAndSaysWhatWasSent)
+{
+    ASSERT_TRUE(
+        Start({Configured(7, 3, "fileserver", {{"faults", {{"silent", {"settings"}}}}}),
+               Configured(
+                   8, 4, "slow",
+                   {{"faults", {{"chunks", {{{"seq", 1}, {"reply", "drop"}, {"always", true}}}}}}}),
+               NewAppliance(3, 2)}));
+    const std::vector<std::string> login = {"--user", "admin", "--password-file", In("pw")};
+    struct Case {
+        std::vector<std::string> args;
+        bool scaled;      // the protocol's waits scaled down; otherwise the search's own 5 s
+        std::string says; // on standard error
+        json sent;        // packageSent, settingsSent of a setup
+    } cases[] = {
+        // Without a result the setup would wait its whole limit.
+        {{"setup", "fileserver", "--set", "description=x", "--timeout", "1.5"},
+         true,
+         "while waiting for the result: the settings were sent and no result came",
+         {true, true}},
+        {{"setup", "slow", "--set", "description=x", "--timeout", "1"},
+         true,
+         "while the package was sent (0 of 3014 bytes): the settings were not sent",
+         {false, false}},
+        {{"show", "fileserver", "--timeout", "0.5"},
+         false,
+         "during the search for appliances: nothing was sent to an appliance",
+         nullptr},
+        {{"list", "--timeout", "0.5"},
+         false,
+         "during the search: the list may be incomplete",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (args.front() != "list")
+            args.insert(args.end(), login.begin(), login.end());
+        args.push_back("--json");
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        const auto start = std::chrono::steady_clock::now();
+        const CtlRun run = Run(args, {}, c.scaled ? kEnv : std::vector<std::string>{});
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double limit = std::stod(c.args[c.args.size() - 1]);
+        EXPECT_LT(seconds, limit + 1.0);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find("the time ran out (--timeout " + c.args.back() + " s) " + c.says),
+                  std::string::npos)
+            << run.err;
+        const json out = json::parse(run.out);
+        if (c.args.front() == "list") {
+            // What answered in time.
+            EXPECT_EQ(out.size(), 3u) << run.out;
+            continue;
+        }
+        EXPECT_EQ(out["timedOut"], true);
+        EXPECT_EQ(out["result"]["status"], 3);
+        if (c.sent.is_array()) {
+            EXPECT_EQ(out["packageSent"], c.sent[0]);
+            EXPECT_EQ(out["settingsSent"], c.sent[1]);
+        } else {
+            EXPECT_EQ(out["appliance"], nullptr);
+        }
+    }
 }
 
 TEST_F(CtlCommands, FirmwareUpdateSendsThePatchFileItNamesAndTheRecordCarriesItsName)
@@ -566,6 +749,40 @@ TEST(CtlFiles, AHostileProfileOrPasswordFileIsRefusedQuotingNothingOfIt)
         EXPECT_EQ(login.err, "kx20ctl: " + path + file.password + "\n");
     }
     fs::remove_all(dir);
+}
+
+TEST(CtlUsage, AUsageErrorIsOneLineAndAPointerToTheHelp)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frob"},
+        {"--no-such-option", "list"},
+        {"-x", "list"},
+        {"list", "--timeout"},
+        {"list", "--timeout", "0"},
+        {"list", "--timeout", "-5"},
+        {"list", "--timeout", "1e3"},
+        {"list", "--timeout=soon"},
+        {"show"},
+        {"setup", "new"},
+        {"list", "--json=yes"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        std::string line;
+        for (const std::string& a : args)
+            line += a + " ";
+        const CtlRun run = RunCtl(args, {}, {}, 10000);
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_EQ(run.out, "") << line;
+        const std::size_t first = run.err.find('\n');
+        EXPECT_EQ(run.err.rfind("kx20ctl: ", 0), 0u) << line << "\n" << run.err;
+        EXPECT_EQ(run.err.substr(first + 1), "Try 'kx20ctl --help'.\n") << line << "\n" << run.err;
+    }
+    const CtlRun help = RunCtl({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: kx20ctl", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--timeout SECONDS"), std::string::npos) << help.out;
 }
 
 } // namespace

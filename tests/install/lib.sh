@@ -61,7 +61,9 @@ check_programs() {
         run "$bin/$prog" --no-such-option
         [ "$status" -eq 2 ] || fail "$prog --no-such-option: status $status, not 2"
         [ ! -s "$scratch/out" ] || fail "$prog --no-such-option printed on stdout"
-        grep -q "no-such-option" "$scratch/err" && grep -q "^Usage: $prog" "$scratch/err" ||
+        # The usage, or (kx20ctl) one line and the pointer to --help.
+        grep -q "no-such-option" "$scratch/err" &&
+            { grep -q "^Usage: $prog" "$scratch/err" || grep -qx "Try '$prog --help'." "$scratch/err"; } ||
             fail "$prog --no-such-option: no error and usage on stderr: $(cat "$scratch/err")"
     done
     # The mode word, in any of its forms, is never taken for an unknown option.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "ctl/CtlProcess.h"
 #include "support/SimulatedLan.h"
 
 namespace {
@@ -41,6 +42,7 @@ TEST(CtlOnTheLan, ListsEachApplianceWithItsInterfaceAndSetsOneUp)
     const std::string scale = "KX20_TEST_TIME_SCALE=0.2";
     const LanRun list = lan.Run("pc", "env", {scale, KX20CTL_BIN, "list", "--json"}, 20000);
     ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(JsonSchemaProblem({"list", "--json"}, {list.status, list.out, list.err}), "");
     const json found = json::parse(list.out);
     ASSERT_EQ(found.size(), 2u) << list.out;
     for (const json& a : found) {

@@ -2,6 +2,7 @@
 // The review before Finish: every field that will differ from what the appliance sent, with
 // both values, a password only as changed.
 #include <gtest/gtest.h>
+#include <map>
 
 #include "settings/RecordChanges.h"
 
@@ -82,6 +83,29 @@ TEST(RecordChanges, ServiceNamesTheBorrowedFieldsByTheirMeaning)
                   {"mirrorFlag", "", "mirrorFlag", "on", "off"},
                   {"operation", "", "operation", "setup (0)", "backup (2)"},
               }));
+}
+
+TEST(RecordChanges, EachChangeCarriesTheValuesOfItsFieldsKind)
+{
+    ServerSettings received{};
+    StoreText(received.description, "Caf\xe9 files");
+    StoreText(received.ispPassword, "dial");
+    received.language = 1; // the login's result: no code page
+    ServerSettings sent = received;
+    StoreText(sent.description, "");
+    StoreFlag(sent.dhcpFlag, true);
+    StoreText(sent.ispPassword, "");
+    sent.language = 932;
+    sent.operation = kOpSetup;
+    std::map<std::string, std::pair<FieldValue, FieldValue>> values;
+    for (const FieldChange& c : RecordChanges(received, sent, "CP1252"))
+        values[c.field->name] = {c.beforeValue, c.afterValue};
+    using V = std::pair<FieldValue, FieldValue>;
+    EXPECT_EQ(values.size(), 4u);
+    EXPECT_EQ(values["description"], V(QStringLiteral("Café files"), QString()));
+    EXPECT_EQ(values["dhcpFlag"], V(false, true));
+    EXPECT_EQ(values["ispPassword"], V(SecretValue{true}, SecretValue{false}));
+    EXPECT_EQ(values["language"], V(std::monostate{}, std::int32_t{932}));
 }
 
 } // namespace
