@@ -80,13 +80,16 @@ class CtlRun:
 
     def message(self):
         """kx20ctl's own words for what went wrong: its standard error from the first
-        "kx20ctl: " line on (the lines before are progress), without that prefix."""
+        "kx20ctl: " line on (the lines before are progress) up to the usage that follows a
+        usage error, without that prefix."""
         lines = self.stderr.splitlines()
         start = next((i for i, line in enumerate(lines) if line.startswith("kx20ctl: ")), None)
         if start is None:
             lines = [line for line in lines if line.strip()][-1:]
         else:
             lines = lines[start:]
+            end = next((i for i, line in enumerate(lines) if line.startswith("Usage: ")), None)
+            lines = lines[:end]
         text = "\n".join(line[len("kx20ctl: "):] if line.startswith("kx20ctl: ") else line
                          for line in lines).strip()
         meaning = STATUS_MEANINGS.get(self.rc, "status %d" % self.rc)

@@ -148,7 +148,8 @@ def main():
         shown = ctl.json_of(last, dict)
         facts["kx20_appliance"] = dict(appliance=shown.get("appliance"),
                                        fields=shown.get("fields"))
-    module.exit_json(changed=False, ansible_facts=facts, **last.facts())
+    # Said outright: Ansible takes a result with a non-zero rc (an empty list's 3) for a failure.
+    module.exit_json(changed=False, failed=False, ansible_facts=facts, **last.facts())
 
 
 if __name__ == "__main__":
