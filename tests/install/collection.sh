@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The installed Ansible collection kx20.appliance: ansible-galaxy finds it with this version,
 # ansible-doc renders each module without a warning, and each module's documented options are
-# its argument spec (names, types, defaults, choices), its examples use only those options and
+# its argument_spec (names, types, defaults, choices), its examples use only those options and
 # every password option is kept out of the output.
 #   collection.sh BUILD_DIR VERSION
 . "$(dirname "$0")/lib.sh"
@@ -43,12 +43,12 @@ docs = json.load(open(docs_file))
 problems = []
 for name in modules:
     fqcn = "kx20.appliance." + name
-    spec = importlib.import_module("ansible_collections.kx20.appliance.plugins.modules." + name).argument_spec()
+    accepted = importlib.import_module("ansible_collections.kx20.appliance.plugins.modules." + name).argument_spec()
     options = docs[fqcn]["doc"]["options"]
-    if sorted(spec) != sorted(options):
-        problems.append("%s: options %s documented as %s" % (fqcn, sorted(spec), sorted(options)))
-    for option in sorted(set(spec) & set(options)):
-        given, documented = spec[option], options[option]
+    if sorted(accepted) != sorted(options):
+        problems.append("%s: options %s documented as %s" % (fqcn, sorted(accepted), sorted(options)))
+    for option in sorted(set(accepted) & set(options)):
+        given, documented = accepted[option], options[option]
         for key, fallback in (("type", "str"), ("default", None), ("choices", None),
                               ("required", False), ("elements", None)):
             if given.get(key, fallback) != documented.get(key, fallback):

@@ -118,10 +118,10 @@ from ansible_collections.kx20.appliance.plugins.module_utils.kx20ctl import (
 
 def argument_spec():
     """The options, as DOCUMENTATION describes them."""
-    spec = dict(appliance=dict(type="str"))
-    spec.update(network_argument_spec())
-    spec.update(login_argument_spec())
-    return spec
+    accepted = dict(appliance=dict(type="str"))
+    accepted.update(network_argument_spec())
+    accepted.update(login_argument_spec())
+    return accepted
 
 
 def main():

@@ -151,16 +151,16 @@ ALWAYS_FINAL = ("firmware", "reset")
 
 def argument_spec():
     """The options, as DOCUMENTATION describes them."""
-    spec = dict(
+    accepted = dict(
         appliance=dict(type="str", required=True),
         operation=dict(type="str", required=True,
                        choices=["disk", "backup", "restore", "firmware", "reset"]),
         confirm=dict(type="bool", default=False),
     )
-    spec.update(network_argument_spec())
-    spec.update(profile_argument_spec())
-    spec.update(login_argument_spec())
-    return spec
+    accepted.update(network_argument_spec())
+    accepted.update(profile_argument_spec())
+    accepted.update(login_argument_spec())
+    return accepted
 
 
 def main():

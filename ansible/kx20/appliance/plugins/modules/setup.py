@@ -260,15 +260,15 @@ def set_up_each_new(module, ctl, options):
 
 def argument_spec():
     """The options, as DOCUMENTATION describes them."""
-    spec = dict(
+    accepted = dict(
         appliance=dict(type="str"),
         each_new=dict(type="bool", default=False),
         force=dict(type="bool", default=False),
     )
-    spec.update(network_argument_spec())
-    spec.update(profile_argument_spec())
-    spec.update(login_argument_spec())
-    return spec
+    accepted.update(network_argument_spec())
+    accepted.update(profile_argument_spec())
+    accepted.update(login_argument_spec())
+    return accepted
 
 
 def main():
