@@ -91,14 +91,16 @@ for f in /usr/bin/kx20-setup /usr/bin/kx20ctl /usr/share/man/man1/kx20ctl.1.gz \
     /usr/share/applications/com.ostrel.kx20setup.desktop \
     /usr/share/applications/com.ostrel.kx20setup.service.desktop \
     /usr/share/metainfo/com.ostrel.kx20setup.metainfo.xml \
-    /usr/share/icons/hicolor/256x256/apps/com.ostrel.kx20setup.png /usr/share/man/man1/kx20-setup.1.gz; do
+    /usr/share/icons/hicolor/256x256/apps/com.ostrel.kx20setup.png /usr/share/man/man1/kx20-setup.1.gz \
+    /usr/share/ansible/collections/ansible_collections/kx20/appliance/plugins/modules/setup.py; do
     grep -qxF "$f" "$scratch/setup.files" || fail "not in kx20-setup: $f"
 done
 for f in /usr/bin/kx20-appliance /usr/share/man/man1/kx20-appliance.1.gz \
     /usr/share/doc/kx20-appliance/README.md /usr/share/doc/kx20-appliance/examples/two-appliances.json; do
     grep -qxF "$f" "$scratch/appliance.files" || fail "not in kx20-appliance: $f"
 done
-! grep -q appliance "$scratch/setup.files" || fail "kx20-setup holds the emulator's files: $(grep appliance "$scratch/setup.files")"
+! grep -q kx20-appliance "$scratch/setup.files" ||
+    fail "kx20-setup holds the emulator's files: $(grep kx20-appliance "$scratch/setup.files")"
 both=$(comm -12 "$scratch/setup.files" "$scratch/appliance.files")
 [ -z "$both" ] || fail "files in both packages: $both"
 cmake --install "$build" --prefix "$scratch/tree/usr" >/dev/null

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The installed example playbook of docs/fleet.md, run with ansible-playbook -c local against
-# this machine, with two new emulated appliances in a private network namespace: a first run
-# against appliances of which one answers with an error fails the site, a second run against
-# two that work sets both up, and the site's summary comes back to the controller.
+# The ansible-playbook commands of docs/fleet.md, copied from the page and run as a user runs
+# them: from a fresh folder holding the inventory, office.json and setup.pkg, with the installed
+# playbook and collection, against this machine (an inventory with a local connection), with
+# two new emulated appliances in a private network namespace. Check mode sends nothing, the
+# apply sets both up, a second apply changes nothing, and every run leaves its report in the
+# folder. A last apply with a new appliance that fails fails the site.
 # Needs root and Debian's ansible-core: it runs under CI=true only.
-#   playbook.sh BUILD_DIR
+#   playbook.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
-build=$1
+build=$1 source=$2
 if [ "${CI:-}" != true ]; then
     echo "SKIP: the playbook runs under CI=true only (it needs root and ansible-core)"
     exit 77
@@ -16,83 +18,154 @@ command -v ansible-playbook >/dev/null || fail "ansible-playbook missing (Debian
 command -v ip >/dev/null || fail "ip missing (Debian's iproute2)"
 private_network
 
-prefix="$scratch/usr"
-cmake --install "$build" --prefix "$prefix" >/dev/null
-playbook="$prefix/share/doc/kx20-setup/examples/site-setup.yml"
-[ -f "$playbook" ] || fail "not installed: $playbook"
-work="$scratch/site"
-mkdir -p "$scratch/controller" "$scratch/ansible"
-printf '#demo package\n%03000d\n' 0 >"$scratch/controller/setup.pkg"
-cat >"$scratch/controller/office.json" <<'JSON'
+root="$scratch/root"
+cmake --install "$build" --prefix "$root/usr" >/dev/null
+examples=/usr/share/doc/kx20-setup/examples/
+[ -f "$root$examples/site-setup.yml" ] || fail "not installed: $examples/site-setup.yml"
+
+# The commands the page gives, continuation lines joined; only the installed playbook's folder
+# is moved into the scratch root.
+python3 - "$source/docs/fleet.md" >"$scratch/commands" <<'PY' || fail "docs/fleet.md: no commands"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+for block in re.findall(r"^```sh\n(.*?)^```", text, re.S | re.M):
+    for line in block.replace("\\\n", " ").splitlines():
+        if line.split()[:1] == ["ansible-playbook"]:
+            print(" ".join(line.split()))
+PY
+mapfile -t commands <"$scratch/commands"
+[ "${#commands[@]}" -eq 2 ] || fail "docs/fleet.md: not two ansible-playbook commands: $(cat "$scratch/commands")"
+check_command=${commands[0]} apply_command=${commands[1]}
+[[ " $check_command " == *" --check --diff "* ]] && [[ " $apply_command " != *" --check "* ]] ||
+    fail "docs/fleet.md: the first command is not the check, the second not the apply: ${commands[*]}"
+for command in "${commands[@]}"; do
+    [ "$(grep -o "$examples" <<<"$command" | wc -l)" -eq 1 ] || fail "not one $examples in: $command"
+done
+check_command=${check_command/$examples/$root$examples}
+apply_command=${apply_command/$examples/$root$examples}
+
+# The user's folder, and the site's computer (this one).
+here="$scratch/here"
+state="$scratch/state"
+mkdir -p "$here" "$scratch/home"
+cp "$source/tools/appliance/examples/demo-setup.pkg" "$here/setup.pkg"
+cat >"$here/office.json" <<'JSON'
 {"version": 1, "mode": "setup", "fields": {"domainName": "office.lan", "localIp": "10.0.0.2",
  "subnetMask": "255.255.255.0", "gateway": "10.0.0.1", "primaryDns": "10.0.0.1",
  "dhcpFlag": false, "fixedIpFlag": false, "adminPassword": "secret99"}}
 JSON
+chmod 600 "$here/office.json"
+cat >"$here/sites.ini" <<INI
+[kx20_sites]
+office ansible_connection=local ansible_python_interpreter=/usr/bin/python3 kx20_ctl=$root/usr/bin/kx20ctl kx20_broadcast=127.255.255.255 kx20_work_dir=$scratch/site
+INI
 cat >"$scratch/appliances.json" <<'JSON'
 {"appliances": [
- {"serverId": 21, "address": "127.0.0.2", "versionText": "SetupVersion-1", "record": {"hostName": ""}},
+ {"serverId": 21, "address": "127.0.0.2", "versionText": "SetupVersion-1", "record": {"hostName": ""},
+  "user": "admin", "password": "kx20demo"},
  {"serverId": 22, "address": "127.0.0.3", "versionText": "SetupVersion-1", "record": {"hostName": ""},
+  "user": "admin", "password": "kx20demo"}
+]}
+JSON
+cat >"$scratch/failing.json" <<'JSON'
+{"appliances": [
+ {"serverId": 23, "address": "127.0.0.4", "versionText": "SetupVersion-1", "record": {"hostName": ""},
   "results": {"0": {"code": 3}}}
 ]}
 JSON
-cat >"$scratch/vars.json" <<JSON
-{"kx20_hosts": "localhost", "ansible_python_interpreter": "/usr/bin/python3",
- "kx20_settings_file": "$scratch/controller/office.json",
- "kx20_package_file": "$scratch/controller/setup.pkg",
- "kx20_host_name": "site-kx{n}", "kx20_ctl": "$prefix/bin/kx20ctl",
- "kx20_ctl_options": ["--broadcast", "127.255.255.255"],
- "kx20_work_dir": "$work", "kx20_report_dir": "$scratch/reports",
- "kx20_environment": {"KX20_TEST_TIME_SCALE": "0.1"}}
-JSON
-# Inside the namespace: each run with an emulator of its own.
+
+# Inside the namespace: the emulator, the commands (each run's status and log), then a second
+# emulator with a new appliance that fails and the apply once more.
 cat >"$scratch/run.sh" <<RUN
 set -u
 ip link set lo up
-export HOME="$scratch/ansible" ANSIBLE_HOME="$scratch/ansible" ANSIBLE_LOCAL_TEMP="$scratch/ansible/tmp"
-export ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0
+cd "$here"
+export HOME="$scratch/home" ANSIBLE_HOME="$scratch/home/.ansible" ANSIBLE_NOCOLOR=1
+export ANSIBLE_COLLECTIONS_PATH="$root/usr/share/ansible/collections" KX20_TEST_TIME_SCALE=0.2
+emulators=()
 emulate() {
-    "$prefix/bin/kx20-appliance" --config "\$1" --bind 127.255.255.255 --state "$scratch/state-\$2" \
-        --strict --exit-after-seconds 100 >"$scratch/emulator-\$2.out" 2>&1 &
-    emulator=\$!
+    mkdir -m 700 -p "\$3"
+    "$root/usr/bin/kx20-appliance" --config "\$1" --bind 127.255.255.255 --state "\$3" \
+        --strict --exit-after-seconds 90 >"$scratch/emulator-\$2.out" 2>&1 &
+    emulators+=(\$!)
     for i in \$(seq 50); do grep -q ready "$scratch/emulator-\$2.out" && break; sleep 0.1; done
 }
 play() {
-    ansible-playbook -i localhost, -c local "$playbook" -e @"$scratch/vars.json" >"$scratch/\$1.log" 2>&1
+    bash -c "\$2" >"$scratch/\$1.log" 2>&1
     echo "\$1 \$?" >>"$scratch/statuses"
+    ls "$state" >"$scratch/state-\$1"
 }
-emulate "$scratch/appliances.json" first
-play first
-kill \$emulator
-wait \$emulator
-sed 's/"code": 3/"code": 0/' "$scratch/appliances.json" >"$scratch/appliances-fixed.json"
-emulate "$scratch/appliances-fixed.json" second
-play second
-kill \$emulator
-wait \$emulator
+emulate "$scratch/appliances.json" two "$state"
+play check "$check_command"
+play apply "$apply_command"
+play again "$apply_command"
+ansible -i sites.ini office -m kx20.appliance.facts \
+    -a "kx20ctl=$root/usr/bin/kx20ctl broadcast=127.255.255.255 appliance=office-kx1 user=admin password=kx20demo" \
+    >"$scratch/facts.log" 2>&1
+echo "facts \$?" >>"$scratch/statuses"
+emulate "$scratch/failing.json" failing "$scratch/state-failing-emulator"
+play failing "$apply_command"
+kill "\${emulators[@]}"
+wait
 RUN
 run timeout 110 "${netns[@]}" bash "$scratch/run.sh"
 [ "$status" -eq 0 ] || fail "the run: status $status: $(cat "$scratch/out" "$scratch/err")"
-grep -qx "first 2" "$scratch/statuses" ||
-    fail "the first run, one appliance failing, did not fail: $(cat "$scratch/statuses" "$scratch/first.log")"
-grep -qx "second 0" "$scratch/statuses" ||
-    fail "the second run failed: $(cat "$scratch/statuses" "$scratch/second.log")"
-report="$scratch/reports/localhost.json"
-[ -f "$report" ] || fail "no summary on the controller: $(cat "$scratch/second.log")"
-python3 - "$report" <<'PY' || fail "the summary: $(cat "$report")"
-import json, sys
-summary = json.load(open(sys.argv[1]))
-rows = summary["appliances"]
-assert summary["succeeded"] == 2 and summary["failed"] == 0, summary
-assert [r["appliance"]["id"] for r in rows] == [21, 22], rows
-assert [r["hostName"] for r in rows] == ["site-kx1", "site-kx2"], rows
-assert all(r["foundAgain"] for r in rows), rows
-PY
-grep -q "The appliance reported error 3" "$scratch/first.log" ||
-    fail "the first run does not say why it failed: $(cat "$scratch/first.log")"
-[ "$(stat -c %a "$work/settings.json")" = 600 ] || fail "the profile at the site is not 0600"
-for run_name in first second; do
-    grep -qx "violations: 0" "$scratch/emulator-$run_name.out" ||
-        fail "emulator: $(cat "$scratch/emulator-$run_name.out")"
+for name in check apply again failing; do
+    [ -f "$scratch/$name.log" ] || fail "the $name run did not run: $(cat "$scratch/statuses")"
 done
-! grep -q secret99 "$scratch/first.log" "$scratch/second.log" || fail "a password in the play's output"
-echo "ok: the example playbook sets up the new appliances of a site"
+recap() { sed -n 's/^office  *: //p' "$scratch/$1.log" | tr -s ' '; }
+expect_status() {
+    grep -qx "$1 $2" "$scratch/statuses" || fail "the $1 run: not status $2: $(cat "$scratch/statuses" "$scratch/$1.log")"
+}
+
+# Check mode: the changes shown, nothing sent (no package, no record at the appliances).
+expect_status check 0
+grep -q '^+ *"hostName": "office-kx1"' "$scratch/check.log" && grep -q '^+ *"hostName": "office-kx2"' "$scratch/check.log" ||
+    fail "check mode shows no host name to be set: $(cat "$scratch/check.log")"
+! grep -qE '^(pkg|record)-' "$scratch/state-check" || fail "check mode sent something: $(cat "$scratch/state-check")"
+# The apply sets both up; the second apply changes nothing.
+expect_status apply 0
+grep -qE '^pkg-21-' "$scratch/state-apply" && grep -qE '^pkg-22-' "$scratch/state-apply" ||
+    fail "the apply sent no package to both: $(cat "$scratch/state-apply" "$scratch/apply.log")"
+expect_status again 0
+[[ "$(recap again)" == *" changed=0 "*" failed=0 "* ]] ||
+    fail "the second apply changed something: $(cat "$scratch/again.log")"
+# The facts of the appliances set up, read with a login.
+expect_status facts 0
+grep -q '"hostName": "office-kx1"' "$scratch/facts.log" && grep -q '"hostName": "office-kx2"' "$scratch/facts.log" &&
+    grep -q '"domainName": "office.lan"' "$scratch/facts.log" || fail "facts: $(cat "$scratch/facts.log")"
+# A new appliance that fails fails the site.
+expect_status failing 2
+[[ "$(recap failing)" == *" failed=1 "* ]] || fail "the failing site did not fail: $(cat "$scratch/failing.log")"
+
+# The reports: one per run, in the folder the commands ran in, none beside the playbook.
+[ "$(ls "$root$examples")" = site-setup.yml ] || fail "files beside the playbook: $(ls "$root$examples")"
+python3 - "$here/kx20-reports" <<'PY' || fail "the reports: $(ls -l "$here/kx20-reports")"
+import json, os, sys
+folder = sys.argv[1]
+names = sorted(os.listdir(folder))
+assert len(names) == 4 and all(n.startswith("office-") and n.endswith(".json") for n in names), names
+reports = sorted((json.load(open(os.path.join(folder, n))) for n in names), key=lambda r: r["time"])
+check, apply, again, failing = reports
+assert sum(n.endswith("-check.json") for n in names) == 1, names
+assert check["checkMode"] and check["ok"] and check["changed"], check
+assert [r["sent"] for r in check["appliances"]] == [False, False], check
+assert not apply["checkMode"] and apply["ok"] and apply["succeeded"] == 2 and apply["failed"] == 0, apply
+rows = apply["appliances"]
+assert [r["appliance"]["id"] for r in rows] == [21, 22], rows
+assert [r["hostName"] for r in rows] == ["office-kx1", "office-kx2"], rows
+assert all(r["sent"] and r["foundAgain"] for r in rows), rows
+assert again["ok"] and not again["changed"] and again["appliances"] == [], again
+assert not failing["ok"] and failing["failed"] == 1, failing
+assert [r["appliance"]["id"] for r in failing["appliances"]] == [23], failing
+assert failing["appliances"][0]["status"] != 0 and failing["appliances"][0]["code"] == 3, failing
+PY
+
+[ "$(stat -c %a "$scratch/site/settings.json")" = 600 ] || fail "the profile at the site is not 0600"
+for name in two failing; do
+    grep -qx "violations: 0" "$scratch/emulator-$name.out" || fail "emulator: $(cat "$scratch/emulator-$name.out")"
+done
+for log in check apply again facts failing; do
+    ! grep -qE 'secret99|kx20demo' "$scratch/$log.log" || fail "a password in the $log run's output"
+done
+echo "ok: the commands of docs/fleet.md check, set up, change nothing the second time, and report"
