@@ -47,7 +47,7 @@ apply_command=${apply_command/$examples/$root$examples}
 # The user's folder, and the site's computer (this one).
 here="$scratch/here"
 state="$scratch/state"
-mkdir -p "$here" "$scratch/home"
+mkdir -p "$here" "$scratch/home" "$scratch/site-tmp"
 cp "$source/tools/appliance/examples/demo-setup.pkg" "$here/setup.pkg"
 cat >"$here/office.json" <<'JSON'
 {"version": 1, "mode": "setup", "fields": {"domainName": "office.lan", "localIp": "10.0.0.2",
@@ -57,7 +57,7 @@ JSON
 chmod 600 "$here/office.json"
 cat >"$here/sites.ini" <<INI
 [kx20_sites]
-office ansible_connection=local ansible_python_interpreter=/usr/bin/python3 kx20_ctl=$root/usr/bin/kx20ctl kx20_broadcast=127.255.255.255 kx20_work_dir=$scratch/site
+office ansible_connection=local ansible_python_interpreter=/usr/bin/python3 kx20_ctl=$root/usr/bin/kx20ctl kx20_broadcast=127.255.255.255
 INI
 cat >"$scratch/appliances.json" <<'JSON'
 {"appliances": [
@@ -82,6 +82,8 @@ ip link set lo up
 cd "$here"
 export HOME="$scratch/home" ANSIBLE_HOME="$scratch/home/.ansible" ANSIBLE_NOCOLOR=1
 export ANSIBLE_COLLECTIONS_PATH="$root/usr/share/ansible/collections" KX20_TEST_TIME_SCALE=0.2
+# The site's temporary folder, where each run makes a private folder of its own.
+export TMPDIR="$scratch/site-tmp"
 emulators=()
 emulate() {
     mkdir -m 700 -p "\$3"
@@ -161,7 +163,9 @@ assert [r["appliance"]["id"] for r in failing["appliances"]] == [23], failing
 assert failing["appliances"][0]["status"] != 0 and failing["appliances"][0]["code"] == 3, failing
 PY
 
-[ "$(stat -c %a "$scratch/site/settings.json")" = 600 ] || fail "the profile at the site is not 0600"
+# Each run's private folder at the site, with the profile it held, is gone after the run.
+[ -z "$(find "$scratch/site-tmp" -maxdepth 1 -name 'kx20ctl.*')" ] ||
+    fail "a run's folder is left at the site: $(ls -la "$scratch/site-tmp")"
 for name in two failing; do
     grep -qx "violations: 0" "$scratch/emulator-$name.out" || fail "emulator: $(cat "$scratch/emulator-$name.out")"
 done

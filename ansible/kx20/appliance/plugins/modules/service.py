@@ -62,7 +62,7 @@ EXAMPLES = r"""
   kx20.appliance.service:
     appliance: fileserver
     operation: backup
-    settings: /var/tmp/kx20ctl/backup.json
+    settings: /srv/kx20/backup.json
     user: admin
     password: "{{ vault_kx20_password }}"
 
@@ -70,7 +70,7 @@ EXAMPLES = r"""
   kx20.appliance.service:
     appliance: fileserver
     operation: firmware
-    package: /var/tmp/kx20ctl/KX20-2.pch
+    package: /srv/kx20/KX20-2.pch
     user: admin
     password: "{{ vault_kx20_password }}"
     confirm: true

@@ -67,10 +67,10 @@ EXAMPLES = r"""
 - name: Set up every new appliance of the site, named after it
   kx20.appliance.setup:
     each_new: true
-    settings: /var/tmp/kx20ctl/office.json
+    settings: /srv/kx20/office.json
     set:
       hostName: "{{ inventory_hostname_short }}-kx{n}"
-    package: /var/tmp/kx20ctl/setup.pkg
+    package: /srv/kx20/setup.pkg
   register: site
 
 - name: Show the host names that were set
@@ -82,7 +82,7 @@ EXAMPLES = r"""
     appliance: fileserver
     set:
       description: Office file server
-    package: /var/tmp/kx20ctl/setup.pkg
+    package: /srv/kx20/setup.pkg
     user: admin
     password: "{{ vault_kx20_password }}"
     interface: [eth1]
