@@ -56,8 +56,8 @@ std::string SendAdvice(int error)
                "name that network's broadcast address with --broadcast.";
     case EPERM:
     case EACCES:
-        return "A firewall of this computer refuses it: let UDP to port 7788 out (README, \"No "
-               "appliance found\").";
+        return "A firewall of this computer refuses it: let UDP to port 7788 out (see \"No "
+               "appliance found\" in man kx20-setup).";
     case ENODEV:
     case ENXIO:
         return "The interface is gone: check the network connection, then search again.";
@@ -80,7 +80,7 @@ std::string TransportMessage(const TransportFailure& failure)
         text += '.';
         if (failure.error == EADDRINUSE || failure.error == EACCES)
             text += "\nAnother program holds it; find it with: ss -ulpn 'sport = :7789' "
-                    "(README, \"Bind error\").";
+                    "(see \"Bind error\" in man kx20-setup).";
         else
             text += "\nNo answer can be received: close the wizard and start it again.";
         break;
