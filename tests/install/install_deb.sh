@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the two Debian packages with CPack, checks their fields, dependencies and files,
-# installs both into a scratch root with dpkg-deb -x and runs both programs from there: by their
-# installed paths and by the Exec lines of the installed menu entries (offscreen, in a private
-# network).
-#   install_deb.sh BUILD_DIR VERSION   (VERSION with its Debian revision, e.g. 0.1.0-1)
+# Checks the fields, dependencies and files of the two Debian packages built as the README
+# says, installs both into a scratch root with dpkg-deb -x and runs both programs from there:
+# by their installed paths and by the Exec lines of the installed menu entries (offscreen, in a
+# private network).
+#   install_deb.sh ROUTE_DIR VERSION   (ROUTE_DIR: see readme_packages.sh; VERSION with its
+#                                       Debian revision, e.g. 0.1.0-1)
 . "$(dirname "$0")/lib.sh"
-build=$1 version=$2
+route=$1 version=$2
 private_network
-build_packages "$build" "$version"
+packages_built "$route" "$version"
 arch=$(dpkg --print-architecture)
 
 # Exactly what dpkg-shlibdeps finds for the package's programs $2..., after unpacking package $1.
@@ -32,7 +33,7 @@ programs_of() {
 
 for deb in "$setup_deb" "$appliance_deb"; do
     package=$(dpkg-deb -f "$deb" Package)
-    [ "$deb" = "$scratch/package/${package}_${version}_${arch}.deb" ] ||
+    [ "$deb" = "$route/debs/${package}_${version}_${arch}.deb" ] ||
         fail "package $package in file $(basename "$deb")"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "$package: version $(dpkg-deb -f "$deb" Version)"
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] ||
@@ -101,8 +102,9 @@ done
 ! grep -q appliance "$scratch/setup.files" || fail "kx20-setup holds the emulator's files: $(grep appliance "$scratch/setup.files")"
 both=$(comm -12 "$scratch/setup.files" "$scratch/appliance.files")
 [ -z "$both" ] || fail "files in both packages: $both"
-cmake --install "$build" --prefix "$scratch/tree/usr" >/dev/null
-(cd "$scratch/tree" && find . -type f | sed 's:^\.::' | sort) >"$scratch/tree.files"
+# The README's `sudo cmake --install`, run into a DESTDIR by readme_packages.sh: the same files
+# under /usr/local.
+(cd "$route/destdir/usr/local" && find . -type f | sed 's:^\.:/usr:' | sort) >"$scratch/tree.files"
 sort -m "$scratch/setup.files" "$scratch/appliance.files" >"$scratch/packaged.files"
 diff -u "$scratch/tree.files" "$scratch/packaged.files" >"$scratch/files.diff" ||
     fail "the packages do not hold what cmake --install installs: $(cat "$scratch/files.diff")"
