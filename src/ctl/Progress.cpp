@@ -44,9 +44,15 @@ void Progress::Bar(const std::string& task, int percent)
     }
     if (m_bTerminal) {
         const int filled = percent * kBarWidth / 100;
-        Draw("[" + std::string(static_cast<std::size_t>(filled), '#') +
-             std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] " +
-             std::to_string(percent) + " % " + task);
+        // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for "[" + string.
+        std::string line = "[";
+        line.append(static_cast<std::size_t>(filled), '#');
+        line.append(static_cast<std::size_t>(kBarWidth - filled), '-');
+        line += "] ";
+        line += std::to_string(percent);
+        line += " % ";
+        line += task;
+        Draw(line);
         return;
     }
     if (percent / 10 > m_nShown) {

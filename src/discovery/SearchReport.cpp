@@ -95,9 +95,9 @@ QString NothingFoundText(const SearchPlan& plan, const std::vector<std::string>&
     if (!plan.SendsNothing() && !(plan.via.empty() && !plan.destinations)) {
         lines << Tr("Likely causes: a firewall dropping the answers to UDP port 7789, the "
                     "appliance on another network, or Wi-Fi client isolation. See \"No "
-                    "appliance found\" in the README.");
+                    "appliance found\" in man kx20-setup.");
     } else {
-        lines << Tr("See \"No appliance found\" in the README.");
+        lines << Tr("See \"No appliance found\" in man kx20-setup.");
     }
     return lines.join(QLatin1Char('\n'));
 }

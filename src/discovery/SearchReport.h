@@ -18,7 +18,7 @@ QString FoundText(int found, const SearchPlan& plan);
 
 // After a search that found nothing: what was searched (each interface with its address and
 // broadcast address, or the --broadcast destinations) and the likely causes, with a pointer to
-// the README. `destinations`: the --broadcast addresses.
+// man kx20-setup. `destinations`: the --broadcast addresses.
 QString NothingFoundText(const SearchPlan& plan, const std::vector<std::string>& destinations);
 
 // The lines that follow "No detected server." in its message box: why, and where the page

@@ -16,20 +16,34 @@ std::string Cause(int error)
     return std::strerror(error);
 }
 
-std::string Endpoint(const sockaddr_in& at)
+// The texts are appended to one string piece by piece, never as "literal" + std::string:
+// GCC 12 at -O3 reports a false -Wrestrict for the insert at the front that this makes.
+void AppendEndpoint(std::string& text, const sockaddr_in& at)
 {
-    return DottedAddress(at.sin_addr.s_addr) + ":" + std::to_string(ntohs(at.sin_port));
+    text += DottedAddress(at.sin_addr.s_addr);
+    text += ':';
+    text += std::to_string(ntohs(at.sin_port));
 }
 
-std::string SendLine(const SendFailure& s)
+void AppendSendLine(std::string& text, const SendFailure& s)
 {
-    std::string line = "The request did not reach " + Endpoint(s.destination);
-    if (!s.interfaceName.empty())
-        line += " on " + s.interfaceName;
-    if (s.error != 0)
-        return line + ": " + Cause(s.error) + ".";
-    return line + ": only " + std::to_string(s.sent) + " of its " + std::to_string(s.length) +
-           " bytes were sent.";
+    text += "\nThe request did not reach ";
+    AppendEndpoint(text, s.destination);
+    if (!s.interfaceName.empty()) {
+        text += " on ";
+        text += s.interfaceName;
+    }
+    if (s.error != 0) {
+        text += ": ";
+        text += Cause(s.error);
+        text += '.';
+        return;
+    }
+    text += ": only ";
+    text += std::to_string(s.sent);
+    text += " of its ";
+    text += std::to_string(s.length);
+    text += " bytes were sent.";
 }
 
 std::string SendAdvice(int error)
@@ -42,8 +56,8 @@ std::string SendAdvice(int error)
                "name that network's broadcast address with --broadcast.";
     case EPERM:
     case EACCES:
-        return "A firewall of this computer refuses it: let UDP to port 7788 out (README, \"No "
-               "appliance found\").";
+        return "A firewall of this computer refuses it: let UDP to port 7788 out (see \"No "
+               "appliance found\" in man kx20-setup).";
     case ENODEV:
     case ENXIO:
         return "The interface is gone: check the network connection, then search again.";
@@ -61,12 +75,12 @@ std::string TransportMessage(const TransportFailure& failure)
     std::string text = failure.text;
     switch (failure.fault) {
     case TransportFault::ReplyBind:
-        text += "\nUDP port 7789 of this computer, where the answers arrive, could not be "
-                "taken: " +
-                Cause(failure.error) + ".";
+        text += "\nUDP port 7789 of this computer, where the answers arrive, could not be taken: ";
+        text += Cause(failure.error);
+        text += '.';
         if (failure.error == EADDRINUSE || failure.error == EACCES)
             text += "\nAnother program holds it; find it with: ss -ulpn 'sport = :7789' "
-                    "(README, \"Bind error\").";
+                    "(see \"Bind error\" in man kx20-setup).";
         else
             text += "\nNo answer can be received: close the wizard and start it again.";
         break;
@@ -74,18 +88,22 @@ std::string TransportMessage(const TransportFailure& failure)
         std::size_t shown = 0;
         for (const SendFailure& s : failure.sends) {
             if (shown++ == kMostSendLines) {
-                text +=
-                    "\n... and " + std::to_string(failure.sends.size() - kMostSendLines) + " more.";
+                text += "\n... and ";
+                text += std::to_string(failure.sends.size() - kMostSendLines);
+                text += " more.";
                 break;
             }
-            text += "\n" + SendLine(s);
+            AppendSendLine(text, s);
         }
-        text += "\n" + SendAdvice(failure.sends.empty() ? 0 : failure.sends.front().error);
+        text += '\n';
+        text += SendAdvice(failure.sends.empty() ? 0 : failure.sends.front().error);
         break;
     }
     case TransportFault::BroadcastSocket:
     case TransportFault::SocketOption:
-        text += "\nThe system refused the request socket: " + Cause(failure.error) + ".";
+        text += "\nThe system refused the request socket: ";
+        text += Cause(failure.error);
+        text += '.';
         text += "\nNo request can leave: close the wizard and start it again.";
         break;
     }

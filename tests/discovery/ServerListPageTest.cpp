@@ -432,7 +432,7 @@ TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
     EXPECT_TRUE(Status().startsWith(QStringLiteral("No network interface of this computer can "
                                                    "broadcast")))
         << Status().toStdString();
-    EXPECT_TRUE(Status().endsWith(QStringLiteral("See \"No appliance found\" in the README.")));
+    EXPECT_TRUE(Status().endsWith(QStringLiteral("See \"No appliance found\" in man kx20-setup.")));
     EXPECT_FALSE(NextEnabled());
     sheet->PressNext();
     EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);

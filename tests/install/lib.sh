@@ -73,19 +73,20 @@ check_programs() {
     done
 }
 
-# Builds both Debian packages with CPack from build folder $1 into $scratch/package; sets
+# The two Debian packages that readme_packages.sh built as the README says, in route folder
+# $1 (the test InstallPackagesAsReadmeSays, a fixture of the tests that use them); sets
 # setup_deb and appliance_deb to their files, named as Debian names them for version $2.
-build_packages() {
-    local build=$1 version=$2 arch debs
+packages_built() {
+    local route=$1 version=$2 arch debs
     command -v dpkg-shlibdeps >/dev/null || skip "dpkg-shlibdeps missing (Debian's dpkg-dev)"
-    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
-        fail "cpack: $(cat "$scratch/cpack.log")"
     arch=$(dpkg --print-architecture)
-    setup_deb="$scratch/package/kx20-setup_${version}_${arch}.deb"
-    appliance_deb="$scratch/package/kx20-appliance_${version}_${arch}.deb"
-    debs=$(cd "$scratch/package" && ls ./*.deb | sed 's:^\./::' | sort | tr '\n' ' ')
+    setup_deb="$route/debs/kx20-setup_${version}_${arch}.deb"
+    appliance_deb="$route/debs/kx20-appliance_${version}_${arch}.deb"
+    [ -d "$route/debs" ] ||
+        fail "no packages in $route: the test InstallPackagesAsReadmeSays (readme_packages.sh) makes them"
+    debs=$(cd "$route/debs" && ls ./*.deb | sed 's:^\./::' | sort | tr '\n' ' ')
     [ "$debs" = "$(basename "$appliance_deb") $(basename "$setup_deb") " ] ||
-        fail "cpack made '$debs', not the two packages $(basename "$setup_deb") and $(basename "$appliance_deb")"
+        fail "$route/debs holds '$debs', not the two packages $(basename "$setup_deb") and $(basename "$appliance_deb")"
 }
 
 # Wraps a command in a network namespace of its own, so nothing the wizard sends can leave it.

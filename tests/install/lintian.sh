@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's own checker on both packages: no error and no warning. An override is accepted only
 # with a comment above it that says why it is right.
-#   lintian.sh BUILD_DIR VERSION
+#   lintian.sh ROUTE_DIR VERSION   (ROUTE_DIR: see readme_packages.sh)
 . "$(dirname "$0")/lib.sh"
-build=$1 version=$2
+route=$1 version=$2
 command -v lintian >/dev/null || skip "lintian missing (Debian's lintian)"
-build_packages "$build" "$version"
+packages_built "$route" "$version"
 
 run lintian --fail-on error,warning "$setup_deb" "$appliance_deb"
 tags=$(grep -E '^[EW]: ' "$scratch/out" || true)

@@ -5,9 +5,9 @@
 # all in a private network. Each menu entry's Exec line is started as a launcher would, and
 # wayland_drive.py walks the pages through the accessibility bus while the compositor reports
 # each window's title and application id.
-#   wayland.sh BUILD_DIR VERSION
+#   wayland.sh ROUTE_DIR VERSION   (ROUTE_DIR: see readme_packages.sh)
 . "$(dirname "$0")/lib.sh"
-build=$1 version=$2
+route=$1 version=$2
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in weston weston-debug dbus-run-session /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || skip "$tool missing (Debian's weston, dbus-daemon and at-spi2-core)"
@@ -18,7 +18,7 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
     skip "Qt's Wayland platform missing (Debian's qt6-wayland)"
 command -v ip >/dev/null || skip "ip missing (Debian's iproute2)"
 private_network
-build_packages "$build" "$version"
+packages_built "$route" "$version"
 root="$scratch/root"
 dpkg-deb -x "$setup_deb" "$root"
 dpkg-deb -x "$appliance_deb" "$root"

@@ -42,12 +42,12 @@ constexpr TextTranslation kJapanese[] = {
     {"CViewHostPage", "Not searched: %1.", "検索しなかったインターフェイス: %1。"},
     {"CViewHostPage",
      "Likely causes: a firewall dropping the answers to UDP port 7789, the appliance on another "
-     "network, or Wi-Fi client isolation. See \"No appliance found\" in the README.",
+     "network, or Wi-Fi client isolation. See \"No appliance found\" in man kx20-setup.",
      "考えられる原因: UDP ポート 7789 を遮るファイアウォール、別のネットワーク、Wi-Fi "
      "のクライアント"
-     "分離。README の「No appliance found」を参照。"},
-    {"CViewHostPage", "See \"No appliance found\" in the README.",
-     "詳しくは README の「No appliance found」を参照してください。"},
+     "分離。man kx20-setup の「No appliance found」を参照。"},
+    {"CViewHostPage", "See \"No appliance found\" in man kx20-setup.",
+     "詳しくは man kx20-setup の「No appliance found」を参照してください。"},
     {"CViewHostPage", "and %1 more: %2", "ほかに %1 個: %2"},
     {"OtherModeNotice",
      "KX20 Setup was started while this service wizard is open. Setup mode needs this wizard "
