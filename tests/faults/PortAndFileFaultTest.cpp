@@ -56,7 +56,8 @@ TEST_F(PortAndFiles, ReplyPortHeldGivesBindErrorEveryWaitTimesOutAndNothingHangs
         EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(1000) + 2000);
         EXPECT_EQ(Texts(boxes.shown),
                   (std::vector<QString>{bindError, bindError, QStringLiteral("No data receive")}));
-        EXPECT_EQ(boxes.shown[0].caption, theApp.AppTitle());
+        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+        EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
         EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     }
     boxes.shown.clear();

@@ -12,6 +12,7 @@
 
 #include "app/CAllControlsSheet.h"
 #include "app/CSetupApp.h"
+#include "discovery/CViewHostPage.h"
 #include "discovery/SearchReport.h"
 #include "platform/CDialogBuilder.h"
 #include "platform/CTranslations.h"
@@ -122,6 +123,8 @@ TEST_P(TextFit, TheServerListSaysWhatItSearchedWithinItsRoom)
     ForEachActivatedPage(false, [&](CWizardPage* page) {
         if (page->GetTemplateId() != IDD_SERVER_LIST)
             return;
+        // Nothing was found: no row, so none is chosen.
+        static_cast<CViewHostPage*>(page)->m_list.DeleteAllItems();
         for (const SearchPlan* plan : {&many, &limited, &none}) {
             page->SetDlgItemText(IDC_LIST_STATUS, NothingFoundText(*plan, {}));
             const QStringList problems = Overflows(page->GetSafeHwnd());
