@@ -173,7 +173,7 @@ TEST_F(PortAndFiles, APackageThatChangesWhileItIsSentIsNeverAppliedOneRemovedIsS
         EXPECT_TRUE(Fired());
         ASSERT_EQ(boxes.shown.size(), 1u);
         if (c.sent) {
-            EXPECT_EQ(boxes.shown[0].text, kSuccess);
+            EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
             StopEmulator();
             EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
         } else {

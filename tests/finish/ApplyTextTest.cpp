@@ -9,6 +9,7 @@
 
 #include "finish/ApplyStatus.h"
 #include "protocol/PackageLookup.h"
+#include "protocol/ServerSettings.h"
 
 namespace {
 
@@ -26,11 +27,15 @@ TEST(ApplyStatus, TextsOfTheTransferAndTheWait)
          QStringLiteral("Sending the package: 25 % (1.00 MiB of 4.00 MiB), about 12 s left.")},
         {TransferStatus(10, 100, seconds(150)),
          QStringLiteral("Sending the package: 10 % (10 bytes of 100 bytes), about 3 min left.")},
-        {WaitStatus(seconds(65), false),
-         QStringLiteral("Waiting for the appliance to apply the settings \u2026 1:05")},
-        {WaitStatus(seconds(7), true),
-         QStringLiteral("Waiting for the appliance to apply the settings \u2026 0:07\nThis can "
-                        "take several minutes; keep the appliance switched on.")},
+        {WaitStatus(seconds(65), ResultWaitLimit(kOpSetup), false),
+         QStringLiteral("Waiting for the appliance: 1:05 of at most 13 minutes.\nIt is applying "
+                        "the settings; keep it switched on.")},
+        {WaitStatus(seconds(7), ResultWaitLimit(kOpDiskService), true),
+         QStringLiteral("Waiting for the appliance: 0:07 of at most 2 h 38 min.\nThis can take "
+                        "several minutes; keep it switched on.")},
+        {WaitStatus(seconds(3600), ResultWaitLimit(kOpFirmwareUpdate), true),
+         QStringLiteral("Waiting for the appliance: 60:00.\nThis can take several minutes; keep "
+                        "it switched on.")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected);
