@@ -73,6 +73,7 @@ std::vector<FieldChange> RecordChanges(const ServerSettings& before, const Serve
         change.field = &field;
         change.page = use != nullptr ? QString::fromLatin1(use->page) : QString();
         change.label = QString::fromLatin1(use != nullptr ? use->label : field.name);
+        change.reported = &field != FindRecordField("language");
         if (field.secret) {
             change.before = QString::fromLatin1(kHiddenText);
             change.after = QString::fromLatin1(kChangedText);

@@ -17,6 +17,10 @@ struct FieldChange {
     QString label;  // what the page calls it; the field name when no page sets it
     QString before; // as the appliance has it
     QString after;  // as it will be sent
+    // False for a field the appliance does not report (the language: in a record received at
+    // the login its bytes carry the login's result); `before` then says so, and the field is set
+    // rather than changed.
+    bool reported = true;
 };
 
 inline constexpr const char* kHiddenText = "(hidden)";

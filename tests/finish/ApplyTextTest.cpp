@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "finish/ApplyStatus.h"
+#include "finish/ChangesReview.h"
 #include "protocol/PackageLookup.h"
 #include "protocol/ServerSettings.h"
 
@@ -52,6 +53,33 @@ TEST(ApplyStatus, TimeLeftOnceASecondHasPassed)
     EXPECT_EQ(clock.Left(250, 1000, start + seconds(2)), seconds(6));
     EXPECT_EQ(clock.Left(999, 1000, start + seconds(10)), seconds(1)); // rounded up
     EXPECT_EQ(clock.Left(1000, 1000, start + seconds(10)), std::nullopt);
+}
+
+// The appliance does not report its language (those bytes carry the login's result): the
+// review says what it will be set to, and an untouched setup changes nothing else.
+TEST(ChangesReview, TheLanguageIsSetNotChangedFromWhatTheApplianceNeverReported)
+{
+    ServerSettings received{};
+    StoreText(received.hostName, "fileserver");
+    StoreText(received.adminPath, "admin");
+    received.language = 1; // the login's result
+    ServerSettings sent = received;
+    sent.language = 850; // English, as the language page stores it
+    TableBoxContent review = ChangesReview(received, sent, "CP1252");
+    EXPECT_EQ(review.rows, (std::vector<QStringList>{
+                               {QStringLiteral("Language"), QStringLiteral("Language"), QString(),
+                                QStringLiteral("will be set to English (code page 850)")}}));
+    EXPECT_TRUE(review.text.startsWith(QStringLiteral(
+        "Finish sends every setting as the appliance reported it at the login: nothing will "
+        "change.")))
+        << review.text.toStdString();
+
+    // Beside a real change, only that one is counted as a change.
+    StoreText(sent.hostName, "nas-office");
+    review = ChangesReview(received, sent, "CP1252");
+    ASSERT_EQ(review.rows.size(), 2u);
+    EXPECT_EQ(review.rows[0][3], QStringLiteral("nas-office"));
+    EXPECT_TRUE(review.text.contains(QStringLiteral("this setting"))) << review.text.toStdString();
 }
 
 TEST(PackageLookup, TheNameInAnyLetterCaseTheFirstInNameOrder)
