@@ -56,7 +56,6 @@ bool CViewHostPage::OnInitDialog()
     for (DlgItemId id : {IDC_LIST_DETAIL, IDC_LIST_STATUS, IDC_LIST_NEXT_HINT})
         SetDlgItemAnchor(id, ANCHOR_GROW_WIDTH | ANCHOR_MOVE_DOWN);
     SetDlgItemAnchor(IDC_LIST_SEARCH_AGAIN, ANCHOR_MOVE_RIGHT | ANCHOR_MOVE_DOWN);
-    SetDlgItemName(IDC_LIST_DETAIL, Tr("Chosen server"));
     SetupColumns();
     m_list.SetItemChangedHandler([this] { OnItemChanged(); });
     m_list.SetResizeHandler([this] { FitColumns(); });
@@ -265,6 +264,8 @@ void CViewHostPage::ShowChosenDetail()
 {
     const QString detail = ChosenDetail();
     SetDlgItemText(IDC_LIST_DETAIL, detail);
+    // Its own name, which keeps the text: screen readers read the name in place of a label's text.
+    SetDlgItemName(IDC_LIST_DETAIL, Tr("Chosen server: %1").arg(detail));
     ShowDlgItem(IDC_LIST_DETAIL, !detail.isEmpty());
     // While no row is chosen the status has the room of both, as much as a search that found
     // nothing needs to say what it searched.

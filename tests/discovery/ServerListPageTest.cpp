@@ -549,6 +549,8 @@ TEST_F(ServerList, TheWindowGrowsWithTheListShowsEveryColumnAndKeepsItsSize)
               QStringLiteral("Address: 127.0.0.25 \u00b7 Interface: lo \u00b7 MAC address: "
                              "52:54:00:12:34:54 \u00b7 Version: SetupVersion-1"));
     EXPECT_TRUE(Page().GetDlgItem(IDC_LIST_DETAIL)->isVisible());
+    EXPECT_EQ(Page().GetDlgItem(IDC_LIST_DETAIL)->accessibleName(),
+              QStringLiteral("Chosen server: ") + Page().GetDlgItemText(IDC_LIST_DETAIL));
 
     // The size is kept for the next start, and forgotten once the window is back at its
     // first size.
