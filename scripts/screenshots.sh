@@ -3,12 +3,16 @@
 # Takes the screenshots in docs/ from the real wizard under Xvfb: the welcome page, the
 # host information page (Next twice), the service welcome page, and the service selection and
 # disk pages, reached through an emulated appliance in a private network namespace (needs
-# root and iproute2). Captions are regular expressions (xdotool search --name).
+# root and iproute2); the server list of seven appliances at its first size and 800 pixels
+# wide, the login dialog, the finish page's wait and the page of a held UDP port 7789.
+# Captions are regular expressions (xdotool search --name).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/run/src/kx20-setup}
 out=${OUT:-docs}
 export XDG_RUNTIME_DIR=$(mktemp -d)
+# The window size the wizard keeps goes here, not to the user's settings.
+export XDG_CONFIG_HOME=$XDG_RUNTIME_DIR/config
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 shoot() { # name caption keys... : starts the wizard, presses keys, captures the window
@@ -156,6 +160,115 @@ server_list_on_display() { # bin file empty (runs under Xvfb in the PC's namespa
 }
 export -f server_list_on_display
 
+# The server list of seven emulated appliances, at the window's first size and 800 pixels wide,
+# the login dialog of a configured one, the finish page during the wait for the result, and
+# the page when another program holds UDP port 7789: each in a network namespace of its own
+# with only loopback (needs root and iproute2), the wizard searching 127.255.255.255.
+views_config() { # the seven appliances; the configured ones accept admin / kx20demo
+    local i host
+    printf '{"appliances": ['
+    for i in 1 2 3 4 5 6 7; do
+        case $i in 1 | 2 | 3) host="" ;; 4 | 5) host=fileserver ;; 6) host=mail ;; 7) host=backup-office ;; esac
+        [ "$i" -gt 1 ] && printf ','
+        printf '{"serverId": %d, "address": "127.0.0.%d", "versionText": "SetupVersion-1",' $((40 + i)) $((20 + i))
+        [ -n "$host" ] && printf ' "user": "admin", "password": "kx20demo",'
+        printf ' "record": {"hostName": "%s", "description": "%s", "domainName": "kx20.lan",' \
+            "$host" "$([ -n "$host" ] && echo "Second floor file server")"
+        printf ' "localIp": "127.0.0.%d", "subnetMask": "255.0.0.0", "gateway": "127.0.0.1",' $((20 + i))
+        printf ' "primaryDns": "127.0.0.53", "language": 850, "adminPath": "admin"},'
+        printf ' "results": {"0": {"code": 0, "delayMs": 60000}}}'
+    done
+    printf ']}\n'
+}
+views_in_namespace() { # appliance config outdir (runs inside the namespace)
+    local appliance=$1 config=$2 dir=$3
+    ip link set lo up
+    "$appliance" --config "$config" --bind 127.255.255.255 --exit-after-seconds 120 >/dev/null &
+    local emulator=$!
+    xvfb-run -a -s '-screen 0 1024x768x24' \
+        bash -c "$(declare -f views_on_display); views_on_display \"\$@\"" _ "$bin" "$dir" ||
+        status=$?
+    # Port 7789 held by another program while the wizard searches.
+    python3 -c 'import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("", 7789))
+time.sleep(30)' &
+    local holder=$!
+    sleep 0.5
+    xvfb-run -a -s '-screen 0 1024x768x24' \
+        bash -c "$(declare -f held_port_on_display); held_port_on_display \"\$@\"" _ "$bin" "$dir" ||
+        status=$?
+    kill "$emulator" "$holder" 2>/dev/null || true
+    wait "$emulator" "$holder" 2>/dev/null || true
+    return "${status:-0}"
+}
+views_on_display() { # bin outdir (runs under Xvfb)
+    local bin=$1 dir=$2 win= pid
+    cp tools/appliance/examples/demo-setup.pkg "$dir/work/setup.pkg"
+    (cd "$dir/work" && exec "$OLDPWD/$bin" --broadcast 127.255.255.255) &
+    pid=$!
+    for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+    xdotool windowfocus --sync "$win"
+    xdotool key Return
+    sleep 7
+    win=$(xdotool search --name "View All" | head -1)
+    # The first configured appliance: the first row, then down three.
+    xdotool mousemove --window "$win" 260 113 click 1
+    sleep 0.3
+    for _ in 1 2 3; do xdotool key Down; sleep 0.2; done
+    sleep 0.5
+    timeout 10 import -window "$win" "$out/server-list-seven.png"
+    xdotool windowsize "$win" 800 560
+    sleep 1
+    timeout 10 import -window "$win" "$out/server-list-800.png"
+    xdotool key Return
+    local login=
+    for _ in $(seq 25); do login=$(xdotool search --name "Authentication" 2>/dev/null | head -1) && [ -n "$login" ] && break; sleep 0.2; done
+    sleep 0.5
+    timeout 10 import -window "$login" "$out/login.png"
+    xdotool type --delay 20 admin
+    xdotool key Return
+    xdotool type --delay 20 kx20demo
+    xdotool key Return
+    sleep 1.5
+    # Host, local network, ISP, Internet address, language: as the appliance reported them.
+    for _ in 1 2 3 4 5; do xdotool key Return; sleep 0.7; done
+    win=$(xdotool search --name "Finish Up" | head -1)
+    xdotool windowsize "$win" 600 458 # the first size again
+    sleep 0.5
+    xdotool key Return # Finish
+    sleep 6
+    timeout 10 import -window "$win" "$out/finish-wait.png"
+    kill "$pid"
+}
+held_port_on_display() { # bin outdir (runs under Xvfb)
+    local bin=$1 win= box= pid
+    $bin --broadcast 127.255.255.255 &
+    pid=$!
+    for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+    xdotool windowfocus --sync "$win"
+    xdotool key Return
+    sleep 2
+    box=$(xdotool search --name "KX20 Setup" 2>/dev/null | head -1)
+    [ -n "$box" ] && timeout 10 import -window "$box" "$out/server-list-port-held-message.png"
+    xdotool key Return
+    sleep 1
+    win=$(xdotool search --name "View All" | head -1)
+    timeout 10 import -window "$win" "$out/server-list-port-held.png"
+    kill "$pid"
+}
+export -f views_in_namespace views_on_display held_port_on_display
+shoot_views() {
+    local config dir
+    dir=$(mktemp -d)
+    mkdir -p "$dir/work"
+    config=$dir/seven.json
+    views_config >"$config"
+    bin=$bin out=$out unshare -n bash -c 'views_in_namespace "$@"' _ \
+        "${bin%/src/kx20-setup}/tools/appliance/kx20-appliance" "$config" "$dir"
+    rm -rf "$dir"
+}
+
 shoot welcome "" "Welcome To Setup"
 shoot service-welcome "service" "Welcome To Setup"
 shoot welcome-japanese "--lang 1041" "Welcome To Setup"
@@ -171,3 +284,4 @@ shoot_service disk-mirror "Hard Disk Mirror" 1
 shoot_service finish-service "Finish Up" 2
 shoot_server_list server-list no
 shoot_server_list server-list-nothing-found yes
+shoot_views

@@ -15,6 +15,8 @@ bool CAuthDialog::OnInitDialog()
     SetDlgItemText(IDC_LOGIN_PASSWORD_LABEL, LoadString(IDS_PASSWORD_LABEL));
     SetDlgItemText(IDOK, LoadString(IDS_LOGIN_OK));
     SetDlgItemText(IDCANCEL, LoadString(IDS_LOGIN_CANCEL));
+    SetDlgItemText(IDC_LOGIN_APPLIANCE, m_strAppliance);
+    SetDlgItemText(IDC_LOGIN_USER, m_strStartUser);
     OnSetFocus(IDC_LOGIN_PASSWORD, [this] { OnSetfocusPassword(); });
     return true;
 }
@@ -25,8 +27,9 @@ void CAuthDialog::OnShowWindow(bool show)
 {
     CDialog::OnShowWindow(show);
     m_bPasswordFocused = 0;
+    // With a user name kept from the last try only the password is left to type.
     if (show)
-        GotoDlgCtrl(IDC_LOGIN_USER);
+        GotoDlgCtrl(m_strStartUser.isEmpty() ? IDC_LOGIN_USER : IDC_LOGIN_PASSWORD);
 }
 
 void CAuthDialog::OnSetfocusPassword()

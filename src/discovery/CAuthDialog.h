@@ -7,9 +7,9 @@
 #include "protocol/LoginBlock.h"
 #include "resources/ResourceIds.h"
 
-// The login dialog of a configured appliance. The first OK (or Enter) before the password
-// field has had the focus only moves the focus there. On a confirmed OK the two texts are
-// converted to the code page of the texts in use and copied, each with its NUL, into the
+// The login dialog of a configured appliance, naming it above the fields. The first OK (or Enter)
+// before the password field has had the focus only moves the focus there. On a confirmed OK the two
+// texts are converted to the code page of the texts in use and copied, each with its NUL, into the
 // login block; text that does not fit its field or has no byte form there is refused with a
 // warning and the dialog stays open. Cancel copies nothing.
 class CAuthDialog : public CDialog {
@@ -17,7 +17,13 @@ public:
     static constexpr int kMaxUserBytes = sizeof(LoginBlock::userName) - 1;     // 49
     static constexpr int kMaxPasswordBytes = sizeof(LoginBlock::password) - 1; // 21
 
-    explicit CAuthDialog(LoginBlock& login) : CDialog(IDD_LOGIN), m_login(login) {}
+    // `appliance`: which appliance the login is for, as the dialog names it. `user`: a user name
+    // to start with (after a refusal); the password field then has the focus.
+    explicit CAuthDialog(LoginBlock& login, QString appliance = {}, QString user = {})
+        : CDialog(IDD_LOGIN), m_login(login), m_strAppliance(std::move(appliance)),
+          m_strStartUser(std::move(user))
+    {
+    }
 
     QString m_strUser;
     QString m_strPassword;
@@ -35,4 +41,6 @@ private:
     bool Convert(DlgItemId id, const char* field, int maxBytes, std::string& bytes);
 
     LoginBlock& m_login;
+    QString m_strAppliance;
+    QString m_strStartUser;
 };

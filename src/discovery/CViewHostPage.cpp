@@ -12,6 +12,7 @@
 #include "discovery/SearchReport.h"
 #include "discovery/ServerColumns.h"
 #include "pages/common/TransportSetup.h"
+#include "platform/Anchors.h"
 #include "platform/CPropertySheet.h"
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
@@ -27,6 +28,17 @@ QString Dotted(in_addr_t address)
     return QString::fromStdString(DottedAddress(address));
 }
 
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CViewHostPage", text);
+}
+
+// Where the chosen row's details and the search's status lie (dialog units) while a row is
+// chosen, and the status alone while none is.
+const QRect kDetailRect(106, 127, 218, 18);
+const QRect kStatusBelowDetail(106, 147, 218, 53);
+const QRect kStatusAlone(106, 127, 218, 73);
+
 } // namespace
 
 void CViewHostPage::DoDataExchange(CDataExchange* pDX)
@@ -38,8 +50,15 @@ void CViewHostPage::DoDataExchange(CDataExchange* pDX)
 bool CViewHostPage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
+    // A larger window shows more of the list; the texts below it follow its foot.
+    SetDlgItemAnchor(IDC_LIST_INTRO, ANCHOR_GROW_WIDTH);
+    SetDlgItemAnchor(IDC_LIST_SERVERS, ANCHOR_GROW_WIDTH | ANCHOR_GROW_HEIGHT);
+    for (DlgItemId id : {IDC_LIST_DETAIL, IDC_LIST_STATUS, IDC_LIST_NEXT_HINT})
+        SetDlgItemAnchor(id, ANCHOR_GROW_WIDTH | ANCHOR_MOVE_DOWN);
+    SetDlgItemAnchor(IDC_LIST_SEARCH_AGAIN, ANCHOR_MOVE_RIGHT | ANCHOR_MOVE_DOWN);
     SetupColumns();
     m_list.SetItemChangedHandler([this] { OnItemChanged(); });
+    m_list.SetResizeHandler([this] { FitColumns(); });
     OnClicked(IDC_LIST_SEARCH_AGAIN, [this] { OnSearchAgain(); });
     return true;
 }
@@ -61,11 +80,15 @@ void CViewHostPage::SetupColumns()
 void CViewHostPage::FitColumns()
 {
     std::vector<int> natural;
-    for (int c = 0; c < kColumns; ++c)
+    std::vector<int> titles;
+    for (int c = 0; c < kColumns; ++c) {
         natural.push_back(m_list.GetColumnContentWidth(c));
+        // The host name is what the user looks for: it is never cut.
+        titles.push_back(c == kHostColumn ? natural.back() : m_list.GetColumnTitleWidth(c));
+    }
     // The description is the text that may be long (79 characters); it gives way first.
     const std::vector<int> widths =
-        FitColumnWidths(natural, kDescriptionColumn, m_list.GetClientWidth());
+        FitColumnWidths(natural, titles, kDescriptionColumn, m_list.GetClientWidth());
     for (int c = 0; c + 1 < kColumns; ++c)
         m_list.SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     // The last column takes what is left, also when a vertical scroll bar comes or goes.
@@ -89,7 +112,14 @@ void CViewHostPage::AddServerRow(const QString& text0, const QString& text1)
 
 void CViewHostPage::OpenTransport()
 {
-    ConfigureTransport(m_comm, {});
+    ConfigureTransport(m_comm, {}, [this](const TransportFailure& failure) {
+        if (failure.fault != TransportFault::ReplyBind || !m_bSearching)
+            return;
+        // No answer can arrive: the page says why before the message does, and the search
+        // ends at its first wait.
+        m_nPortError = failure.error != 0 ? failure.error : -1;
+        SetDlgItemText(IDC_LIST_STATUS, PortUnavailableText(failure.error));
+    });
     // The window keeps painting during a wait. During a search it takes input too, so that
     // Cancel and "Search again" work (Back and Next are disabled meanwhile); during the login
     // it takes none before the wait ends.
@@ -100,7 +130,7 @@ void CViewHostPage::OpenTransport()
         }
         FitColumnsWhenDue();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (SheetEnding())
+        if (SheetEnding() || m_nPortError != 0)
             m_comm.EndExchange(); // the wait ends at once
     });
     m_comm.ClearPeerFilter();
@@ -125,6 +155,7 @@ bool CViewHostPage::OnSetActive()
     m_list.DeleteAllItems();
     // No row of an earlier discovery stays chosen.
     m_nSelected = -1;
+    ShowChosenDetail();
     m_search.Clear();
     ApplianceAccess().Activate(*this);
     return CWizardPage::OnSetActive();
@@ -149,6 +180,8 @@ void CViewHostPage::Search()
     m_list.DeleteAllItems();
     m_search.Clear();
     m_nSelected = -1;
+    m_nPortError = 0;
+    ShowChosenDetail();
     m_plan = PlanSearchForApp();
     m_comm.SetInterfaces(m_plan.via);
     SetDlgItemText(IDC_LIST_STATUS, SearchingText(0));
@@ -190,7 +223,13 @@ void CViewHostPage::ReportSearch()
                            QString::fromStdString(HardwareAddress(r.sender, name)));
     }
     FitColumns();
+    ChooseOnlyRow();
     SetWizardButtons(m_nSelected >= 0 ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_BACK);
+    if (m_nPortError != 0) {
+        // Nothing could answer: the page keeps saying why, and no firewall is blamed.
+        SetDlgItemText(IDC_LIST_STATUS, PortUnavailableText(m_nPortError));
+        return;
+    }
     const std::vector<std::string>& destinations = App().m_broadcastAddresses;
     if (m_list.GetItemCount() > 0) {
         SetDlgItemText(IDC_LIST_STATUS, FoundText(m_list.GetItemCount(), m_plan));
@@ -200,6 +239,38 @@ void CViewHostPage::ReportSearch()
     MessageBox(QStringLiteral("No detected server.\n") +
                    NothingFoundMessageDetail(m_plan, destinations),
                QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+}
+
+void CViewHostPage::ChooseOnlyRow()
+{
+    if (m_list.GetItemCount() == 1 && m_list.GetNextSelectedItem() < 0)
+        m_list.SelectItem(0);
+}
+
+QString CViewHostPage::ChosenDetail() const
+{
+    if (m_nSelected < 0 || m_nSelected >= m_list.GetItemCount())
+        return {};
+    const auto text = [this](int column) {
+        const QString t = m_list.GetItemText(m_nSelected, column);
+        return t.isEmpty() ? Tr("unknown") : t;
+    };
+    return Tr("Address: %1 \u00b7 Interface: %2 \u00b7 MAC address: %3 \u00b7 Version: %4")
+        .arg(text(kAddressColumn), text(kInterfaceColumn), text(kHardwareColumn),
+             text(kVersionColumn));
+}
+
+void CViewHostPage::ShowChosenDetail()
+{
+    const QString detail = ChosenDetail();
+    SetDlgItemText(IDC_LIST_DETAIL, detail);
+    // Its own name, which keeps the text: screen readers read the name in place of a label's text.
+    SetDlgItemName(IDC_LIST_DETAIL, Tr("Chosen server: %1").arg(detail));
+    ShowDlgItem(IDC_LIST_DETAIL, !detail.isEmpty());
+    // While no row is chosen the status has the room of both, as much as a search that found
+    // nothing needs to say what it searched.
+    MoveDlgItem(IDC_LIST_DETAIL, kDetailRect);
+    MoveDlgItem(IDC_LIST_STATUS, detail.isEmpty() ? kStatusAlone : kStatusBelowDetail);
 }
 
 void CViewHostPage::OnSearchAgain()
@@ -220,6 +291,7 @@ void CViewHostPage::OnItemChanged()
     // key would log in to another appliance than the one shown chosen).
     const int selected = m_list.GetNextSelectedItem();
     m_nSelected = selected >= 0 ? selected : m_list.HitTest(m_list.m_ptLastClick);
+    ShowChosenDetail();
     // During a search Next waits for its end.
     if (m_nSelected >= 0 && !m_bSearching)
         SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
@@ -267,8 +339,13 @@ bool CViewHostPage::Login(std::size_t row)
     // A copy: the dialog and the waits run the event loop.
     const FoundAppliance chosen = m_search.Found()[row];
     if (!chosen.newServer) {
-        // A new dialog for every attempt: it starts empty.
-        CAuthDialog dialog(app.m_login);
+        // A new dialog for every attempt; after a refusal by this appliance it keeps the user
+        // name typed, and the password is typed again.
+        const QString name = RecordText(chosen.hostName);
+        const bool retry =
+            m_refusedUser && m_refusedServer == chosen.serverId && m_refusedSender == chosen.sender;
+        CAuthDialog dialog(app.m_login, Tr("Appliance: %1 (%2)").arg(name, Dotted(chosen.sender)),
+                           retry ? *m_refusedUser : QString());
         if (dialog.DoModal(GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr) != IDOK)
             return false;
     }
@@ -288,9 +365,15 @@ bool CViewHostPage::Login(std::size_t row)
     app.m_nServerAddress = chosen.sender;
     app.m_serverInterface = via.empty() ? NetInterface{} : via.front();
     if (outcome == LoginOutcome::Refused) {
+        if (!chosen.newServer) {
+            m_refusedUser = RecordText(FieldText(app.m_login.userName));
+            m_refusedServer = chosen.serverId;
+            m_refusedSender = chosen.sender;
+        }
         Message(LoadString(IDS_LOGIN_FAILED), MB_OK);
         return false;
     }
+    m_refusedUser.reset();
     return true;
 }
 

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <netinet/in.h>
+#include <optional>
 
 #include "discovery/CServerListCtrl.h"
 #include "discovery/RowTable.h"
@@ -51,6 +53,11 @@ public:
     void DiscoverServers();
     // Configures and opens the transport, whose waits keep the window painting.
     void OpenTransport();
+    // When the search listed exactly one appliance, chooses it (Next is then enabled).
+    void ChooseOnlyRow();
+    // "Address: … · Interface: … · MAC address: … · Version: …" of the chosen row; empty
+    // when no row is chosen.
+    QString ChosenDetail() const;
     // Logs in to the appliance of `row`: the login dialog for a configured appliance, then
     // the select request, the login block and the wait for the settings record. False after a
     // message or a cancelled dialog.
@@ -77,6 +84,9 @@ public:
     // What the last search searched.
     SearchPlan m_plan;
     bool m_bSearching = false;
+    // Why the last search could receive nothing: the errno of the failed bind of the reply
+    // port (-1 when the system gave none); 0 when it could.
+    int m_nPortError = 0;
 
     // A search ends at the latest after this long or after this many replies: a sender that
     // never goes quiet cannot keep the page searching.
@@ -102,7 +112,13 @@ private:
     // fit measures every row, and hundreds may answer at once).
     void FitColumnsWhenDue();
     bool SheetEnding() const;
+    // Shows the chosen row's details below the list, or hides that line.
+    void ShowChosenDetail();
 
+    // The user name of the last login that an appliance refused, and that appliance.
+    std::optional<QString> m_refusedUser;
+    std::int32_t m_refusedServer = 0;
+    in_addr_t m_refusedSender = 0;
     bool m_bSearchAgain = false;  // "Search again" was pressed during a search
     bool m_bColumnsStale = false; // rows were listed since the columns were last fitted
     std::chrono::steady_clock::time_point m_lastFit{};

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +102,19 @@ QString NothingFoundText(const SearchPlan& plan, const std::vector<std::string>&
         lines << Tr("See \"No appliance found\" in man kx20-setup.");
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString PortUnavailableText(int error)
+{
+    if (error == EADDRINUSE || error == EACCES) {
+        return Tr("UDP port 7789, where the appliances' answers arrive, is used by another "
+                  "program: no appliance can be found while it holds the port. Find it with:\n"
+                  "ss -ulpn 'sport = :7789'\nClose it, then press Search again.");
+    }
+    const QString cause = error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : Tr("unknown");
+    return Tr("UDP port 7789, where the appliances' answers arrive, could not be opened (%1): no "
+              "appliance can be found. Press Search again to try once more.")
+        .arg(cause);
 }
 
 QString NothingFoundMessageDetail(const SearchPlan& plan,

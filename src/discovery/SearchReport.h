@@ -21,6 +21,10 @@ QString FoundText(int found, const SearchPlan& plan);
 // man kx20-setup. `destinations`: the --broadcast addresses.
 QString NothingFoundText(const SearchPlan& plan, const std::vector<std::string>& destinations);
 
+// When the reply port could not be opened (`error`: the errno of its bind, -1 for none given):
+// no appliance can answer. For a port held by another program, the command that names it.
+QString PortUnavailableText(int error);
+
 // The lines that follow "No detected server." in its message box: why, and where the page
 // says more.
 QString NothingFoundMessageDetail(const SearchPlan& plan,

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "finish/ApplyStatus.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+
+#include "protocol/ServerSettings.h"
+#include "protocol/SettingsExchange.h"
 
 namespace {
 
@@ -12,6 +16,20 @@ const QLocale& Locale()
 {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
     return locale;
+}
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("CFinishPage", text);
+}
+
+// "13 minutes", "2 h 38 min" (a limit is never below a few minutes)
+QString Limit(std::chrono::seconds limit)
+{
+    const auto minutes = (limit.count() + 30) / 60;
+    if (minutes < 120)
+        return Tr("%1 minutes").arg(minutes);
+    return Tr("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
 }
 
 QString Duration(std::chrono::seconds time)
@@ -37,15 +55,38 @@ QString TransferStatus(std::int64_t sent, std::int64_t total,
     return text + QLatin1Char('.');
 }
 
-QString WaitStatus(std::chrono::seconds elapsed, bool lengthy)
+QString WaitStatus(std::chrono::seconds elapsed, std::optional<std::chrono::seconds> limit,
+                   bool lengthy)
 {
     const auto s = elapsed.count();
-    QString text = QStringLiteral("Waiting for the appliance to apply the settings \u2026 %1:%2")
-                       .arg(s / 60)
-                       .arg(s % 60, 2, 10, QLatin1Char('0'));
-    if (lengthy)
-        text += QStringLiteral("\nThis can take several minutes; keep the appliance switched on.");
+    const QString clock = QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+    QString text =
+        limit ? Tr("Waiting for the appliance: %1 of at most %2.").arg(clock, Limit(*limit))
+              : Tr("Waiting for the appliance: %1.").arg(clock);
+    text += QLatin1Char('\n');
+    text += lengthy ? Tr("This can take several minutes; keep it switched on.")
+                    : Tr("It is applying the settings; keep it switched on.");
     return text;
+}
+
+std::optional<std::chrono::seconds> ResultWaitLimit(std::int32_t operation)
+{
+    // The last wait without the result is the one past the limit.
+    int waits = 0;
+    if (operation == kOpSetup)
+        waits = kSetupWaitLimit + 1;
+    else if (operation == kOpDiskService)
+        waits = kDiskServiceWaitLimit + 1;
+    else
+        return std::nullopt;
+    return std::chrono::seconds(static_cast<std::int64_t>(waits) * kResultWaitMs / 1000);
+}
+
+QString CancelAfterSendingText()
+{
+    return Tr("The settings have been sent: the appliance may already be applying them, and "
+              "closing the wizard does not stop it. Stop waiting for its answer and close the "
+              "wizard?");
 }
 
 QString RetryStatus()

@@ -13,9 +13,17 @@
 QString TransferStatus(std::int64_t sent, std::int64_t total,
                        std::optional<std::chrono::seconds> left);
 
-// "Waiting for the appliance to apply the settings … 1:05", and for work that takes long (disk
-// and firmware) a second line saying so.
-QString WaitStatus(std::chrono::seconds elapsed, bool lengthy);
+// "Waiting for the appliance: 1:05 of at most 13 minutes." with the wait's limit when it has
+// one, and a second line: for work that takes long (disk and firmware) that it does, else that
+// the appliance is applying the settings. Two lines of the page's width at most.
+QString WaitStatus(std::chrono::seconds elapsed, std::optional<std::chrono::seconds> limit,
+                   bool lengthy);
+
+// How long the wait for the result of `operation` lasts at most; nothing when it has no limit.
+std::optional<std::chrono::seconds> ResultWaitLimit(std::int32_t operation);
+
+// The question of Cancel once the settings were sent: the appliance may be applying them.
+QString CancelAfterSendingText();
 
 // After an error result or a failed transfer: the page stays for another try.
 QString RetryStatus();

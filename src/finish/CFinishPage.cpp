@@ -11,6 +11,7 @@
 #include "finish/ChangesReview.h"
 #include "finish/SettingsSaver.h"
 #include "pages/common/TransportSetup.h"
+#include "platform/Anchors.h"
 #include "platform/CPropertySheet.h"
 #include "platform/Services.h"
 #include "protocol/PackageChoice.h"
@@ -42,6 +43,9 @@ bool CFinishPage::OnInitDialog()
     OnClicked(IDC_FINISH_OPEN_ADMIN, [this] { OnOpenAdminClicked(); });
     OnClicked(IDC_FINISH_REVIEW, [this] { OnReviewClicked(); });
     OnClicked(IDC_FINISH_SAVE_SETTINGS, [this] { OnSaveSettingsClicked(); });
+    // A larger window gives the status line more room.
+    SetDlgItemAnchor(IDC_FINISH_PROGRESS, ANCHOR_GROW_WIDTH);
+    SetDlgItemAnchor(IDC_FINISH_STATUS, ANCHOR_GROW_WIDTH | ANCHOR_GROW_HEIGHT);
     return true;
 }
 
@@ -193,8 +197,14 @@ int CFinishPage::OnWizardBack()
 
 bool CFinishPage::OnQueryCancel()
 {
-    if (!ConfirmCancel(kSetupCaption))
+    // Once the settings are sent, stopping the wait no longer keeps them from the appliance.
+    if (m_bApplying && m_phase == Phase::Waiting) {
+        if (MessageBox(CancelAfterSendingText(), QString::fromUtf8(kSetupCaption),
+                       MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
+            return false;
+    } else if (!ConfirmCancel(kSetupCaption)) {
         return false;
+    }
     // A running apply sequence sees this after its current wait and stops.
     if (m_bApplying)
         m_bStopRequested = true;
@@ -342,8 +352,14 @@ bool CFinishPage::ShowResult(std::int32_t operation, std::int32_t code)
 {
     const ResultMessage message = ResultMessageFor(operation, App().m_nServiceItem, code,
                                                    LoadString(IDS_COMPLETE).toStdString());
-    MessageBox(QString::fromStdString(message.text), QString::fromStdString(message.caption),
-               IconType(message.icon));
+    QString text = QString::fromStdString(message.text);
+    // After a setup the message holds the administration page's address, to select and copy.
+    const QUrl admin = AdminUrl(theSettings);
+    if (operation == kOpSetup && code == 0 && !App().m_bServiceMode && admin.isValid())
+        text += QLatin1String("\n\n") +
+                QCoreApplication::translate("CFinishPage", "System Administration Manager: %1")
+                    .arg(admin.toString());
+    MessageBox(text, QString::fromStdString(message.caption), IconType(message.icon));
     return message.icon == ResultIcon::Information;
 }
 
@@ -379,5 +395,5 @@ void CFinishPage::ShowWaitStatus()
     if (elapsed.count() == m_nShownSeconds)
         return;
     m_nShownSeconds = elapsed.count();
-    SetStatus(WaitStatus(elapsed, m_bLengthyWait));
+    SetStatus(WaitStatus(elapsed, ResultWaitLimit(m_settings.operation), m_bLengthyWait));
 }

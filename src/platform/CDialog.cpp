@@ -10,14 +10,19 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "platform/Anchors.h"
 #include "platform/CDialogBuilder.h"
 #include "platform/DialogIds.h"
+#include "platform/MnemonicGuard.h"
 #include "platform/Services.h"
 
 // The Qt window of a modal dialog: Escape and the close button go through OnCancel.
 class CDialogWindow : public QDialog {
 public:
-    CDialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m_pOwner(owner) {}
+    CDialogWindow(CDialog* owner, QWidget* parent) : QDialog(parent), m_pOwner(owner)
+    {
+        GuardMnemonics(this);
+    }
     void reject() override
     {
         if (m_bEnding)
@@ -237,6 +242,25 @@ void CDialog::GotoDlgCtrl(DlgItemId id)
 {
     if (QWidget* w = GetDlgItem(id))
         w->setFocus(Qt::OtherFocusReason);
+}
+
+void CDialog::SetDlgItemAnchor(DlgItemId id, unsigned anchors)
+{
+    if (QWidget* w = GetDlgItem(id))
+        Anchors::Set(w, anchors);
+}
+
+void CDialog::MoveDlgItem(DlgItemId id, const QRect& dlu)
+{
+    if (QWidget* w = GetDlgItem(id))
+        Anchors::SetTemplateRect(
+            w, CDialogBuilder::MapDialogRect(dlu, CDialogBuilder::BaseUnits(m_pWnd->font())));
+}
+
+void CDialog::SetDlgItemName(DlgItemId id, const QString& name)
+{
+    if (QWidget* w = GetDlgItem(id))
+        w->setAccessibleName(name);
 }
 
 void CDialog::LimitDlgItemText(DlgItemId id, int maxChars)

@@ -6,6 +6,7 @@
 // dialog registers (its message table) in OnInitDialog.
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -46,6 +47,12 @@ public:
     // Limits what the user can type into edit box `id` to `maxChars` characters; a longer text
     // set by the program is cut to that length.
     void LimitDlgItemText(DlgItemId id, int maxChars);
+    // How control `id` follows the dialog when it grows (ANCHOR_* of platform/Anchors.h).
+    void SetDlgItemAnchor(DlgItemId id, unsigned anchors);
+    // Gives control `id` the rectangle `dlu` (dialog units) at the template's size.
+    void MoveDlgItem(DlgItemId id, const QRect& dlu);
+    // The name screen readers give control `id` instead of its text.
+    void SetDlgItemName(DlgItemId id, const QString& name);
     // The text of the label that names control `id` (its buddy), without '&'; empty when none.
     QString GetDlgItemLabel(DlgItemId id) const;
     void SetWindowText(const QString& text);

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <vector>
 
+#include "platform/Anchors.h"
 #include "platform/Decoration.h"
 #include "platform/DialogIds.h"
 #include "platform/LabelClick.h"
@@ -226,14 +227,17 @@ void CDialogBuilder::Build(const DlgTemplate& tmpl, QWidget* parent)
     const QFont font = DialogFont();
     const QSize base = BaseUnits(font);
     parent->setFont(font);
-    parent->setFixedSize(MapDialogRect(QRect(0, 0, tmpl.cx, tmpl.cy), base).size());
+    // The template's size is the least the dialog takes; anchored controls follow its growth.
+    const QSize size = MapDialogRect(QRect(0, 0, tmpl.cx, tmpl.cy), base).size();
+    parent->setMinimumSize(size);
+    Anchors::Install(parent, size);
     parent->setProperty(kDialogIdProperty, tmpl.id);
 
     std::vector<std::pair<QLabel*, DlgItemId>> buddies;
     QButtonGroup* radioGroup = nullptr;
     for (const DlgControl& c : tmpl.controls) {
         QWidget* w = CreateControl(c, parent, radioGroup);
-        w->setGeometry(MapDialogRect(QRect(c.x, c.y, c.cx, c.cy), base));
+        Anchors::SetTemplateRect(w, MapDialogRect(QRect(c.x, c.y, c.cx, c.cy), base));
         if (c.kind == CtlKind::Static && c.buddy != 0)
             buddies.emplace_back(static_cast<QLabel*>(w), c.buddy);
     }

@@ -19,6 +19,7 @@ void CListCtrl::Hook()
         return;
     m_pHookedTree = tree;
     tree->viewport()->installEventFilter(this);
+    tree->installEventFilter(this);
     QObject::connect(tree, &QTreeWidget::currentItemChanged, this, [this] { NotifyItemChanged(); });
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, this,
                      [this] { NotifyItemChanged(); });
@@ -70,6 +71,15 @@ int CListCtrl::GetColumnContentWidth(int column) const
     tree->ensurePolished();
     return std::max(tree->header()->sectionSizeHint(column),
                     static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(column));
+}
+
+int CListCtrl::GetColumnTitleWidth(int column) const
+{
+    QTreeWidget* tree = Tree();
+    if (tree == nullptr || column < 0 || column >= tree->columnCount())
+        return 0;
+    tree->ensurePolished();
+    return tree->header()->sectionSizeHint(column);
 }
 
 int CListCtrl::GetClientWidth() const
@@ -147,6 +157,15 @@ int CListCtrl::HitTest(QPoint point) const
     return item != nullptr ? tree->indexOfTopLevelItem(item) : -1;
 }
 
+void CListCtrl::SelectItem(int row)
+{
+    QTreeWidget* tree = Tree();
+    if (QTreeWidgetItem* item = tree != nullptr ? tree->topLevelItem(row) : nullptr) {
+        tree->setCurrentItem(item);
+        item->setSelected(true);
+    }
+}
+
 void CListCtrl::EnsureVisible(int row)
 {
     QTreeWidget* tree = Tree();
@@ -173,6 +192,12 @@ void CListCtrl::SetItemChangedHandler(std::function<void()> handler)
     m_fnItemChanged = std::move(handler);
 }
 
+void CListCtrl::SetResizeHandler(std::function<void()> handler)
+{
+    Hook();
+    m_fnResized = std::move(handler);
+}
+
 void CListCtrl::OnLButtonDown(QPoint /*point*/) {}
 
 bool CListCtrl::WindowProc(QEvent* /*event*/)
@@ -190,6 +215,10 @@ bool CListCtrl::eventFilter(QObject* watched, QEvent* event)
         if (press->button() == Qt::LeftButton)
             OnLButtonDown(press->position().toPoint());
         return false; // the list still handles the press
+    }
+    if (tree != nullptr && watched == tree && event->type() == QEvent::Resize && m_fnResized) {
+        const auto handler = m_fnResized;
+        handler();
     }
     return CWnd::eventFilter(watched, event);
 }

@@ -27,6 +27,8 @@ public:
     // The width in pixels that column `column` needs to show its title and the texts of its
     // rows whole (of the first thousand rows); 0 when there is no such column.
     int GetColumnContentWidth(int column) const;
+    // The width in pixels that column `column` needs for its title alone.
+    int GetColumnTitleWidth(int column) const;
     // The width of the item area inside the border, less room for a vertical scroll bar, so
     // that columns that fit it still fit once rows enough for the scroll bar are listed.
     int GetClientWidth() const;
@@ -42,6 +44,9 @@ public:
     int GetNextSelectedItem(int start = -1) const;
     // The row under `point` in client coordinates, or -1 when the point lies on no row.
     int HitTest(QPoint point) const;
+    // Makes row `row` the selected and current one, as a press on it does (the item-changed
+    // notification follows).
+    void SelectItem(int row);
     // Scrolls the list so that row `row` can be seen.
     void EnsureVisible(int row);
     // The rectangle of row `row` in client coordinates (empty when there is no such row).
@@ -52,6 +57,8 @@ public:
     // The item-changed notification: called whenever an item's state changes (a press or a
     // key moves the selection, rows are removed).
     void SetItemChangedHandler(std::function<void()> handler);
+    // Called whenever the list's size changes (its window grew or shrank).
+    void SetResizeHandler(std::function<void()> handler);
 
 protected:
     // A left-button press at `point` (client coordinates); the list then handles it as usual.
@@ -68,4 +75,5 @@ private:
 
     QWidget* m_pHookedTree = nullptr;
     std::function<void()> m_fnItemChanged;
+    std::function<void()> m_fnResized;
 };

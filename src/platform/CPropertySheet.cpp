@@ -10,6 +10,8 @@
 #include "platform/CDialogBuilder.h"
 #include "platform/CPropertyPage.h"
 #include "platform/DialogIds.h"
+#include "platform/MnemonicGuard.h"
+#include "platform/RememberedSize.h"
 
 namespace {
 // Counts a running page hook for as long as it runs.
@@ -31,6 +33,9 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int star
     setObjectName(QStringLiteral("wizard"));
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // The window can grow (and be maximised) to show more of a long list.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    GuardMnemonics(this);
 
     m_pStack = new QStackedWidget(this);
     auto* line = new QFrame(this);
@@ -61,7 +66,6 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int star
     layout->addWidget(m_pStack);
     layout->addWidget(line);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_pBack, &QPushButton::clicked, this, &CPropertySheet::PressBack);
     connect(m_pNext, &QPushButton::clicked, this, &CPropertySheet::PressNext);
@@ -183,7 +187,12 @@ void CPropertySheet::ShowSheet()
             if (const DlgTemplate* t = FindDialogTemplate(page->GetTemplateId()))
                 size = size.expandedTo(CDialogBuilder::TemplateSize(*t));
         }
-        m_pStack->setFixedSize(size);
+        // The first size is the least: the pages' controls are placed for it.
+        m_pStack->setMinimumSize(size);
+        layout()->activate();
+        m_firstSize = sizeHint();
+        resize(m_firstSize);
+        RememberedSize::Restore(this, objectName());
         ActivatePage(m_nStartPage);
     }
     show();
@@ -233,6 +242,13 @@ void CPropertySheet::Move(bool forward)
             return;
     }
     ActivatePage(target);
+}
+
+void CPropertySheet::done(int result)
+{
+    if (m_firstSize.isValid())
+        RememberedSize::Save(this, objectName(), m_firstSize);
+    QDialog::done(result);
 }
 
 void CPropertySheet::PressBack()

@@ -9,6 +9,7 @@
 // or k - 1 (Back). A handler returning -1 keeps its page.
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
 
     // Escape and the window's close button go through the current page's OnQueryCancel.
     void reject() override;
+    // Ends the sheet; the size the user gave the window is kept for the next start.
+    void done(int result) override;
+    // The window's size when first shown: every page's template fits it exactly.
+    QSize FirstSize() const { return m_firstSize; }
 
 signals:
     void PageChanged(int index);
@@ -79,6 +84,7 @@ private:
     void UpdateTitle();
 
     QString m_strCaption;
+    QSize m_firstSize;
     std::vector<CPropertyPage*> m_pages;
     int m_nCurrent = -1;
     int m_nStartPage = 0;

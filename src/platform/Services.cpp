@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Services.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSpacerItem>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 #include "platform/DialogIds.h"
 #include "platform/StringTable.h"
@@ -125,9 +130,40 @@ public:
     void End() override { QGuiApplication::restoreOverrideCursor(); }
 };
 
-class QtUrl final : public IUrlService {
+// The desktop's opener, xdg-open, started without a shell; its exit status says whether a
+// browser took the URL ("no method available" is a failure). The wait is bounded: an opener that
+// runs the browser in its own foreground is left running, and counts as opened.
+class XdgOpenUrl final : public IUrlService {
 public:
-    bool Open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    static constexpr int kStartMs = 5000;
+    static constexpr int kExitMs = 10000;
+
+    bool Open(const QUrl& url) override
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProgram(QStringLiteral("xdg-open"));
+        process->setArguments({url.toString(QUrl::FullyEncoded)});
+        // No pipes that would close under a browser once the wizard has ended.
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->start();
+        if (!process->waitForStarted(kStartMs))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        // The window keeps painting meanwhile.
+        while (!process->waitForFinished(50) && process->state() != QProcess::NotRunning &&
+               !clock.hasExpired(kExitMs))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (process->state() != QProcess::NotRunning) {
+            // Destroying a QProcess ends its process, so this one is never destroyed, not even
+            // when the program ends.
+            static auto* s_running = new std::vector<QProcess*>;
+            s_running->push_back(process.release());
+            return true;
+        }
+        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    }
 };
 
 class ResourceStrings final : public IStringService {
@@ -174,7 +210,7 @@ private:
 QtMessageBox g_messageBox;
 QtFileDialog g_fileDialog;
 QtBusyCursor g_busyCursor;
-QtUrl g_url;
+XdgOpenUrl g_url;
 ResourceStrings g_strings;
 
 IMessageBoxService* g_pMessageBox = nullptr;

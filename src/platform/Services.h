@@ -61,7 +61,8 @@ public:
 class IUrlService {
 public:
     virtual ~IUrlService() = default;
-    // Opens the URL in the user's browser; false when nothing could open it.
+    // Opens the URL in the user's browser; false when nothing could open it (the real one asks
+    // xdg-open, found on PATH, and reads its exit status).
     virtual bool Open(const QUrl& url) = 0;
 };
 

@@ -48,6 +48,7 @@ inline constexpr DlgItemId IDC_LIST_NEXT_HINT{IDD_SERVER_LIST, 1055};
 // What the search is doing, what it found, and why nothing may have been found.
 inline constexpr DlgItemId IDC_LIST_STATUS{IDD_SERVER_LIST, 1170};
 inline constexpr DlgItemId IDC_LIST_SEARCH_AGAIN{IDD_SERVER_LIST, 1171};
+inline constexpr DlgItemId IDC_LIST_DETAIL{IDD_SERVER_LIST, 1172};
 
 // Host information page.
 inline constexpr DlgItemId IDC_HOST_STEP{IDD_HOST, 1099};
@@ -232,6 +233,7 @@ inline constexpr DlgItemId IDC_FINISH_REVIEW{IDD_FINISH, 1170};
 inline constexpr DlgItemId IDC_FINISH_SAVE_SETTINGS{IDD_FINISH, 1171};
 
 // Login dialog; its OK and Cancel buttons are IDOK and IDCANCEL.
+inline constexpr DlgItemId IDC_LOGIN_APPLIANCE{IDD_LOGIN, 1108};
 inline constexpr DlgItemId IDC_LOGIN_USER_LABEL{IDD_LOGIN, 1106};
 inline constexpr DlgItemId IDC_LOGIN_USER{IDD_LOGIN, 1024};
 inline constexpr DlgItemId IDC_LOGIN_PASSWORD_LABEL{IDD_LOGIN, 1107};

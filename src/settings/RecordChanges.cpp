@@ -100,6 +100,7 @@ std::vector<FieldChange> RecordChanges(const ServerSettings& before, const Serve
         change.field = &field;
         change.page = use != nullptr ? QString::fromLatin1(use->page) : QString();
         change.label = QString::fromLatin1(use != nullptr ? use->label : field.name);
+        change.reported = &field != FindRecordField("language");
         if (field.secret) {
             change.before = QString::fromLatin1(kHiddenText);
             change.after = QString::fromLatin1(kChangedText);
@@ -107,7 +108,8 @@ std::vector<FieldChange> RecordChanges(const ServerSettings& before, const Serve
             change.before = ValueText(before, field, codePage);
             change.after = ValueText(after, field, codePage);
         }
-        change.beforeValue = ValueOf(before, field, codePage);
+        // What the appliance does not report has no value before, whatever its bytes hold.
+        change.beforeValue = change.reported ? ValueOf(before, field, codePage) : FieldValue{};
         change.afterValue = ValueOf(after, field, codePage);
         changes.push_back(std::move(change));
     };

@@ -32,6 +32,10 @@ struct FieldChange {
     QString after;  // as it will be sent, as the review shows it
     FieldValue beforeValue;
     FieldValue afterValue;
+    // False for a field the appliance does not report (the language: in a record received at
+    // the login its bytes carry the login's result); `before` then says so, and the field is set
+    // rather than changed.
+    bool reported = true;
 };
 
 inline constexpr const char* kHiddenText = "(hidden)";

@@ -4,10 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <poll.h>
 #include <sys/socket.h>
@@ -337,11 +342,26 @@ TEST_F(ServerList, ConfiguredApplianceRefusedCancelledThenAccepted)
     EXPECT_EQ(theApp.m_nServerId, 7);
     EXPECT_EQ(static_cast<int>(theApp.m_bNewServer), 0);
 
-    // A fresh, empty dialog; cancelling it sends nothing and says nothing.
+    // A fresh dialog that names the appliance and keeps the user name refused, with the
+    // password to type again; cancelling it sends nothing and says nothing.
     QStringList seen;
-    AnswerLoginDialog(std::nullopt, {}, &seen);
+    QString named;
+    int focused = 0;
+    AnswerNextModal([&](QWidget* modal) {
+        if (modal->objectName() != QStringLiteral("dialog%1").arg(IDD_LOGIN))
+            return false;
+        EXPECT_TRUE(ActivateModal(modal));
+        named = qobject_cast<QLabel*>(FindDlgItem(modal, IDC_LOGIN_APPLIANCE))->text();
+        focused = GetDlgCtrlID(QApplication::focusWidget());
+        seen = {qobject_cast<QLineEdit*>(FindDlgItem(modal, IDC_LOGIN_USER))->text(),
+                qobject_cast<QLineEdit*>(FindDlgItem(modal, IDC_LOGIN_PASSWORD))->text()};
+        QTest::keyClick(modal, Qt::Key_Escape);
+        return true;
+    });
     sheet->PressNext();
-    EXPECT_EQ(seen, (QStringList{QString(), QString()}));
+    EXPECT_EQ(named, QStringLiteral("Appliance: fileserver (127.0.0.3)"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("admin"), QString()}));
+    EXPECT_EQ(focused, IDC_LOGIN_PASSWORD);
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
 
@@ -445,7 +465,108 @@ TEST_F(ServerList, NobodyAnswersWarnsAndBackThenNextDiscoversAgain)
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(Rows(), (std::vector<QStringList>{
                           {QStringLiteral("fileserver"), QStringLiteral("Caf\u00e9 floor")}}));
-    EXPECT_FALSE(NextEnabled());
+    // The only appliance found is chosen: Next goes to it, and the line below the list says
+    // what tells it apart.
+    EXPECT_EQ(Page().m_nSelected, 0);
+    EXPECT_EQ(Page().m_list.GetNextSelectedItem(), 0);
+    EXPECT_TRUE(NextEnabled());
+    EXPECT_EQ(Page().GetDlgItemText(IDC_LIST_DETAIL),
+              QStringLiteral("Address: 127.0.0.3 \u00b7 Interface: lo \u00b7 MAC address: unknown "
+                             "\u00b7 Version: SetupVersion-1"));
+}
+
+// Seven appliances, as a new user may meet them: three not yet configured, two of one name.
+std::vector<Appliance> SevenAppliances()
+{
+    std::vector<Appliance> seven;
+    const char* names[] = {"", "", "", "fileserver", "fileserver", "mail", "backup-office"};
+    for (int i = 0; i < 7; ++i) {
+        seven.push_back({40 + i, "127.0.0." + std::to_string(21 + i), names[i],
+                         names[i][0] != '\0' ? "Second floor file server" : "", "SetupVersion-1",
+                         "admin", "pw"});
+    }
+    return seven;
+}
+
+// Where each control of the page lies in the sheet's window.
+std::map<int, QRect> Places(CViewHostPage& page)
+{
+    std::map<int, QRect> places;
+    for (QWidget* w : page.GetSafeHwnd()->findChildren<QWidget*>()) {
+        if (GetDlgCtrlID(w) > 0)
+            places[GetDlgCtrlID(w)] = QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    }
+    return places;
+}
+
+TEST_F(ServerList, TheWindowGrowsWithTheListShowsEveryColumnAndKeepsItsSize)
+{
+    ASSERT_TRUE(Start(SevenAppliances()));
+    OpenWizard();
+    ASSERT_EQ(Page().m_list.GetItemCount(), 7);
+    EXPECT_EQ(sheet->size(), sheet->FirstSize());
+    EXPECT_FALSE(NextEnabled()) << "seven rows: the user chooses";
+    // What tells the rows apart, hardware addresses included (this namespace has none).
+    for (int row = 0; row < 7; ++row)
+        Page().m_list.SetItemText(row, CViewHostPage::kHardwareColumn,
+                                  QStringLiteral("52:54:00:12:34:%1").arg(row + 50));
+    const std::map<int, QRect> first = Places(Page());
+
+    const QSize growth(800 - sheet->width(), 120);
+    ASSERT_GT(growth.width(), 0);
+    sheet->resize(sheet->size() + growth);
+    QCoreApplication::processEvents();
+    const std::map<int, QRect> grown = Places(Page());
+    for (const auto& [id, rect] : first) {
+        SCOPED_TRACE(id);
+        const QRect now = grown.at(id);
+        if (id == IDC_LIST_SERVERS) {
+            EXPECT_EQ(now, rect.adjusted(0, 0, growth.width(), growth.height()));
+        } else if (id == IDC_LIST_SEARCH_AGAIN) {
+            EXPECT_EQ(now, rect.translated(growth.width(), growth.height()));
+        } else if (id == IDC_LIST_DETAIL || id == IDC_LIST_STATUS || id == IDC_LIST_NEXT_HINT) {
+            EXPECT_EQ(now, rect.translated(0, growth.height()).adjusted(0, 0, growth.width(), 0));
+        } else if (id == IDC_LIST_INTRO) {
+            EXPECT_EQ(now, rect.adjusted(0, 0, growth.width(), 0));
+        } else {
+            EXPECT_EQ(now, rect) << "keeps its place";
+        }
+    }
+    // At 800 pixels all six columns are in view, each at least as wide as its title.
+    auto* tree = qobject_cast<QTreeView*>(Page().m_list.GetSafeHwnd());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+    int right = 0;
+    for (int c = 0; c < CViewHostPage::kColumns; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(tree->header()->sectionSize(c), Page().m_list.GetColumnTitleWidth(c));
+        right = tree->header()->sectionPosition(c) + tree->header()->sectionSize(c);
+    }
+    EXPECT_LE(right, tree->viewport()->width());
+    // Whatever the width, the chosen row's details are read below the list.
+    ClickRow(4);
+    EXPECT_EQ(Page().GetDlgItemText(IDC_LIST_DETAIL),
+              QStringLiteral("Address: 127.0.0.25 \u00b7 Interface: lo \u00b7 MAC address: "
+                             "52:54:00:12:34:54 \u00b7 Version: SetupVersion-1"));
+    EXPECT_TRUE(Page().GetDlgItem(IDC_LIST_DETAIL)->isVisible());
+    EXPECT_EQ(Page().GetDlgItem(IDC_LIST_DETAIL)->accessibleName(),
+              QStringLiteral("Chosen server: ") + Page().GetDlgItemText(IDC_LIST_DETAIL));
+
+    // The size is kept for the next start, and forgotten once the window is back at its
+    // first size.
+    const QSize kept = sheet->size();
+    boxes.answers = {IDOK};
+    sheet->PressCancel();
+    ASSERT_FALSE(sheet->isVisible());
+    CloseWizard();
+    OpenWizard();
+    EXPECT_EQ(sheet->size(), kept);
+    sheet->resize(sheet->FirstSize());
+    boxes.answers = {IDOK};
+    sheet->PressCancel();
+    CloseWizard();
+    OpenWizard();
+    EXPECT_EQ(sheet->size(), sheet->FirstSize());
 }
 
 // Calls `check` every 10 ms (from the event loop, so also during a search's waits) until it
@@ -547,16 +668,22 @@ TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
     EXPECT_EQ(Received("discovery-request").size(), 3u);
 }
 
-TEST_F(ServerList, TransportFailuresArePlainBoxesAndEndInAnEmptyList)
+TEST_F(ServerList, AHeldReplyPortIsSaidAsSuchAndSearchAgainTriesItAgain)
 {
     // Port 7789 held by another program: the reply socket cannot be bound.
     auto holder = std::make_unique<PortHolder>();
     ASSERT_TRUE(holder->Bound());
-    ASSERT_TRUE(Start({kNew}));
+    ASSERT_TRUE(Start({kConfigured}));
+    QString statusDuringBox;
+    boxes.onShow = [&](const ShownMessage&) { statusDuringBox = Status(); };
+    QElapsedTimer clock;
+    clock.start();
     OpenWizard();
-    holder.reset();
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    // The transport's text first, then the cause and what to do.
+    // Nothing can answer: the search does not wait out its quiet time.
+    EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(5000) / 2);
+    // One message, the transport's, with the warning icon and the wizard's caption; no "No
+    // detected server." follows.
+    ASSERT_EQ(boxes.shown.size(), 1u);
     const QStringList lines = boxes.shown[0].text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 3) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Bind error"));
@@ -565,9 +692,25 @@ TEST_F(ServerList, TransportFailuresArePlainBoxesAndEndInAnEmptyList)
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].contains(QStringLiteral("ss -ulpn 'sport = :7789'")))
         << lines[2].toStdString();
-    EXPECT_EQ(boxes.shown[0].caption, theApp.AppTitle());
-    EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_OK));
-    EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("No detected server.\n")));
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+    EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
+    // The page says why, already behind the message, and keeps saying it.
+    for (const QString& status : {statusDuringBox, Status()}) {
+        EXPECT_TRUE(status.startsWith(QStringLiteral("UDP port 7789")) &&
+                    status.contains(QStringLiteral("used by another program")) &&
+                    status.contains(QStringLiteral("ss -ulpn 'sport = :7789'")))
+            << status.toStdString();
+    }
+    EXPECT_FALSE(NextEnabled());
+
+    // Once the port is free, "Search again" binds it and finds the appliance.
+    holder.reset();
+    boxes.shown.clear();
+    QTest::mouseClick(SearchAgainButton(Page()), Qt::LeftButton);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(Status(), QStringLiteral("1 found."));
+    EXPECT_EQ(Page().m_nSelected, 0);
+    EXPECT_TRUE(NextEnabled());
 }
 
 TEST_F(ServerList, AnotherSenderDuringTheLoginWaitIsIgnored)

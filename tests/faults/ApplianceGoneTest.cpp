@@ -11,6 +11,7 @@
 
 #include "app/CSetupApp.h"
 #include "faults/FaultFixture.h"
+#include "finish/ApplyStatus.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
 #include "protocol/PackageSender.h"
@@ -100,7 +101,7 @@ TEST_F(ApplianceGone, DuringTheTransferTheBoundedResendsEndInTheirWarning)
     ShowFinish();
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
     EXPECT_FALSE(sheet->isVisible());
     StopEmulator();
     EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-2.bin"), package);
@@ -126,8 +127,7 @@ TEST_F(ApplianceGone, DuringAnUnboundedResultWaitCancelEndsItCleanly)
     EXPECT_TRUE(Fired());
     EXPECT_LT(clock.elapsed(), 4 * ScaledTimeoutMs(5000) + 2000);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text,
-              CDialog::LoadString(IDS_CONFIRM_CANCEL)); // the cancel confirmation
+    EXPECT_EQ(boxes.shown[0].text, CancelAfterSendingText()); // the cancel confirmation
     EXPECT_FALSE(sheet->isVisible());
     // The transport is closed: only its socket is gone.
     ProcessResources expected = before;

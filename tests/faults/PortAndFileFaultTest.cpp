@@ -56,7 +56,8 @@ TEST_F(PortAndFiles, ReplyPortHeldGivesBindErrorEveryWaitTimesOutAndNothingHangs
         EXPECT_LT(clock.elapsed(), ScaledTimeoutMs(1000) + 2000);
         EXPECT_EQ(Texts(boxes.shown),
                   (std::vector<QString>{bindError, bindError, QStringLiteral("No data receive")}));
-        EXPECT_EQ(boxes.shown[0].caption, theApp.AppTitle());
+        EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+        EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
         EXPECT_EQ(sheet->GetActiveIndex(), CommonPage::ServerList);
     }
     boxes.shown.clear();
@@ -172,7 +173,7 @@ TEST_F(PortAndFiles, APackageThatChangesWhileItIsSentIsNeverAppliedOneRemovedIsS
         EXPECT_TRUE(Fired());
         ASSERT_EQ(boxes.shown.size(), 1u);
         if (c.sent) {
-            EXPECT_EQ(boxes.shown[0].text, kSuccess);
+            EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
             StopEmulator();
             EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-3-1.bin"), package);
         } else {

@@ -152,7 +152,7 @@ void ApplianceTest::FinishAndExpectPackage(const std::string& package, int numbe
     boxes.shown.clear();
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
     StopEmulator();
     EXPECT_TRUE(ReadBytes(m_emulator->StateDir() / ("pkg-3-" + std::to_string(number) + ".bin")) ==
                 package)

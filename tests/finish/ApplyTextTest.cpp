@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include "finish/ApplyStatus.h"
+#include "finish/ChangesReview.h"
 #include "protocol/PackageLookup.h"
+#include "protocol/ServerSettings.h"
 
 namespace {
 
@@ -26,11 +28,15 @@ TEST(ApplyStatus, TextsOfTheTransferAndTheWait)
          QStringLiteral("Sending the package: 25 % (1.00 MiB of 4.00 MiB), about 12 s left.")},
         {TransferStatus(10, 100, seconds(150)),
          QStringLiteral("Sending the package: 10 % (10 bytes of 100 bytes), about 3 min left.")},
-        {WaitStatus(seconds(65), false),
-         QStringLiteral("Waiting for the appliance to apply the settings \u2026 1:05")},
-        {WaitStatus(seconds(7), true),
-         QStringLiteral("Waiting for the appliance to apply the settings \u2026 0:07\nThis can "
-                        "take several minutes; keep the appliance switched on.")},
+        {WaitStatus(seconds(65), ResultWaitLimit(kOpSetup), false),
+         QStringLiteral("Waiting for the appliance: 1:05 of at most 13 minutes.\nIt is applying "
+                        "the settings; keep it switched on.")},
+        {WaitStatus(seconds(7), ResultWaitLimit(kOpDiskService), true),
+         QStringLiteral("Waiting for the appliance: 0:07 of at most 2 h 38 min.\nThis can take "
+                        "several minutes; keep it switched on.")},
+        {WaitStatus(seconds(3600), ResultWaitLimit(kOpFirmwareUpdate), true),
+         QStringLiteral("Waiting for the appliance: 60:00.\nThis can take several minutes; keep "
+                        "it switched on.")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected);
@@ -47,6 +53,33 @@ TEST(ApplyStatus, TimeLeftOnceASecondHasPassed)
     EXPECT_EQ(clock.Left(250, 1000, start + seconds(2)), seconds(6));
     EXPECT_EQ(clock.Left(999, 1000, start + seconds(10)), seconds(1)); // rounded up
     EXPECT_EQ(clock.Left(1000, 1000, start + seconds(10)), std::nullopt);
+}
+
+// The appliance does not report its language (those bytes carry the login's result): the
+// review says what it will be set to, and an untouched setup changes nothing else.
+TEST(ChangesReview, TheLanguageIsSetNotChangedFromWhatTheApplianceNeverReported)
+{
+    ServerSettings received{};
+    StoreText(received.hostName, "fileserver");
+    StoreText(received.adminPath, "admin");
+    received.language = 1; // the login's result
+    ServerSettings sent = received;
+    sent.language = 850; // English, as the language page stores it
+    TableBoxContent review = ChangesReview(received, sent, "CP1252");
+    EXPECT_EQ(review.rows, (std::vector<QStringList>{
+                               {QStringLiteral("Language"), QStringLiteral("Language"), QString(),
+                                QStringLiteral("will be set to English (code page 850)")}}));
+    EXPECT_TRUE(review.text.startsWith(QStringLiteral(
+        "Finish sends every setting as the appliance reported it at the login: nothing will "
+        "change.")))
+        << review.text.toStdString();
+
+    // Beside a real change, only that one is counted as a change.
+    StoreText(sent.hostName, "nas-office");
+    review = ChangesReview(received, sent, "CP1252");
+    ASSERT_EQ(review.rows.size(), 2u);
+    EXPECT_EQ(review.rows[0][3], QStringLiteral("nas-office"));
+    EXPECT_TRUE(review.text.contains(QStringLiteral("this setting"))) << review.text.toStdString();
 }
 
 TEST(PackageLookup, TheNameInAnyLetterCaseTheFirstInNameOrder)

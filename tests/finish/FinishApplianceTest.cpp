@@ -20,6 +20,7 @@
 
 #include "app/CSetupApp.h"
 #include "finish/ApplianceTest.h"
+#include "finish/ApplyStatus.h"
 #include "protocol/PackageSender.h"
 #include "protocol/TimeScale.h"
 #include "support/EmulatorProcess.h"
@@ -65,7 +66,7 @@ TEST_F(FinishAppliance, SetupFromTheWelcomePageSendsPackageAndRecordAndOpensTheA
 
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Information"));
     EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONINFORMATION));
     EXPECT_FALSE(sheet->isVisible());
@@ -102,7 +103,7 @@ TEST_F(FinishAppliance, TheStatusLineFollowsTheTransferAndTheWait)
     sheet->PressFinish();
     poll.stop();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
     const auto any = [&](const QRegularExpression& pattern) {
         return std::any_of(seen.begin(), seen.end(),
                            [&](const QString& text) { return pattern.match(text).hasMatch(); });
@@ -113,7 +114,7 @@ TEST_F(FinishAppliance, TheStatusLineFollowsTheTransferAndTheWait)
         << all.toStdString();
     // The wait counts its seconds.
     EXPECT_TRUE(any(QRegularExpression(
-        QStringLiteral("^Waiting for the appliance to apply the settings \u2026 0:01$"))))
+        QStringLiteral("^Waiting for the appliance: 0:01 of at most 13 minutes\\.\n"))))
         << all.toStdString();
 }
 
@@ -206,8 +207,11 @@ TEST_F(FinishAppliance, CancelDuringALongWaitEndsCleanlyAndASecondFinishDoesNoth
     EXPECT_LT(clock.elapsed(), 500 + ScaledTimeoutMs(5000));
     EXPECT_TRUE(buttonsDisabled);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, CDialog::LoadString(IDS_CONFIRM_CANCEL));
+    // The settings were sent: the question says that the appliance may be applying them.
+    EXPECT_EQ(boxes.shown[0].text, CancelAfterSendingText());
     EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup"));
+    EXPECT_EQ(boxes.shown[0].type,
+              static_cast<unsigned>(MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->GetActivePage(), &Page());
     // Nothing more goes out, also not while the wizard is still there.
@@ -257,34 +261,67 @@ TEST_F(FinishTimedWaits, SetupGivesUpAfter161WaitsWithoutTheResult)
     EXPECT_EQ(silent.Received(), (std::vector<int>{100, 1025, 100, 592}));
 }
 
-// Runs under a virtual X server (the offscreen platform opens no URL): the real desktop
-// services hand the administration page to $BROWSER.
-class FinishDesktopUrl : public FinishTest {};
+// The real URL service: xdg-open started without a shell, its exit status read.
+class FinishDesktopUrl : public FinishTest {
+protected:
+    // An xdg-open first on PATH that notes its arguments and ends with `status`, saying what the
+    // real one says when it finds no browser.
+    void InstallOpener(int status)
+    {
+        const fs::path bin = m_dir / "bin";
+        fs::create_directories(bin);
+        const fs::path opener = bin / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << m_opened.string()
+                              << "'\n"
+                              << (status != 0 ? "echo \"xdg-open: no method available for "
+                                                "opening '$1'\" >&2\n"
+                                              : "")
+                              << "exit " << status << "\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(QString::fromStdString(bin.string())) + ":" + m_oldPath);
+    }
+    void TearDown() override
+    {
+        if (!m_oldPath.isNull())
+            qputenv("PATH", m_oldPath);
+        Services::SetUrl(&urls);
+        FinishTest::TearDown();
+    }
 
-TEST_F(FinishDesktopUrl, SetupOpensTheAdministrationPageInTheBrowser)
+    fs::path m_opened;
+    QByteArray m_oldPath;
+};
+
+TEST_F(FinishDesktopUrl, TheBrowserIsAskedThroughXdgOpenAndItsFailureShowsTheAddress)
 {
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
-        GTEST_SKIP() << "runs under a virtual X server";
-    const fs::path opened = m_dir / "opened.txt";
-    const fs::path browser = m_dir / "browser.sh";
-    std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << opened.string() << "'\n";
-    fs::permissions(browser, fs::perms::owner_all);
-    qputenv("BROWSER", QFile::encodeName(QString::fromStdString(browser.string())));
-    Services::SetUrl(nullptr);
-    WritePackage("setup.pkg", 100);
-    FakePeer peer("127.0.0.2", {0, {}, "Daze_Zovaza_002:0"});
-    ASSERT_TRUE(peer.Listening());
-    OpenPretended(false);
-    ASSERT_TRUE(StoreText(theSettings.localIp, "127.0.0.2 "));
-    ASSERT_TRUE(StoreText(theSettings.adminPath, "admin"));
-    ShowFinish();
-    sheet->PressFinish();
-    Services::SetUrl(&urls);
-    EXPECT_FALSE(sheet->isVisible());
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadBytes(opened).empty() && clock.elapsed() < 10000)
-        QTest::qWait(20);
-    qunsetenv("BROWSER");
-    EXPECT_EQ(ReadBytes(opened), "http://127.0.0.2/admin/\n");
+    for (int status : {0, 3}) {
+        SCOPED_TRACE(status);
+        m_opened = m_dir / ("opened-" + std::to_string(status) + ".txt");
+        InstallOpener(status);
+        Services::SetUrl(nullptr);
+        WritePackage("setup.pkg", 100);
+        FakePeer peer("127.0.0.2", {0, {}, "Daze_Zovaza_002:0"});
+        ASSERT_TRUE(peer.Listening());
+        OpenPretended(false);
+        ASSERT_TRUE(StoreText(theSettings.localIp, "127.0.0.2 "));
+        ASSERT_TRUE(StoreText(theSettings.adminPath, "admin"));
+        ShowFinish();
+        boxes.shown.clear();
+        sheet->PressFinish();
+        EXPECT_FALSE(sheet->isVisible());
+        // xdg-open was given the address, once, and nothing else.
+        EXPECT_EQ(ReadBytes(m_opened), "http://127.0.0.2/admin/\n");
+        ASSERT_EQ(boxes.shown.size(), status == 0 ? 1u : 2u);
+        EXPECT_TRUE(boxes.shown[0].text.endsWith(QStringLiteral("http://127.0.0.2/admin/")));
+        if (status != 0) {
+            // "No method available": the address is shown again, to open by hand.
+            EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("No web browser")));
+            EXPECT_TRUE(
+                boxes.shown[1].text.endsWith(QStringLiteral("\n\nhttp://127.0.0.2/admin/")));
+            EXPECT_EQ(boxes.shown[1].type, static_cast<unsigned>(MB_ICONINFORMATION));
+        }
+        CloseWizard();
+        qputenv("PATH", m_oldPath);
+    }
 }

@@ -133,6 +133,12 @@ protected:
 
 // The message of a successful apply, with its blanks (IDS_COMPLETE of the English table).
 inline const QString kSuccess = QStringLiteral("          Complete !!!          ");
+// A success message without what follows its first paragraph (a setup's adds the address of
+// the administration page).
+inline QString SuccessHead(const QString& text)
+{
+    return text.section(QStringLiteral("\n\n"), 0, 0);
+}
 
 std::string BytesOf(const ServerSettings& s);
 std::string ReadBytes(const std::filesystem::path& path);

@@ -175,7 +175,7 @@ TEST_F(Finish, PackagePickedInTheDialogIsSentByTheNextFinishFromItsFullPath)
     sheet->PressFinish();
     EXPECT_EQ(files.calls.size(), 1u);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[1].text), kSuccess);
     // Unacknowledged: header, three chunks of 1025 bytes, settings header and record.
     EXPECT_EQ(peer.Received(), (std::vector<int>{100, 1025, 1025, 1025, 100, 592}));
     EXPECT_FALSE(sheet->isVisible());
@@ -262,7 +262,11 @@ TEST_F(Finish, ResultMessagesOfEveryOperation)
         const bool asked = c.operation == kOpFirmwareUpdate || c.operation == kOpFlashReset;
         ASSERT_EQ(boxes.shown.size(), asked ? 2u : 1u);
         const ShownMessage& result = boxes.shown.back();
-        EXPECT_EQ(result.text.toStdString(), c.text != nullptr ? c.text : UnknownErrorText(c.code));
+        std::string expected = c.text != nullptr ? c.text : UnknownErrorText(c.code);
+        // A setup's success holds the address of the administration page, to copy.
+        if (c.operation == kOpSetup && c.code == 0)
+            expected += "\n\nSystem Administration Manager: http://127.0.0.2/admin/";
+        EXPECT_EQ(result.text.toStdString(), expected);
         EXPECT_EQ(result.caption.toStdString(), c.caption);
         EXPECT_EQ(result.type, c.type);
         EXPECT_EQ(Page().m_progress.GetPos(), Page().m_progress.GetUpper());
@@ -313,7 +317,7 @@ TEST_F(Finish, StrayDatagramsCountAsWaitsTowardsTheLimits)
         if (c.givesUp) {
             EXPECT_TRUE(boxes.OnlyWarning(QStringLiteral("The package transmission fail !")));
         } else {
-            EXPECT_EQ(boxes.shown[0].text, kSuccess);
+            EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
         }
         // Given up, the page stays for another Finish.
         EXPECT_EQ(sheet->isVisible(), c.givesUp);
@@ -341,7 +345,7 @@ TEST_F(Finish, ResultFromAnyOtherAddressIsIgnored)
         if (std::string(from) == "127.0.0.9") {
             EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 Setup")) << "cancelled";
         } else {
-            EXPECT_EQ(boxes.shown[0].text, kSuccess);
+            EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
         }
         CloseWizard();
     }

@@ -78,7 +78,7 @@ TEST_F(FinishRetry, AnErrorKeepsThePageAndTheNextFinishSendsEverythingAgain)
         boxes.shown.clear();
         sheet->PressFinish();
         ASSERT_EQ(boxes.shown.size(), asked + 1);
-        EXPECT_EQ(boxes.shown.back().text, kSuccess);
+        EXPECT_EQ(SuccessHead(boxes.shown.back().text), kSuccess);
         EXPECT_FALSE(sheet->isVisible());
         // Both presses sent the package (when the operation has one) and the same record.
         const std::vector<ServerSettings> records = peer.Records();
@@ -126,7 +126,7 @@ TEST_F(FinishRetry, BackCorrectAndFinishSendsTheCorrection)
     ASSERT_EQ(sheet->GetActivePage(), &Page());
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[1].text), kSuccess);
     const std::vector<ServerSettings> records = peer.Records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(FieldText(records[0].ispPassword), "wrong");
@@ -199,7 +199,7 @@ TEST_F(FinishRetry, WorkThatCannotBeUndoneIsConfirmedAndCancelLeavesEverything)
         boxes.shown.clear();
         sheet->PressFinish();
         ASSERT_EQ(boxes.shown.size(), c.question != nullptr ? 2u : 1u);
-        EXPECT_EQ(boxes.shown.back().text, kSuccess);
+        EXPECT_EQ(SuccessHead(boxes.shown.back().text), kSuccess);
         EXPECT_EQ(peer.Records().size(), 1u);
         CloseWizard();
     }
@@ -217,7 +217,7 @@ TEST_F(FinishRetry, WithoutABrowserTheAdministrationAddressIsShownToCopy)
     sheet->PressFinish();
     EXPECT_EQ(urls.opened, (std::vector<QString>{"http://127.0.0.2/admin/"}));
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
     EXPECT_TRUE(boxes.shown[1].text.endsWith(QStringLiteral("\n\nhttp://127.0.0.2/admin/")))
         << boxes.shown[1].text.toStdString();
     EXPECT_EQ(boxes.shown[1].type, static_cast<unsigned>(MB_ICONINFORMATION));
@@ -232,7 +232,7 @@ TEST_F(FinishRetry, APackageNamedInAnyLetterCaseIsSent)
     ShowFinishFor(kOpSetup, 0);
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
     // Unacknowledged: header, three chunks, settings header and record.
     EXPECT_EQ(peer.Received(), (std::vector<int>{100, 1025, 1025, 1025, 100, 592}));
     EXPECT_EQ(Status(), QStringLiteral("The appliance has answered."));

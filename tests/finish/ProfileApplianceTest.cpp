@@ -147,11 +147,11 @@ TEST_F(ProfileAppliance, ASavedSetupGivenToTheNextRunSendsTheSameRecord)
                          {"ISP dial-up", "Password", "(hidden)", "(changed)"},
                          {"Internet address", "Secondary DNS", "(empty)", "127.0.0.54"},
                          {"Administrator's password", "Password", "(hidden)", "(changed)"},
-                         {"Language", "Language", "(not reported)", "German (code page 850)"},
+                         {"Language", "Language", "", "will be set to German (code page 850)"},
                          {"Language", "Administration path", "admin", "adming"},
                      }))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("these 14 settings")));
+    EXPECT_TRUE(text.contains(QStringLiteral("these 13 settings")));
 
     const fs::path path = m_dir / "site.json";
     Save(path, {IDYES});

@@ -260,7 +260,7 @@ TEST_F(ServiceAppliance, APackagePickedForTheDiskServiceDoesNotReplaceTheLaterPa
     boxes.shown.clear();
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 2u); // the firmware question, then the result
-    EXPECT_EQ(boxes.shown[1].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[1].text), kSuccess);
     CloseWizard();
     StopEmulator();
     EXPECT_EQ(ReadBytes(m_emulator->StateDir() / "pkg-5-1.bin"), patch);

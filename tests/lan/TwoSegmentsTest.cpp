@@ -188,7 +188,7 @@ TEST_F(TwoSegments, BothSegmentsAreSearchedAndTheChosenApplianceIsReachedOverIts
     boxes.shown.clear();
     sheet->PressFinish();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, kSuccess);
+    EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
     CloseWizard();
 
     for (const LanProcess& p : m_appliances)

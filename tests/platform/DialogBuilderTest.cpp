@@ -69,7 +69,8 @@ TEST(DialogBuilder, ControlsCarryTheirIdsKindsAndStyles)
     QWidget dialog;
     CDialogBuilder::Build(kSample, &dialog);
     const QSize base = CDialogBuilder::BaseUnits(CDialogBuilder::DialogFont());
-    EXPECT_EQ(dialog.size(), CDialogBuilder::MapDialogRect(QRect(0, 0, 200, 100), base).size());
+    EXPECT_EQ(dialog.minimumSize(),
+              CDialogBuilder::MapDialogRect(QRect(0, 0, 200, 100), base).size());
     for (const DlgControl& c : kSample.controls) {
         QWidget* w = FindDlgItem(&dialog, c.id);
         ASSERT_NE(w, nullptr) << c.id;

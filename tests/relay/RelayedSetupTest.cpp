@@ -147,7 +147,7 @@ TEST_F(RelayedSetup, DuplicatesReorderingAndLossNeverEndTheTransferOrMultiplyIt)
                 sent = m_relay.ToAppliance().receivedBySize[kAckedChunkSize];
                 overtaken = m_relay.ToAppliance().overtaken + m_relay.ToWizard().overtaken;
                 done = !sheet->isVisible() && boxes.shown.size() == 1 &&
-                       boxes.shown[0].text == kSuccess;
+                       SuccessHead(boxes.shown[0].text) == kSuccess;
             }
             CloseWizard();
         }

@@ -2,6 +2,7 @@
 // Every text a page shows fits its control in every language variant: nothing is cut
 // off or drawn past its field.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,7 +13,9 @@
 
 #include "app/CAllControlsSheet.h"
 #include "app/CSetupApp.h"
+#include "discovery/CViewHostPage.h"
 #include "discovery/SearchReport.h"
+#include "finish/ApplyStatus.h"
 #include "platform/CDialogBuilder.h"
 #include "platform/CTranslations.h"
 #include "platform/DialogIds.h"
@@ -75,6 +78,11 @@ TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
                                          {IDC_LOGIN_PASSWORD_LABEL, IDS_PASSWORD_LABEL},
                                          {IDOK, IDS_LOGIN_OK},
                                          {IDCANCEL, IDS_LOGIN_CANCEL}};
+    // The appliance it names, with a long host name.
+    qobject_cast<QLabel*>(FindDlgItem(&dialog, IDC_LOGIN_APPLIANCE))
+        ->setText(QCoreApplication::translate("CViewHostPage", "Appliance: %1 (%2)")
+                      .arg(QStringLiteral("fileserver-second-floor-accounting-dept"),
+                           QStringLiteral("192.168.100.123")));
     for (const auto& [control, string] : texts) {
         QWidget* w = FindDlgItem(&dialog, control);
         ASSERT_NE(w, nullptr) << control;
@@ -122,8 +130,38 @@ TEST_P(TextFit, TheServerListSaysWhatItSearchedWithinItsRoom)
     ForEachActivatedPage(false, [&](CWizardPage* page) {
         if (page->GetTemplateId() != IDD_SERVER_LIST)
             return;
+        // Nothing was found: no row, so none is chosen.
+        static_cast<CViewHostPage*>(page)->m_list.DeleteAllItems();
         for (const SearchPlan* plan : {&many, &limited, &none}) {
             page->SetDlgItemText(IDC_LIST_STATUS, NothingFoundText(*plan, {}));
+            const QStringList problems = Overflows(page->GetSafeHwnd());
+            EXPECT_TRUE(problems.isEmpty())
+                << "variant " << GetParam() << ": " << problems.join("; ").toStdString();
+        }
+    });
+}
+
+// The finish page's status line at its longest texts: the wait of a disk service (the longest
+// limit, past an hour, with its second line), a transfer of a large package, the page after an
+// error. Each wraps within the line's room at the window's first size.
+TEST_P(TextFit, TheFinishPageStatusLineShowsItsLongestTextsWhole)
+{
+    ScopedStringVariant variant(GetParam());
+    CTranslations translations;
+    translations.Install(GetParam());
+    using std::chrono::seconds;
+    const QString texts[] = {
+        WaitStatus(seconds(9499), ResultWaitLimit(kOpDiskService), true),
+        WaitStatus(seconds(804), ResultWaitLimit(kOpSetup), false),
+        WaitStatus(seconds(35999), ResultWaitLimit(kOpFirmwareUpdate), true),
+        TransferStatus(1536LL * 1024 * 1024, 2047LL * 1024 * 1024, seconds(5400)),
+        RetryStatus(),
+    };
+    ForEachActivatedPage(false, [&](CWizardPage* page) {
+        if (page->GetTemplateId() != IDD_FINISH)
+            return;
+        for (const QString& text : texts) {
+            page->SetDlgItemText(IDC_FINISH_STATUS, text);
             const QStringList problems = Overflows(page->GetSafeHwnd());
             EXPECT_TRUE(problems.isEmpty())
                 << "variant " << GetParam() << ": " << problems.join("; ").toStdString();

@@ -10,13 +10,14 @@ namespace {
 
 struct Row {
     std::string field, page, label, before, after;
+    bool reported = true;
     bool operator==(const Row&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& r)
 {
     return out << r.field << " | " << r.page << " | " << r.label << " | " << r.before << " | "
-               << r.after;
+               << r.after << (r.reported ? "" : " | not reported");
 }
 
 std::vector<Row> Rows(const ServerSettings& before, const ServerSettings& after)
@@ -24,7 +25,7 @@ std::vector<Row> Rows(const ServerSettings& before, const ServerSettings& after)
     std::vector<Row> rows;
     for (const FieldChange& c : RecordChanges(before, after, "CP1252"))
         rows.push_back({c.field->name, c.page.toStdString(), c.label.toStdString(),
-                        c.before.toStdString(), c.after.toStdString()});
+                        c.before.toStdString(), c.after.toStdString(), c.reported});
     return rows;
 }
 
@@ -59,7 +60,8 @@ TEST(RecordChanges, SetupListsWhatDiffersInThePagesOrder)
             {"dhcpFlag", "Local network", "Enable DHCP", "off", "on"},
             {"ispPassword", "ISP dial-up", "Password", "(hidden)", "(changed)"},
             {"adminPassword", "Administrator's password", "Password", "(hidden)", "(changed)"},
-            {"language", "Language", "Language", "(not reported)", "Italian (code page 850)"},
+            {"language", "Language", "Language", "(not reported)", "Italian (code page 850)",
+             false},
             {"adminPath", "Language", "Administration path", "admin", "admini"},
         }));
 }

@@ -16,6 +16,8 @@ int FakeMessageBox::Show(QWidget* /*owner*/, const QString& text, const QString&
                          unsigned type)
 {
     shown.push_back({text, caption, type});
+    if (onShow)
+        onShow(shown.back());
     if (answers.empty())
         return IDOK;
     const int answer = answers.front();

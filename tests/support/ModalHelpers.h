@@ -36,6 +36,8 @@ public:
 
     std::vector<ShownMessage> shown;
     std::vector<int> answers; // consumed front first
+    // Called as each box is shown, before it is answered.
+    std::function<void(const ShownMessage&)> onShow;
 };
 
 struct FileDialogCall {

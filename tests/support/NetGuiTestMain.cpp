@@ -4,6 +4,8 @@
 // KX20_DEFAULT_TIME_SCALE (a compile definition of the test target) is the factor of the
 // protocol's waits unless the environment already sets one.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -14,6 +16,10 @@
 
 int main(int argc, char** argv)
 {
+    // What the wizard keeps between runs (its window size) goes to a folder of this run, never
+    // to the user's own settings; programs the tests start inherit it.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const std::string why = EnterPrivateNetwork();
     if (!why.empty())
         std::fprintf(stderr, "note: tests that open sockets will %s: %s\n",

@@ -46,7 +46,8 @@ private:
         page.m_search.Clear();
         page.m_search.Add(appliance);
         page.AddServerRow(QStringLiteral("Pretended Server"), QString());
-        page.m_nSelected = 0;
+        // Chosen as the only appliance a search finds is.
+        page.ChooseOnlyRow();
         page.m_plan = {};
         page.SetDlgItemText(IDC_LIST_STATUS, FoundText(1, page.m_plan));
         if (CPropertySheet* sheet = page.GetParentSheet())

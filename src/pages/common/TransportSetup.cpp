@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/common/TransportSetup.h"
 
+#include <QApplication>
+
 #include "app/CSetupApp.h"
+#include "pages/common/CWizardPage.h"
 #include "platform/CWinApp.h"
+#include "platform/Services.h"
 #include "protocol/TransportMessage.h"
 
-void ConfigureTransport(CComm& comm, std::vector<NetInterface> via)
+void ConfigureTransport(CComm& comm, std::vector<NetInterface> via,
+                        std::function<void(const TransportFailure&)> observer)
 {
     comm.SetDestinations(theApp.m_broadcastAddresses);
     comm.SetInterfaces(std::move(via));
-    comm.SetFailureReporter([](const TransportFailure& failure) {
-        AfxMessageBox(QString::fromLocal8Bit(TransportMessage(failure)));
+    comm.SetFailureReporter([observer = std::move(observer)](const TransportFailure& failure) {
+        if (observer)
+            observer(failure);
+        Services::MessageBox().Show(QApplication::activeWindow(),
+                                    QString::fromLocal8Bit(TransportMessage(failure)),
+                                    QString::fromUtf8(kSetupCaption), MB_ICONEXCLAMATION);
     });
 }
 

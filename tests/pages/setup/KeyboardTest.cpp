@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -129,6 +131,39 @@ TEST_F(SetupKeyboard, AWholeSetupIsTypedWithTabSpaceAndReturn)
     EXPECT_EQ(F(theSettings.primaryDns), "10.0.0.1");
     EXPECT_EQ(F(theSettings.adminPassword), "secret");
     EXPECT_EQ(F(theSettings.adminPath), "adming");
+}
+
+// Alt and the letter of a button that cannot be pressed now never types that letter into the
+// password; once the button can be pressed, the same keys press it.
+TEST_F(SetupKeyboard, AMnemonicOfADisabledOrHiddenButtonTypesNothing)
+{
+    Open(SetupPage::Password, AcceptedRecord(), 1, 7);
+    w->sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->sheet.get()));
+    auto* password = qobject_cast<QLineEdit*>(Page()->GetDlgItem(IDC_PASSWORD));
+    ASSERT_EQ(QApplication::focusWidget(), password);
+    ASSERT_FALSE(w->sheet->NextButton()->isEnabled());
+    ASSERT_FALSE(w->sheet->FinishButton()->isVisible());
+    for (Qt::Key key : {Qt::Key_N, Qt::Key_F}) {
+        Key(key, Qt::AltModifier);
+        QTest::qWait(150); // longer than a mnemonic's click takes
+        EXPECT_EQ(password->text(), QString())
+            << "Alt+" << QKeySequence(key).toString().toStdString();
+    }
+    Key(Qt::Key_N, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(password->text(), QString());
+    EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::Password);
+    // Other letters, and letters without Alt, are typed as ever.
+    Keys("secret");
+    Key(Qt::Key_Tab);
+    Keys("secret");
+    EXPECT_EQ(password->text(), QStringLiteral("secret"));
+    ASSERT_TRUE(w->sheet->NextButton()->isEnabled());
+    Key(Qt::Key_N, Qt::AltModifier);
+    // A mnemonic clicks its button a moment later, as a click is shown.
+    for (int i = 0; i < 100 && w->sheet->GetActiveIndex() != SetupPage::Language; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::Language);
 }
 
 } // namespace
