@@ -25,7 +25,7 @@ TEST(CtlOnTheLan, ListsEachApplianceWithItsInterfaceAndSetsOneUp)
     fs::create_directories(dir);
     std::vector<LanProcess> appliances;
     for (int i = 1; i <= 2; ++i) {
-        const fs::path config = dir / ("a" + std::to_string(i) + ".json");
+        const fs::path config = dir / (SimulatedLan::ApplianceHost(i) + ".json");
         std::ofstream(config) << json{{"appliances",
                                        {{{"serverId", 100 + i},
                                          {"address", SimulatedLan::ApplianceAddress(i)},

@@ -24,7 +24,7 @@ TEST(EmulatedLan, ThreeAppliancesInTheirOwnNamespacesAreAllFound)
 
     std::vector<LanProcess> appliances;
     for (int i = 1; i <= 3; ++i) {
-        const fs::path config = dir / ("a" + std::to_string(i) + ".json");
+        const fs::path config = dir / (SimulatedLan::ApplianceHost(i) + ".json");
         std::ofstream(config)
             << R"({"appliances": [{"serverId": )" << 100 + i << R"(, "address": ")"
             << SimulatedLan::ApplianceAddress(i)

@@ -57,7 +57,7 @@ protected:
                                              {"password", "kx20demo"},
                                              {"record", record}}})}};
             ASSERT_NO_FATAL_FAILURE(StartEmulator(SimulatedLan::ApplianceHost(i),
-                                                  m_dir / ("a" + std::to_string(i)), config));
+                                                  m_dir / SimulatedLan::ApplianceHost(i), config));
         }
         EnterPc();
     }
@@ -66,7 +66,7 @@ protected:
     {
         return OutsidePc([&] { return m_lan.SetLoss(percent); });
     }
-    fs::path State(int i) const { return m_dir / ("a" + std::to_string(i)) / "s"; }
+    fs::path State(int i) const { return m_dir / SimulatedLan::ApplianceHost(i) / "s"; }
 
     // Discovers until appliance 1 is listed and logs in to it, each step tried again as a
     // user would after a lost datagram; ends on the host page. Records the serverIds listed.

@@ -70,7 +70,7 @@ protected:
         LanWizardTest::TearDown();
     }
 
-    fs::path Folder(int i) const { return m_dir / ("a" + std::to_string(i)); }
+    fs::path Folder(int i) const { return m_dir / SimulatedLan::ApplianceHost(i); }
 
     // The datagrams appliance i received, as "kind from-address", in order.
     std::vector<std::string> Heard(int i)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which file each operation sends, from the package chosen on the pages before.
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include "protocol/PackageChoice.h"
 #include "protocol/PackageLookup.h"
@@ -16,14 +17,12 @@ TEST(PackageChoice, EachOperationSendsTheFileChosenForIt)
         PackageChoice choice;
         std::int32_t operation;
         const char* description;
-        std::string sent;
+        std::string_view sent;
     } cases[] = {
-        {"nothing chosen: the setup looks for setup.pkg", {}, kOpSetup, "x.pkg", lookup},
-        {"nothing chosen: the firmware update takes the record's path",
-         {},
-         kOpFirmwareUpdate,
-         "/srv/p.pch",
-         "/srv/p.pch"},
+        {"nothing chosen: the setup looks for setup.pkg", PackageChoice{}, kOpSetup, "x.pkg",
+         lookup},
+        {"nothing chosen: the firmware update takes the record's path", PackageChoice{},
+         kOpFirmwareUpdate, "/srv/p.pch", "/srv/p.pch"},
         {"the update page's patch file, in full",
          {"/srv/a long folder/p.pch", false, kOpFirmwareUpdate},
          kOpFirmwareUpdate,

@@ -37,11 +37,17 @@ class SimulatedLan {
 public:
     static constexpr int kMaxAppliances = 244;
     static constexpr const char* kPcAddress = "10.77.0.1";
-    static std::string ApplianceHost(int i) { return "a" + std::to_string(i); }
-    static std::string ApplianceAddress(int i) { return "10.77.0." + std::to_string(10 + i); }
+    static std::string ApplianceHost(int i) { return std::string("a").append(std::to_string(i)); }
+    static std::string ApplianceAddress(int i)
+    {
+        return std::string("10.77.0.").append(std::to_string(10 + i));
+    }
     // A LAN of two segments (UpSegments): the PC's address on segment 2, and appliance i's.
     static constexpr const char* kPcAddress2 = "10.78.0.1";
-    static std::string ApplianceAddress2(int i) { return "10.78.0." + std::to_string(10 + i); }
+    static std::string ApplianceAddress2(int i)
+    {
+        return std::string("10.78.0.").append(std::to_string(10 + i));
+    }
 
     // Whether LANs can be built here (real root, ip and nft); why not in *why.
     static bool Available(std::string* why = nullptr);

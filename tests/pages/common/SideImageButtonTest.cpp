@@ -189,7 +189,9 @@ TEST_P(SideImageStretchTest, ScalesOnlyOutsideTheWidthBand)
 INSTANTIATE_TEST_SUITE_P(Widths, SideImageStretchTest,
                          ::testing::Values(StretchCase{217, true}, StretchCase{218, false},
                                            StretchCase{261, false}, StretchCase{262, true}),
-                         [](const auto& info) { return "W" + std::to_string(info.param.width); });
+                         [](const auto& info) {
+                             return std::string("W").append(std::to_string(info.param.width));
+                         });
 
 TEST_F(SideImageButtonTest, UnscaledPictureIsCutAtTheBottomOfALowControl)
 {
