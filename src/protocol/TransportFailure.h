@@ -27,7 +27,8 @@ struct SendFailure {
 
 struct TransportFailure {
     TransportFault fault = TransportFault::Send;
-    const char* text = ""; // the transport's own short text, first line of every message
+    // The transport's own short text in English (context "CComm"), first line of every message.
+    const char* text = "";
     int error = 0;         // errno of the call that failed (not for Send: see sends)
     std::vector<SendFailure> sends;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "protocol/NetInterfaces.h"
+#include "protocol/UserText.h"
 
 namespace {
 
@@ -23,13 +24,24 @@ std::string Endpoint(const sockaddr_in& at)
 
 std::string SendLine(const SendFailure& s)
 {
-    std::string line = "The request did not reach " + Endpoint(s.destination);
-    if (!s.interfaceName.empty())
-        line += " on " + s.interfaceName;
-    if (s.error != 0)
-        return line + ": " + Cause(s.error) + ".";
-    return line + ": only " + std::to_string(s.sent) + " of its " + std::to_string(s.length) +
-           " bytes were sent.";
+    const std::string to = Endpoint(s.destination);
+    if (s.error != 0) {
+        if (s.interfaceName.empty())
+            return FillText(UserText("TransportMessage", "The request did not reach %1: %2."),
+                            {to, Cause(s.error)});
+        return FillText(UserText("TransportMessage", "The request did not reach %1 on %2: %3."),
+                        {to, s.interfaceName, Cause(s.error)});
+    }
+    const std::string sent = std::to_string(s.sent);
+    const std::string length = std::to_string(s.length);
+    if (s.interfaceName.empty())
+        return FillText(
+            UserText("TransportMessage",
+                     "The request did not reach %1: only %2 of its %3 bytes were sent."),
+            {to, sent, length});
+    return FillText(UserText("TransportMessage", "The request did not reach %1 on %2: only %3 of "
+                                                 "its %4 bytes were sent."),
+                    {to, s.interfaceName, sent, length});
 }
 
 std::string SendAdvice(int error)
@@ -38,19 +50,25 @@ std::string SendAdvice(int error)
     case ENETUNREACH:
     case EHOSTUNREACH:
     case EADDRNOTAVAIL:
-        return "This computer has no route there: connect it to the appliance's network, or "
-               "name that network's broadcast address with --broadcast.";
+        return UserText(
+            "TransportMessage",
+            "This computer has no route there: connect it to the appliance's network, or "
+            "name that network's broadcast address with --broadcast.");
     case EPERM:
     case EACCES:
-        return "A firewall of this computer refuses it: let UDP to port 7788 out (README, \"No "
-               "appliance found\").";
+        return UserText(
+            "TransportMessage",
+            "A firewall of this computer refuses it: let UDP to port 7788 out (README, \"No "
+            "appliance found\").");
     case ENODEV:
     case ENXIO:
-        return "The interface is gone: check the network connection, then search again.";
+        return UserText("TransportMessage",
+                        "The interface is gone: check the network connection, then search again.");
     case EMSGSIZE:
-        return "The datagram is larger than the network can carry.";
+        return UserText("TransportMessage", "The datagram is larger than the network can carry.");
     default:
-        return "Check the computer's network connection, then try again.";
+        return UserText("TransportMessage",
+                        "Check the computer's network connection, then try again.");
     }
 }
 
@@ -58,24 +76,28 @@ std::string SendAdvice(int error)
 
 std::string TransportMessage(const TransportFailure& failure)
 {
-    std::string text = failure.text;
+    std::string text = UserText("CComm", failure.text);
     switch (failure.fault) {
     case TransportFault::ReplyBind:
-        text += "\nUDP port 7789 of this computer, where the answers arrive, could not be "
-                "taken: " +
-                Cause(failure.error) + ".";
+        text += "\n" + FillText(UserText("TransportMessage",
+                                         "UDP port 7789 of this computer, where the answers "
+                                         "arrive, could not be taken: %1."),
+                                {Cause(failure.error)});
         if (failure.error == EADDRINUSE || failure.error == EACCES)
-            text += "\nAnother program holds it; find it with: ss -ulpn 'sport = :7789' "
-                    "(README, \"Bind error\").";
+            text += "\n" + UserText("TransportMessage",
+                                    "Another program holds it; find it with: ss -ulpn 'sport = "
+                                    ":7789' (README, \"Bind error\").");
         else
-            text += "\nNo answer can be received: close the wizard and start it again.";
+            text += "\n" + UserText("TransportMessage",
+                                    "No answer can be received: close the wizard and start it "
+                                    "again.");
         break;
     case TransportFault::Send: {
         std::size_t shown = 0;
         for (const SendFailure& s : failure.sends) {
             if (shown++ == kMostSendLines) {
-                text +=
-                    "\n... and " + std::to_string(failure.sends.size() - kMostSendLines) + " more.";
+                text += "\n" + FillText(UserText("TransportMessage", "... and %1 more."),
+                                        {std::to_string(failure.sends.size() - kMostSendLines)});
                 break;
             }
             text += "\n" + SendLine(s);
@@ -85,8 +107,11 @@ std::string TransportMessage(const TransportFailure& failure)
     }
     case TransportFault::BroadcastSocket:
     case TransportFault::SocketOption:
-        text += "\nThe system refused the request socket: " + Cause(failure.error) + ".";
-        text += "\nNo request can leave: close the wizard and start it again.";
+        text += "\n" +
+                FillText(UserText("TransportMessage", "The system refused the request socket: %1."),
+                         {Cause(failure.error)});
+        text += "\n" + UserText("TransportMessage",
+                                "No request can leave: close the wizard and start it again.");
         break;
     }
     return text;
