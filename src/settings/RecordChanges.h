@@ -3,9 +3,10 @@
 
 // What will change on the appliance: the fields of a record about to be sent whose values
 // differ from those of the record the appliance sent at the login. Passwords are told as
-// changed, never shown.
+// changed, never shown. The texts are in the language of the installed translators.
 
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 #include "protocol/RecordFields.h"
@@ -19,9 +20,10 @@ struct FieldChange {
     QString after;  // as it will be sent
 };
 
-inline constexpr const char* kHiddenText = "(hidden)";
-inline constexpr const char* kChangedText = "(changed)";
-inline constexpr const char* kEmptyText = "(empty)";
+// In English; the review shows them translated (context "RecordChanges").
+inline constexpr const char* kHiddenText = QT_TRANSLATE_NOOP("RecordChanges", "(hidden)");
+inline constexpr const char* kChangedText = QT_TRANSLATE_NOOP("RecordChanges", "(changed)");
+inline constexpr const char* kEmptyText = QT_TRANSLATE_NOOP("RecordChanges", "(empty)");
 
 // The changed fields, those the pages of the operation sent set first, in their order, then
 // any other in record order. Texts are read in `codePage`.
