@@ -18,6 +18,7 @@
 #include "protocol/LoginExchange.h"
 #include "protocol/NeighbourTable.h"
 #include "protocol/ServerSettings.h"
+#include "protocol/UserText.h"
 #include "settings/CodePage.h"
 
 namespace {
@@ -46,9 +47,6 @@ bool CViewHostPage::OnInitDialog()
 
 void CViewHostPage::SetupColumns()
 {
-    const auto tr = [](const char* text) {
-        return QCoreApplication::translate("CViewHostPage", text);
-    };
     m_list.InsertColumn(kHostColumn, LoadString(IDS_COLUMN_HOST_NAME).left(49), 0);
     m_list.InsertColumn(kDescriptionColumn, LoadString(IDS_COLUMN_DESCRIPTION).left(49), 0);
     m_list.InsertColumn(kAddressColumn, tr("Address"), 0);
@@ -117,8 +115,7 @@ bool CViewHostPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK);
     SetTexts({{IDC_LIST_INTRO, IDS_LIST_INTRO}, {IDC_LIST_NEXT_HINT, IDS_LIST_NEXT_HINT}});
-    SetDlgItemText(IDC_LIST_SEARCH_AGAIN,
-                   QCoreApplication::translate("CViewHostPage", "&Search again"));
+    SetDlgItemText(IDC_LIST_SEARCH_AGAIN, tr("&Search again"));
     SetDlgItemText(IDC_LIST_STATUS, QString());
     SetStepLabel(IDC_LIST_STEP, IDS_STEP_SERVER_LIST);
     theSettings.Clear();
@@ -162,7 +159,7 @@ void CViewHostPage::ListFound(std::size_t index)
 {
     const FoundAppliance& r = m_search.Found()[index];
     if (r.newServer)
-        AddServerRow(QStringLiteral("New Server"), QStringLiteral("Need to configure"));
+        AddServerRow(tr("New Server"), tr("Need to configure"));
     else
         AddServerRow(RecordText(r.hostName), RecordText(r.description));
 
@@ -197,9 +194,9 @@ void CViewHostPage::ReportSearch()
         return;
     }
     SetDlgItemText(IDC_LIST_STATUS, NothingFoundText(m_plan, destinations));
-    MessageBox(QStringLiteral("No detected server.\n") +
+    MessageBox(tr("No detected server.") + QLatin1Char('\n') +
                    NothingFoundMessageDetail(m_plan, destinations),
-               QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+               tr("Warning"), MB_ICONEXCLAMATION);
 }
 
 void CViewHostPage::OnSearchAgain()
@@ -234,14 +231,14 @@ bool CViewHostPage::OnKillActive()
 
 int CViewHostPage::Message(const QString& text, unsigned type)
 {
-    return MessageBox(text, QString::fromUtf8(kSetupCaption), type);
+    return MessageBox(text, CaptionText(kSetupCaption), type);
 }
 
 int CViewHostPage::OnWizardNext()
 {
     const int i = m_nSelected;
     if (i < 0 || i >= static_cast<int>(m_serverIds.size())) {
-        Message(QStringLiteral("Please select a server."), MB_ICONEXCLAMATION);
+        Message(tr("Please select a server."), MB_ICONEXCLAMATION);
         return -1;
     }
     const auto row = static_cast<std::size_t>(i);
@@ -249,7 +246,7 @@ int CViewHostPage::OnWizardNext()
     const int version = m_versions[row];
     app.m_bAckedTransfer = version != 0 ? 1 : 0;
     if (const char* refusal = VersionRefusal(version, app.m_bServiceMode != 0)) {
-        Message(QString::fromLatin1(refusal), MB_ICONEXCLAMATION);
+        Message(QString::fromStdString(UserText("LoginExchange", refusal)), MB_ICONEXCLAMATION);
         return -1;
     }
 
@@ -280,7 +277,7 @@ bool CViewHostPage::Login(std::size_t row)
         outcome = LogIn(m_comm, chosen, via, app.m_login, theSettings);
     }
     if (outcome == LoginOutcome::NoRecord) {
-        Message(QStringLiteral("No data receive"), MB_ICONEXCLAMATION);
+        Message(tr("No data receive"), MB_ICONEXCLAMATION);
         return false;
     }
     app.m_nServerId = chosen.serverId;

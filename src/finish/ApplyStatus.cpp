@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "finish/ApplyStatus.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// English, as every text of the sequence.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ApplyStatus)
+};
+
+// Numbers and sizes written the same way in every language of the texts.
 const QLocale& Locale()
 {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
@@ -18,8 +23,8 @@ QString Duration(std::chrono::seconds time)
 {
     const auto s = time.count();
     if (s < 90)
-        return QStringLiteral("%1 s").arg(s);
-    return QStringLiteral("%1 min").arg((s + 30) / 60);
+        return Text::tr("%1 s").arg(s);
+    return Text::tr("%1 min").arg((s + 30) / 60);
 }
 
 } // namespace
@@ -29,29 +34,30 @@ QString TransferStatus(std::int64_t sent, std::int64_t total,
 {
     sent = std::clamp<std::int64_t>(sent, 0, std::max<std::int64_t>(total, 0));
     const int percent = total > 0 ? static_cast<int>(100 * sent / total) : 100;
-    QString text = QStringLiteral("Sending the package: %1 % (%2 of %3)")
+    QString text = Text::tr("Sending the package: %1 % (%2 of %3)")
                        .arg(percent)
                        .arg(Locale().formattedDataSize(sent), Locale().formattedDataSize(total));
     if (left)
-        text += QStringLiteral(", about %1 left").arg(Duration(*left));
-    return text + QLatin1Char('.');
+        text += Text::tr(", about %1 left").arg(Duration(*left));
+    return text + Text::tr(".");
 }
 
 QString WaitStatus(std::chrono::seconds elapsed, bool lengthy)
 {
     const auto s = elapsed.count();
-    QString text = QStringLiteral("Waiting for the appliance to apply the settings \u2026 %1:%2")
+    QString text = Text::tr("Waiting for the appliance to apply the settings \u2026 %1:%2")
                        .arg(s / 60)
                        .arg(s % 60, 2, 10, QLatin1Char('0'));
     if (lengthy)
-        text += QStringLiteral("\nThis can take several minutes; keep the appliance switched on.");
+        text += QLatin1Char('\n') +
+                Text::tr("This can take several minutes; keep the appliance switched on.");
     return text;
 }
 
 QString RetryStatus()
 {
-    return QStringLiteral("Nothing was completed. Correct what the message names, then press "
-                          "Finish to send it again.");
+    return Text::tr("Nothing was completed. Correct what the message names, then press Finish to "
+                    "send it again.");
 }
 
 std::optional<std::chrono::seconds> TransferClock::Left(std::int64_t sent, std::int64_t total,

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
@@ -78,7 +79,7 @@ CDialog::~CDialog()
 QString CDialog::GetCaption() const
 {
     const DlgTemplate* t = FindDialogTemplate(m_nTemplateId);
-    return t != nullptr ? QString::fromUtf8(t->caption) : QString();
+    return t != nullptr ? QCoreApplication::translate("DialogTemplate", t->caption) : QString();
 }
 
 void CDialog::Build(QWidget* root)

@@ -3,8 +3,11 @@
 
 // Dialog templates as data, in the manner of a resource script: every control has
 // a numeric id, a kind, a rectangle in dialog units and a few style flags.
-// CDialogBuilder turns a template into Qt widgets.
+// CDialogBuilder turns a template into Qt widgets. The texts that are shown as the template
+// gives them (captions, the names of lists and progress bars) are marked for the translation
+// tools in context "DialogTemplate" and shown translated.
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -58,7 +61,7 @@ struct DlgControl {
 
 struct DlgTemplate {
     int id;
-    const char* caption;              // UTF-8
+    const char* caption;              // UTF-8, English: the window title, shown translated
     int cx, cy;                       // client size in dialog units
     std::vector<DlgControl> controls; // in tab order
 

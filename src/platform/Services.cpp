@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 #include <QStringList>
 
+#include "platform/CTranslations.h"
 #include "platform/DialogIds.h"
 #include "platform/StringTable.h"
 
@@ -152,6 +153,7 @@ public:
                 return false;
             m_table = std::move(table);
             m_nVariant = variantId;
+            m_translations.Install(variantId);
             return true;
         }
         return false;
@@ -169,6 +171,8 @@ private:
 
     std::optional<CStringTable> m_table;
     int m_nVariant = 1033;
+    // The texts outside the tables follow the variant.
+    CTranslations m_translations;
 };
 
 QtMessageBox g_messageBox;

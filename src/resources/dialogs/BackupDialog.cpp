@@ -7,7 +7,7 @@ extern const DlgTemplate kBackupDialog;
 
 const DlgTemplate kBackupDialog = {
     IDD_BACKUP,
-    "Backup Page",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Backup Page"),
     330,
     228,
     {

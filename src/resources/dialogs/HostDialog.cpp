@@ -7,7 +7,7 @@ extern const DlgTemplate kHostDialog;
 
 const DlgTemplate kHostDialog = {
     IDD_HOST,
-    "Network Configuration",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Network Configuration"),
     330,
     228,
     {

@@ -7,7 +7,7 @@ extern const DlgTemplate kLanDialog;
 
 const DlgTemplate kLanDialog = {
     IDD_LAN,
-    "Network Configuration (Continue...)",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Network Configuration (Continue...)"),
     330,
     228,
     {

@@ -7,7 +7,7 @@ extern const DlgTemplate kRestoreDialog;
 
 const DlgTemplate kRestoreDialog = {
     IDD_RESTORE,
-    "Restore Page",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Restore Page"),
     330,
     228,
     {

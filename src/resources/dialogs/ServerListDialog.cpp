@@ -7,7 +7,7 @@ extern const DlgTemplate kServerListDialog;
 
 const DlgTemplate kServerListDialog = {
     IDD_SERVER_LIST,
-    "View All Ostrel KX20s",
+    QT_TRANSLATE_NOOP("DialogTemplate", "View All Ostrel KX20s"),
     330,
     228,
     {
@@ -19,7 +19,8 @@ const DlgTemplate kServerListDialog = {
          "Choose the Ostrel Talvane KX20 you want to configure from the list below. If your server "
          "is not in the list, make sure it is switched on and connected to your local network.",
          IDC_LIST_SERVERS},
-        {IDC_LIST_SERVERS, CtlKind::ListView, 106, 44, 218, 80, CS_BORDER, "Servers"},
+        {IDC_LIST_SERVERS, CtlKind::ListView, 106, 44, 218, 80, CS_BORDER,
+         QT_TRANSLATE_NOOP("DialogTemplate", "Servers")},
         // Below the list: the search's progress, what it found, and when it found nothing,
         // what was searched and what to check.
         {IDC_LIST_STATUS, CtlKind::Static, 106, 127, 218, 73, CS_NONE, ""},
