@@ -13,6 +13,7 @@
 
 #include "platform/CDialogBuilder.h"
 #include "platform/DialogIds.h"
+#include "platform/LabelRoles.h"
 #include "platform/Services.h"
 
 // The Qt window of a modal dialog: Escape and the close button go through OnCancel.
@@ -187,7 +188,7 @@ void CDialog::SetDlgItemText(DlgItemId id, const QString& text)
     QWidget* w = GetDlgItem(id);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
-        CDialogBuilder::NameBuddyFromLabel(label);
+        ChangedLabelText(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))

@@ -41,6 +41,6 @@ const DlgTemplate kFinishDialog = {
         // sequence is doing, at the foot of the column.
         {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 195, 218, 8, CS_NOTABSTOP,
          QT_TRANSLATE_NOOP("DialogTemplate", "Progress")},
-        {IDC_FINISH_STATUS, CtlKind::Static, 106, 205, 218, 17, CS_NONE, ""},
+        {IDC_FINISH_STATUS, CtlKind::Static, 106, 205, 218, 17, CS_STATUS, ""},
     },
 };

@@ -23,7 +23,7 @@ const DlgTemplate kServerListDialog = {
          QT_TRANSLATE_NOOP("DialogTemplate", "Servers")},
         // Below the list: the search's progress, what it found, and when it found nothing,
         // what was searched and what to check.
-        {IDC_LIST_STATUS, CtlKind::Static, 106, 127, 218, 73, CS_NONE, ""},
+        {IDC_LIST_STATUS, CtlKind::Static, 106, 127, 218, 73, CS_STATUS, ""},
         {IDC_LIST_NEXT_HINT, CtlKind::Static, 106, 203, 156, 19, CS_NONE,
          "After you select a server, click Next to continue."},
         {IDC_LIST_SEARCH_AGAIN, CtlKind::PushButton, 266, 203, 58, 14, CS_NONE, "&Search again"},
