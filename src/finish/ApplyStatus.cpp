@@ -12,11 +12,10 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(ApplyStatus)
 };
 
-// Numbers and sizes written the same way in every language of the texts.
-const QLocale& Locale()
+// Sizes as the language of the texts writes them: its translation names its locale.
+QLocale Locale()
 {
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
+    return QLocale(Text::tr("en_US", "the locale of the sizes in the status line"));
 }
 
 QString Duration(std::chrono::seconds time)

@@ -35,6 +35,11 @@
         <source>Nothing was completed. Correct what the message names, then press Finish to send it again.</source>
         <translation>何も完了していません。メッセージが示す箇所を修正してから「完了」を押し、もう一度送信してください。</translation>
     </message>
+    <message>
+        <source>en_US</source>
+        <comment>the locale of the sizes in the status line</comment>
+        <translation>ja_JP</translation>
+    </message>
 </context>
 <context>
     <name>CAuthDialog</name>
