@@ -27,8 +27,8 @@ struct SendFailure {
 
 struct TransportFailure {
     TransportFault fault = TransportFault::Send;
-    // The transport's own short text in English (context "CComm"), first line of every message.
-    const char* text = "";
+    const char* text = ""; // the transport's own short text, first line of every message
+                           // (English; context "CComm" of the translations)
     int error = 0;         // errno of the call that failed (not for Send: see sends)
     std::vector<SendFailure> sends;
 };
