@@ -4,8 +4,9 @@
 # host information page (Next twice), the service welcome page, and the service selection and
 # disk pages, reached through an emulated appliance in a private network namespace (needs
 # root and iproute2); the server list of seven appliances at its first size and 800 pixels
-# wide, the login dialog, the finish page's wait and the page of a held UDP port 7789.
-# Captions are regular expressions (xdotool search --name).
+# wide, the login dialog, the finish page's wait, the page of a held UDP port 7789, and the
+# Japanese welcome page and server list. Captions are regular expressions (xdotool search
+# --name); the wizard's first window is found by its class, in any language.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/run/src/kx20-setup}
@@ -20,7 +21,7 @@ shoot() { # name caption keys... : starts the wizard, presses keys, captures the
     xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
         bin=$1 args=$2 caption=$3 file=$4; shift 4
         $bin $args & pid=$!
-        for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+        for _ in $(seq 50); do win=$(xdotool search --onlyvisible --class kx20-setup 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
         xdotool mousemove 500 400
         for key in "$@"; do xdotool key --window "$win" "$key"; sleep 0.5; done
         for _ in $(seq 50); do win=$(xdotool search --name "$caption" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
@@ -32,17 +33,18 @@ shoot() { # name caption keys... : starts the wizard, presses keys, captures the
 
 # The setup pages after the server list: an emulator on loopback answers the wizard, and the
 # keys walk through the pages with typed values (xdotool types into the focused window).
+# WIZARD_ARGS: more options for the wizard, such as "--lang 1041".
 walk() { # name caption keys... : each key is "key:NAME", "type:TEXT" or "wait:SECONDS"
     local name=$1 caption=$2; shift 2
-    xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+    WIZARD_ARGS=${WIZARD_ARGS:-} xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
         bin=$1 caption=$2 file=$3; shift 3
         appliance=$(dirname "$bin")/../tools/appliance/kx20-appliance
         state=$(mktemp -d)
         $appliance --config tools/appliance/examples/two-appliances.json --bind 127.255.255.255 \
             --state "$state" >/dev/null & emu=$!
-        $bin --broadcast 127.255.255.255 & pid=$!
+        $bin --broadcast 127.255.255.255 $WIZARD_ARGS & pid=$!
         trap "kill $pid $emu 2>/dev/null; rm -rf $state" EXIT
-        for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+        for _ in $(seq 50); do win=$(xdotool search --onlyvisible --class kx20-setup 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
         xdotool windowfocus --sync "$win"
         for step in "$@"; do
             case $step in
@@ -79,7 +81,7 @@ service_on_display() { # bin caption file nexts (runs under Xvfb)
     local bin=$1 caption=$2 file=$3 nexts=$4 win=
     $bin service --broadcast 127.255.255.255 &
     local pid=$!
-    for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+    for _ in $(seq 50); do win=$(xdotool search --onlyvisible --class kx20-setup 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
     xdotool key --window "$win" Return
     # Discovery ends 5 s after the last answer; then the list shows the row.
     sleep 7
@@ -144,7 +146,7 @@ server_list_on_display() { # bin file empty (runs under Xvfb in the PC's namespa
     local bin=$1 file=$2 empty=$3 win=
     $bin &
     local pid=$!
-    for _ in $(seq 50); do win=$(xdotool search --name "Welcome To Setup" 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
+    for _ in $(seq 50); do win=$(xdotool search --onlyvisible --class kx20-setup 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
     xdotool key --window "$win" Return
     # The search ends 5 s after the last answer; then a row is chosen, or the warning closed.
     sleep 7
@@ -271,7 +273,10 @@ shoot_views() {
 
 shoot welcome "" "Welcome To Setup"
 shoot service-welcome "service" "Welcome To Setup"
-shoot welcome-japanese "--lang 1041" "Welcome To Setup"
+shoot welcome-japanese "--lang 1041" "セットアップへようこそ"
+# The server list in Japanese, its first row chosen.
+WIZARD_ARGS="--lang 1041" walk server-list-japanese "Ostrel KX20の一覧" key:Return wait:6 \
+    key:Down key:Up
 walk host-information "Network Configuration$" key:Return wait:6 key:Down key:Up key:Return wait:1
 # Welcome -> server list (discovery), first row, host names typed -> local network page.
 to_local=(key:Return wait:6 key:Down key:Up key:Return wait:1

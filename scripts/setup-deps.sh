@@ -20,6 +20,7 @@ kx20_require_packages() {
     apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# What every build needs.
+# What every build needs; qt6-tools-dev and qt6-l10n-tools build the translations (lrelease) and
+# check them against the sources (lupdate).
 KX20_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev
-    fonts-dejavu-core fonts-noto-cjk)
+    qt6-tools-dev qt6-l10n-tools fonts-dejavu-core fonts-noto-cjk)

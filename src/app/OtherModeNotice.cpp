@@ -7,10 +7,9 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("OtherModeNotice", text);
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(OtherModeNotice)
+};
 
 } // namespace
 
@@ -31,11 +30,13 @@ QString OtherModeRunningText(bool runningService)
 QString OtherModeNoticeText(bool runningService)
 {
     return runningService
-               ? Tr("KX20 Setup was started while this service wizard is open. Setup mode needs "
-                    "this wizard closed first: finish or cancel it, then start KX20 Setup again.")
-               : Tr("KX20 Service was started while this setup wizard is open. Service mode needs "
-                    "this wizard closed first: finish or cancel it, then start KX20 Service "
-                    "again.");
+               ? Text::tr(
+                     "KX20 Setup was started while this service wizard is open. Setup mode needs "
+                     "this wizard closed first: finish or cancel it, then start KX20 Setup again.")
+               : Text::tr(
+                     "KX20 Service was started while this setup wizard is open. Service mode needs "
+                     "this wizard closed first: finish or cancel it, then start KX20 Service "
+                     "again.");
 }
 
 void ShowOtherModeNotice(QWidget* window, bool runningService)
@@ -55,8 +56,7 @@ void ShowOtherModeNotice(QWidget* window, bool runningService)
         box->setStandardButtons(QMessageBox::Ok);
         QObject::connect(box, &QDialog::finished, box, &QObject::deleteLater);
     }
-    box->setWindowTitle(runningService ? QStringLiteral("KX20 Service")
-                                       : QStringLiteral("KX20 Setup"));
+    box->setWindowTitle(runningService ? Text::tr("KX20 Service") : Text::tr("KX20 Setup"));
     box->setText(OtherModeNoticeText(runningService));
     box->show();
     box->raise();

@@ -7,9 +7,9 @@
 #include "app/CSetupApp.h"
 #include "app/CommandLine.h"
 #include "app/StartupProfile.h"
-#include "platform/CTranslations.h"
 #include "platform/Services.h"
 #include "protocol/CComm.h"
+#include "resources/TextVariants.h"
 
 namespace {
 
@@ -76,9 +76,10 @@ int main(int argc, char** argv)
                      options.langId);
         return 2;
     }
-    // The sheet's buttons and Qt's own dialogs speak the language of the texts.
-    CTranslations translations;
-    translations.Install(Services::Strings().Variant());
+    // The variant of the locale, unless --lang chose one: with its table come the translations
+    // of every other text, Qt's own dialogs included, before the first window is built.
+    if (options.langId == 0)
+        Services::SelectStringVariant(VariantForLocale(MessagesLocaleFromEnvironment()));
     if (QString error;
         !options.settings.isEmpty() && !LoadStartupProfile(options.settings, serviceMode, error)) {
         std::fprintf(stderr, "kx20-setup: %s\n", qPrintable(error));

@@ -39,12 +39,12 @@ void CAuthDialog::OnSetfocusPassword()
 
 bool CAuthDialog::Convert(DlgItemId id, const char* field, int maxBytes, std::string& bytes)
 {
-    FieldBytes converted = ConvertForField(GetDlgItemText(id), QString::fromLatin1(field),
-                                           static_cast<std::size_t>(maxBytes),
-                                           CodePageForVariant(Services::Strings().Variant()),
-                                           id == IDC_LOGIN_PASSWORD ? Echo::Secret : Echo::Shown);
+    FieldBytes converted =
+        ConvertForField(GetDlgItemText(id), tr(field), static_cast<std::size_t>(maxBytes),
+                        CodePageForVariant(Services::Strings().Variant()),
+                        id == IDC_LOGIN_PASSWORD ? Echo::Secret : Echo::Shown);
     if (!converted.problem.isEmpty()) {
-        MessageBox(converted.problem, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        MessageBox(converted.problem, tr("Warning"), MB_ICONEXCLAMATION);
         GotoDlgCtrl(id);
         return false;
     }
@@ -60,8 +60,8 @@ void CAuthDialog::OnOK()
     }
     std::string user;
     std::string password;
-    if (!Convert(IDC_LOGIN_USER, "user name", kMaxUserBytes, user) ||
-        !Convert(IDC_LOGIN_PASSWORD, "password", kMaxPasswordBytes, password))
+    if (!Convert(IDC_LOGIN_USER, QT_TR_NOOP("user name"), kMaxUserBytes, user) ||
+        !Convert(IDC_LOGIN_PASSWORD, QT_TR_NOOP("password"), kMaxPasswordBytes, password))
         return;
     m_strUser = GetDlgItemText(IDC_LOGIN_USER);
     m_strPassword = GetDlgItemText(IDC_LOGIN_PASSWORD);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "platform/CDialog.h"
@@ -13,6 +14,8 @@
 // login block; text that does not fit its field or has no byte form there is refused with a
 // warning and the dialog stays open. Cancel copies nothing.
 class CAuthDialog : public CDialog {
+    Q_DECLARE_TR_FUNCTIONS(CAuthDialog)
+
 public:
     static constexpr int kMaxUserBytes = sizeof(LoginBlock::userName) - 1;     // 49
     static constexpr int kMaxPasswordBytes = sizeof(LoginBlock::password) - 1; // 21
@@ -37,7 +40,8 @@ protected:
 
 private:
     void OnSetfocusPassword();
-    // The text of edit `id` in the code page, or nothing after a warning naming `field`.
+    // The text of edit `id` in the code page, or nothing after a warning naming `field` (an
+    // English name, shown translated).
     bool Convert(DlgItemId id, const char* field, int maxBytes, std::string& bytes);
 
     LoginBlock& m_login;

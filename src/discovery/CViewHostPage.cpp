@@ -19,6 +19,7 @@
 #include "protocol/LoginExchange.h"
 #include "protocol/NeighbourTable.h"
 #include "protocol/ServerSettings.h"
+#include "protocol/UserText.h"
 #include "settings/CodePage.h"
 
 namespace {
@@ -26,11 +27,6 @@ namespace {
 QString Dotted(in_addr_t address)
 {
     return QString::fromStdString(DottedAddress(address));
-}
-
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("CViewHostPage", text);
 }
 
 // Where the chosen row's details and the search's status lie (dialog units) while a row is
@@ -65,9 +61,6 @@ bool CViewHostPage::OnInitDialog()
 
 void CViewHostPage::SetupColumns()
 {
-    const auto tr = [](const char* text) {
-        return QCoreApplication::translate("CViewHostPage", text);
-    };
     m_list.InsertColumn(kHostColumn, LoadString(IDS_COLUMN_HOST_NAME).left(49), 0);
     m_list.InsertColumn(kDescriptionColumn, LoadString(IDS_COLUMN_DESCRIPTION).left(49), 0);
     m_list.InsertColumn(kAddressColumn, tr("Address"), 0);
@@ -147,8 +140,7 @@ bool CViewHostPage::OnSetActive()
 {
     SetWizardButtons(PSWIZB_BACK);
     SetTexts({{IDC_LIST_INTRO, IDS_LIST_INTRO}, {IDC_LIST_NEXT_HINT, IDS_LIST_NEXT_HINT}});
-    SetDlgItemText(IDC_LIST_SEARCH_AGAIN,
-                   QCoreApplication::translate("CViewHostPage", "&Search again"));
+    SetDlgItemText(IDC_LIST_SEARCH_AGAIN, tr("&Search again"));
     SetDlgItemText(IDC_LIST_STATUS, QString());
     SetStepLabel(IDC_LIST_STEP, IDS_STEP_SERVER_LIST);
     theSettings.Clear();
@@ -195,7 +187,7 @@ void CViewHostPage::ListFound(std::size_t index)
 {
     const FoundAppliance& r = m_search.Found()[index];
     if (r.newServer)
-        AddServerRow(QStringLiteral("New Server"), QStringLiteral("Need to configure"));
+        AddServerRow(tr("New Server"), tr("Need to configure"));
     else
         AddServerRow(RecordText(r.hostName), RecordText(r.description));
 
@@ -236,9 +228,9 @@ void CViewHostPage::ReportSearch()
         return;
     }
     SetDlgItemText(IDC_LIST_STATUS, NothingFoundText(m_plan, destinations));
-    MessageBox(QStringLiteral("No detected server.\n") +
+    MessageBox(tr("No detected server.") + QLatin1Char('\n') +
                    NothingFoundMessageDetail(m_plan, destinations),
-               QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+               tr("Warning"), MB_ICONEXCLAMATION);
 }
 
 void CViewHostPage::ChooseOnlyRow()
@@ -253,9 +245,10 @@ QString CViewHostPage::ChosenDetail() const
         return {};
     const auto text = [this](int column) {
         const QString t = m_list.GetItemText(m_nSelected, column);
-        return t.isEmpty() ? Tr("unknown") : t;
+        return t.isEmpty() ? CViewHostPage::tr("unknown") : t;
     };
-    return Tr("Address: %1 \u00b7 Interface: %2 \u00b7 MAC address: %3 \u00b7 Version: %4")
+    return CViewHostPage::tr(
+               "Address: %1 \u00b7 Interface: %2 \u00b7 MAC address: %3 \u00b7 Version: %4")
         .arg(text(kAddressColumn), text(kInterfaceColumn), text(kHardwareColumn),
              text(kVersionColumn));
 }
@@ -265,7 +258,7 @@ void CViewHostPage::ShowChosenDetail()
     const QString detail = ChosenDetail();
     SetDlgItemText(IDC_LIST_DETAIL, detail);
     // Its own name, which keeps the text: screen readers read the name in place of a label's text.
-    SetDlgItemName(IDC_LIST_DETAIL, Tr("Chosen server: %1").arg(detail));
+    SetDlgItemName(IDC_LIST_DETAIL, CViewHostPage::tr("Chosen server: %1").arg(detail));
     ShowDlgItem(IDC_LIST_DETAIL, !detail.isEmpty());
     // While no row is chosen the status has the room of both, as much as a search that found
     // nothing needs to say what it searched.
@@ -306,14 +299,14 @@ bool CViewHostPage::OnKillActive()
 
 int CViewHostPage::Message(const QString& text, unsigned type)
 {
-    return MessageBox(text, QString::fromUtf8(kSetupCaption), type);
+    return MessageBox(text, CaptionText(kSetupCaption), type);
 }
 
 int CViewHostPage::OnWizardNext()
 {
     const int i = m_nSelected;
     if (i < 0 || i >= static_cast<int>(m_serverIds.size())) {
-        Message(QStringLiteral("Please select a server."), MB_ICONEXCLAMATION);
+        Message(tr("Please select a server."), MB_ICONEXCLAMATION);
         return -1;
     }
     const auto row = static_cast<std::size_t>(i);
@@ -321,7 +314,7 @@ int CViewHostPage::OnWizardNext()
     const int version = m_versions[row];
     app.m_bAckedTransfer = version != 0 ? 1 : 0;
     if (const char* refusal = VersionRefusal(version, app.m_bServiceMode != 0)) {
-        Message(QString::fromLatin1(refusal), MB_ICONEXCLAMATION);
+        Message(QString::fromStdString(UserText("LoginExchange", refusal)), MB_ICONEXCLAMATION);
         return -1;
     }
 
@@ -344,7 +337,8 @@ bool CViewHostPage::Login(std::size_t row)
         const QString name = RecordText(chosen.hostName);
         const bool retry =
             m_refusedUser && m_refusedServer == chosen.serverId && m_refusedSender == chosen.sender;
-        CAuthDialog dialog(app.m_login, Tr("Appliance: %1 (%2)").arg(name, Dotted(chosen.sender)),
+        CAuthDialog dialog(app.m_login,
+                           CViewHostPage::tr("Appliance: %1 (%2)").arg(name, Dotted(chosen.sender)),
                            retry ? *m_refusedUser : QString());
         if (dialog.DoModal(GetSafeHwnd() != nullptr ? GetSafeHwnd()->window() : nullptr) != IDOK)
             return false;
@@ -357,7 +351,7 @@ bool CViewHostPage::Login(std::size_t row)
         outcome = LogIn(m_comm, chosen, via, app.m_login, theSettings);
     }
     if (outcome == LoginOutcome::NoRecord) {
-        Message(QStringLiteral("No data receive"), MB_ICONEXCLAMATION);
+        Message(tr("No data receive"), MB_ICONEXCLAMATION);
         return false;
     }
     app.m_nServerId = chosen.serverId;

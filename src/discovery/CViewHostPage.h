@@ -20,6 +20,8 @@
 // receives its settings record. Activation, "Search again" and the login go through
 // ApplianceAccess(), whose real access runs them over m_comm.
 class CViewHostPage : public CWizardPage {
+    Q_DECLARE_TR_FUNCTIONS(CViewHostPage)
+
 public:
     CViewHostPage() : CWizardPage(IDD_SERVER_LIST) {}
 

@@ -11,16 +11,14 @@
 
 namespace {
 
-// English, as every text of the sequence.
-const QLocale& Locale()
-{
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ApplyStatus)
+};
 
-QString Tr(const char* text)
+// Sizes as the language of the texts writes them: its translation names its locale.
+QLocale Locale()
 {
-    return QCoreApplication::translate("CFinishPage", text);
+    return QLocale(Text::tr("en_US", "the locale of the sizes in the status line"));
 }
 
 // "13 minutes", "2 h 38 min" (a limit is never below a few minutes)
@@ -28,16 +26,16 @@ QString Limit(std::chrono::seconds limit)
 {
     const auto minutes = (limit.count() + 30) / 60;
     if (minutes < 120)
-        return Tr("%1 minutes").arg(minutes);
-    return Tr("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
+        return Text::tr("%1 minutes").arg(minutes);
+    return Text::tr("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
 }
 
 QString Duration(std::chrono::seconds time)
 {
     const auto s = time.count();
     if (s < 90)
-        return QStringLiteral("%1 s").arg(s);
-    return QStringLiteral("%1 min").arg((s + 30) / 60);
+        return Text::tr("%1 s").arg(s);
+    return Text::tr("%1 min").arg((s + 30) / 60);
 }
 
 } // namespace
@@ -47,12 +45,12 @@ QString TransferStatus(std::int64_t sent, std::int64_t total,
 {
     sent = std::clamp<std::int64_t>(sent, 0, std::max<std::int64_t>(total, 0));
     const int percent = total > 0 ? static_cast<int>(100 * sent / total) : 100;
-    QString text = QStringLiteral("Sending the package: %1 % (%2 of %3)")
+    QString text = Text::tr("Sending the package: %1 % (%2 of %3)")
                        .arg(percent)
                        .arg(Locale().formattedDataSize(sent), Locale().formattedDataSize(total));
     if (left)
-        text += QStringLiteral(", about %1 left").arg(Duration(*left));
-    return text + QLatin1Char('.');
+        text += Text::tr(", about %1 left").arg(Duration(*left));
+    return text + Text::tr(".");
 }
 
 QString WaitStatus(std::chrono::seconds elapsed, std::optional<std::chrono::seconds> limit,
@@ -61,11 +59,11 @@ QString WaitStatus(std::chrono::seconds elapsed, std::optional<std::chrono::seco
     const auto s = elapsed.count();
     const QString clock = QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
     QString text =
-        limit ? Tr("Waiting for the appliance: %1 of at most %2.").arg(clock, Limit(*limit))
-              : Tr("Waiting for the appliance: %1.").arg(clock);
+        limit ? Text::tr("Waiting for the appliance: %1 of at most %2.").arg(clock, Limit(*limit))
+              : Text::tr("Waiting for the appliance: %1.").arg(clock);
     text += QLatin1Char('\n');
-    text += lengthy ? Tr("This can take several minutes; keep it switched on.")
-                    : Tr("It is applying the settings; keep it switched on.");
+    text += lengthy ? Text::tr("This can take several minutes; keep it switched on.")
+                    : Text::tr("It is applying the settings; keep it switched on.");
     return text;
 }
 
@@ -84,15 +82,16 @@ std::optional<std::chrono::seconds> ResultWaitLimit(std::int32_t operation)
 
 QString CancelAfterSendingText()
 {
-    return Tr("The settings have been sent: the appliance may already be applying them, and "
-              "closing the wizard does not stop it. Stop waiting for its answer and close the "
-              "wizard?");
+    return Text::tr(
+        "The settings have been sent: the appliance may already be applying them, and "
+        "closing the wizard does not stop it. Stop waiting for its answer and close the "
+        "wizard?");
 }
 
 QString RetryStatus()
 {
-    return QStringLiteral("Nothing was completed. Correct what the message names, then press "
-                          "Finish to send it again.");
+    return Text::tr("Nothing was completed. Correct what the message names, then press Finish to "
+                    "send it again.");
 }
 
 std::optional<std::chrono::seconds> TransferClock::Left(std::int64_t sent, std::int64_t total,

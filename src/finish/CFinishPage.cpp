@@ -17,6 +17,7 @@
 #include "protocol/PackageChoice.h"
 #include "protocol/ResultText.h"
 #include "protocol/SettingsExchange.h"
+#include "protocol/UserText.h"
 #include "settings/CodePage.h"
 #include "settings/DestructiveWork.h"
 
@@ -269,12 +270,12 @@ PackageSenderHooks CFinishPage::PackageHooks()
 {
     PackageSenderHooks hooks;
     hooks.warning = [this](const std::string& text) {
-        MessageBox(QString::fromStdString(text), QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+        MessageBox(QString::fromStdString(text), tr("Warning"), MB_ICONEXCLAMATION);
     };
     hooks.choosePackage = [this]() -> std::optional<std::string> {
-        const std::optional<QString> chosen =
-            Services::FileDialog().GetOpenFileName(GetSafeHwnd(), QString::fromUtf8(kPackageFilter),
-                                                   QString::fromUtf8(kPackageDefaultExt));
+        const std::optional<QString> chosen = Services::FileDialog().GetOpenFileName(
+            GetSafeHwnd(), QString::fromStdString(UserText("PackageSender", kPackageFilter)),
+            QString::fromUtf8(kPackageDefaultExt));
         if (!chosen)
             return std::nullopt;
         return QFile::encodeName(*chosen).toStdString();
@@ -323,8 +324,8 @@ int CFinishPage::Apply()
     if (result.end == ResultEnd::Stopped)
         return 0;
     if (result.end == ResultEnd::NoResult) {
-        MessageBox(QString::fromUtf8(kTransmissionFailText), QStringLiteral("Warning"),
-                   MB_ICONEXCLAMATION);
+        MessageBox(QString::fromStdString(UserText("SettingsExchange", kTransmissionFailText)),
+                   tr("Warning"), MB_ICONEXCLAMATION);
         // The page stays, so that the user can send everything again.
         m_comm.EndExchange();
         SetStatus(RetryStatus());
@@ -334,7 +335,7 @@ int CFinishPage::Apply()
 
     m_progress.OffsetPos(m_nProgressFull);
     m_phase = Phase::Idle;
-    SetStatus(QStringLiteral("The appliance has answered."));
+    SetStatus(tr("The appliance has answered."));
     const bool success = ShowResult(operation, code);
     m_comm.EndExchange();
     if (!success) {
@@ -368,7 +369,7 @@ bool CFinishPage::ConfirmDestructiveWork()
     const std::optional<QString> question = DestructiveQuestion(m_settings, RecordCodePage());
     if (!question)
         return true;
-    return MessageBox(*question, QString::fromUtf8(kServiceCaption),
+    return MessageBox(*question, CaptionText(kServiceCaption),
                       MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDOK;
 }
 
@@ -377,10 +378,10 @@ void CFinishPage::OpenAdminPage()
     const QUrl url = AdminUrl(theSettings);
     if (!url.isValid() || Services::Url().Open(url))
         return;
-    MessageBox(QStringLiteral("No web browser could be opened for the System Administration "
-                              "Manager. Open this address in a browser:\n\n%1")
+    MessageBox(tr("No web browser could be opened for the System Administration Manager. Open "
+                  "this address in a browser:\n\n%1")
                    .arg(url.toString()),
-               QString::fromUtf8(kSetupCaption), MB_ICONINFORMATION);
+               CaptionText(kSetupCaption), MB_ICONINFORMATION);
 }
 
 void CFinishPage::SetStatus(const QString& text)

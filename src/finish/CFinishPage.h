@@ -15,6 +15,8 @@
 // apply sequence run by Finish (package, settings message, the wait for the result, its
 // message and the administration page).
 class CFinishPage : public CWizardPage {
+    Q_DECLARE_TR_FUNCTIONS(CFinishPage)
+
 public:
     CFinishPage() : CWizardPage(IDD_FINISH) {}
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "finish/SettingsSaver.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,7 +12,9 @@
 
 namespace {
 
-constexpr const char* kProfileFilter = "Settings Files (*.json) |*.json|All Files (*.*) |*.*||";
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SettingsSaver)
+};
 
 } // namespace
 
@@ -19,23 +22,23 @@ std::optional<QString> SaveSettingsProfile(QWidget* owner, const ServerSettings&
                                            ProfileMode mode, const char* codePage)
 {
     const QString caption =
-        QString::fromUtf8(mode == ProfileMode::Service ? kServiceCaption : kSetupCaption);
+        CWizardPage::CaptionText(mode == ProfileMode::Service ? kServiceCaption : kSetupCaption);
     bool withSecrets = false;
     if (HoldsSecrets(toSend, mode)) {
         const int answer = Services::MessageBox().Show(
             owner,
-            QStringLiteral("Save the passwords in the settings file too?\n\n"
-                           "Yes: the file holds them as they were typed, and only you can read "
-                           "it.\nNo: the file holds every other setting; the passwords are typed "
-                           "again when the file is used."),
+            Text::tr("Save the passwords in the settings file too?\n\n"
+                     "Yes: the file holds them as they were typed, and only you can read it.\n"
+                     "No: the file holds every other setting; the passwords are typed again when "
+                     "the file is used."),
             caption, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
         if (answer != IDYES && answer != IDNO)
             return std::nullopt;
         withSecrets = answer == IDYES;
     }
     const std::optional<QString> path = Services::FileDialog().GetSaveFileName(
-        owner, QString::fromLatin1(kProfileFilter), QStringLiteral("json"),
-        QStringLiteral("kx20-settings.json"));
+        owner, Text::tr("Settings Files (*.json) |*.json|All Files (*.*) |*.*||"),
+        QStringLiteral("json"), QStringLiteral("kx20-settings.json"));
     if (!path)
         return std::nullopt;
 
@@ -44,21 +47,21 @@ std::optional<QString> SaveSettingsProfile(QWidget* owner, const ServerSettings&
     if (!WriteProfileFile(QFile::encodeName(*path).toStdString(),
                           ProfileJson(saved.profile, codePage), withSecrets, error)) {
         Services::MessageBox().Show(owner,
-                                    QStringLiteral("The settings were not saved: %1.\n\nChoose "
-                                                   "another file or folder and save again.")
+                                    Text::tr("The settings were not saved: %1.\n\nChoose "
+                                             "another file or folder and save again.")
                                         .arg(QString::fromLocal8Bit(error)),
-                                    QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+                                    Text::tr("Warning"), MB_ICONEXCLAMATION);
         return std::nullopt;
     }
-    QString done = QStringLiteral("Settings saved to %1").arg(QFileInfo(*path).fileName());
-    done += withSecrets ? QStringLiteral(", with the passwords (only you can read the file).")
-                        : QStringLiteral(", without passwords.");
+    QString done = Text::tr("Settings saved to %1").arg(QFileInfo(*path).fileName());
+    done += withSecrets ? Text::tr(", with the passwords (only you can read the file).")
+                        : Text::tr(", without passwords.");
     if (!saved.left.empty()) {
         QStringList names;
         for (const std::string& name : saved.left)
             names << QString::fromStdString(name);
-        done += QStringLiteral(" Left out, not text in this language: %1.")
-                    .arg(names.join(QStringLiteral(", ")));
+        done +=
+            Text::tr(" Left out, not text in this language: %1.").arg(names.join(Text::tr(", ")));
     }
     return done;
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include "platform/Anchors.h"
 #include "platform/CDialogBuilder.h"
 #include "platform/DialogIds.h"
+#include "platform/LabelRoles.h"
 #include "platform/MnemonicGuard.h"
 #include "platform/Services.h"
 
@@ -83,7 +85,7 @@ CDialog::~CDialog()
 QString CDialog::GetCaption() const
 {
     const DlgTemplate* t = FindDialogTemplate(m_nTemplateId);
-    return t != nullptr ? QString::fromUtf8(t->caption) : QString();
+    return t != nullptr ? QCoreApplication::translate("DialogTemplate", t->caption) : QString();
 }
 
 void CDialog::Build(QWidget* root)
@@ -191,7 +193,7 @@ void CDialog::SetDlgItemText(DlgItemId id, const QString& text)
     QWidget* w = GetDlgItem(id);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
-        CDialogBuilder::NameBuddyFromLabel(label);
+        ChangedLabelText(label);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))

@@ -31,7 +31,7 @@ public:
 
     QWidget* GetSafeHwnd() const { return m_pWnd; }
     int GetTemplateId() const { return m_nTemplateId; }
-    // The template's caption.
+    // The template's caption, in the user's language.
     QString GetCaption() const;
     bool UpdateData(bool saveAndValidate = true);
 

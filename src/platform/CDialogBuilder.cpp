@@ -21,13 +21,12 @@
 #include "platform/Decoration.h"
 #include "platform/DialogIds.h"
 #include "platform/LabelClick.h"
+#include "platform/LabelRoles.h"
 #include "platform/Services.h"
 
 namespace {
 
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-// Set on a list or progress bar whose template text is its name: a buddy label does not rename it.
-constexpr char kOwnNameProperty[] = "kx20OwnName";
 
 int MulDiv(int value, int numerator, int denominator)
 {
@@ -57,7 +56,12 @@ QWidget* CreateControl(const DlgControl& c, QWidget* parent, QButtonGroup*& radi
         radioGroup = nullptr;
     switch (c.kind) {
     case CtlKind::Static: {
-        auto* label = new QLabel(text, parent);
+        // Its role first: the text it is given makes screen readers look at it.
+        auto* label = new QLabel(parent);
+        if (c.style & CS_BOLD)
+            MarkAsHeading(label);
+        if (c.style & CS_STATUS)
+            MarkAsStatusLine(label);
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(!(c.style & CS_NOWRAP));
         label->setAlignment(TextAlignment(c.style));
@@ -68,6 +72,7 @@ QWidget* CreateControl(const DlgControl& c, QWidget* parent, QButtonGroup*& radi
             f.setBold(true);
             label->setFont(f);
         }
+        label->setText(text);
         w = label;
         break;
     }
@@ -152,7 +157,7 @@ QWidget* CreateControl(const DlgControl& c, QWidget* parent, QButtonGroup*& radi
          c.kind == CtlKind::Progress) &&
         !text.isEmpty()) {
         w->setAccessibleName(QCoreApplication::translate("DialogTemplate", c.text));
-        w->setProperty(kOwnNameProperty, true);
+        KeepOwnAccessibleName(w);
     }
     if (c.kind == CtlKind::Static || c.kind == CtlKind::GroupBox || c.kind == CtlKind::OwnerDraw)
         w->setFocusPolicy(Qt::NoFocus);
@@ -189,18 +194,6 @@ QFont CDialogBuilder::DialogFont()
     return font;
 }
 
-void CDialogBuilder::NameBuddyFromLabel(const QLabel* label)
-{
-    auto* list = qobject_cast<QAbstractItemView*>(label->buddy());
-    if (list == nullptr || list->property(kOwnNameProperty).toBool())
-        return;
-    QString name = label->text();
-    name.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    name.remove(u'&');
-    name.replace(QLatin1String("\x01"), QLatin1String("&"));
-    list->setAccessibleName(name.simplified());
-}
-
 QSize CDialogBuilder::BaseUnits(const QFont& font)
 {
     const QFontMetrics fm(font);
@@ -234,21 +227,29 @@ void CDialogBuilder::Build(const DlgTemplate& tmpl, QWidget* parent)
     parent->setProperty(kDialogIdProperty, tmpl.id);
 
     std::vector<std::pair<QLabel*, DlgItemId>> buddies;
+    std::vector<std::pair<QLabel*, DlgItemId>> descriptions;
     QButtonGroup* radioGroup = nullptr;
     for (const DlgControl& c : tmpl.controls) {
         QWidget* w = CreateControl(c, parent, radioGroup);
         Anchors::SetTemplateRect(w, MapDialogRect(QRect(c.x, c.y, c.cx, c.cy), base));
         if (c.kind == CtlKind::Static && c.buddy != 0)
-            buddies.emplace_back(static_cast<QLabel*>(w), c.buddy);
+            (c.style & CS_DESCRIBES ? descriptions : buddies)
+                .emplace_back(static_cast<QLabel*>(w), c.buddy);
     }
     // A label names the control it is the buddy of; the target exists only now.
     for (auto& [label, id] : buddies) {
         if (QWidget* target = FindDlgItem(parent, id)) {
             label->setBuddy(target);
-            NameBuddyFromLabel(label);
+            ChangedLabelText(label);
             auto* button = qobject_cast<QAbstractButton*>(target);
             if (button != nullptr && button->text().isEmpty())
                 ForwardLabelClicks(label, button);
+        }
+    }
+    for (auto& [label, id] : descriptions) {
+        if (QWidget* target = FindDlgItem(parent, id)) {
+            SetDescribedControl(label, target);
+            ChangedLabelText(label);
         }
     }
 }

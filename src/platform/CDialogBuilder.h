@@ -27,8 +27,4 @@ public:
     static QSize TemplateSize(const DlgTemplate& tmpl);
     // The dialog font: the application's font, with a family made for the texts' script.
     static QFont DialogFont();
-    // Lists do not take their name from a buddy label on their own: give a label's text to
-    // the list it names, unless the template text named the list. Called whenever such a
-    // label's text changes.
-    static void NameBuddyFromLabel(const QLabel* label);
 };

@@ -4,34 +4,11 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <cstring>
 
 #include "platform/StringTable.h"
-#include "platform/TextTranslation.h"
+#include "protocol/UserText.h"
 
 namespace {
-
-// Answers tr() from one of the program's tables.
-class CTableTranslator final : public QTranslator {
-public:
-    explicit CTableTranslator(std::span<const TextTranslation> table) : m_table(table) {}
-
-    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
-                      int /*n*/) const override
-    {
-        if (context == nullptr || sourceText == nullptr)
-            return {};
-        for (const TextTranslation& t : m_table) {
-            if (std::strcmp(t.context, context) == 0 && std::strcmp(t.source, sourceText) == 0)
-                return QString::fromUtf8(t.text);
-        }
-        return {};
-    }
-    bool isEmpty() const override { return m_table.empty(); }
-
-private:
-    std::span<const TextTranslation> m_table;
-};
 
 const char* LanguageOf(int variantId)
 {
@@ -40,6 +17,12 @@ const char* LanguageOf(int variantId)
             return v.language;
     }
     return nullptr;
+}
+
+// The protocol's texts for people, through the translators installed here.
+std::string TranslatedUserText(const char* context, const char* source)
+{
+    return QCoreApplication::translate(context, source).toStdString();
 }
 
 } // namespace
@@ -56,16 +39,25 @@ QString CTranslations::QtTranslationsFolder()
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
+QString CTranslations::OwnTranslationsFolder()
+{
+    return QStringLiteral(":/i18n");
+}
+
 bool CTranslations::Install(int variantId)
 {
     Remove();
+    SetUserTextLookup(&TranslatedUserText);
     const char* language = LanguageOf(variantId);
-    if (language == nullptr)
+    if (language == nullptr || QCoreApplication::instance() == nullptr)
         return true;
-    if (const auto table = FindTextTranslations(language); !table.empty()) {
-        m_pOwn = std::make_unique<CTableTranslator>(table);
-        QCoreApplication::installTranslator(m_pOwn.get());
-    }
+    // Without the program's own translation Qt's stays out too: one language in every window.
+    auto own = std::make_unique<QTranslator>();
+    if (!own->load(QStringLiteral("kx20-setup_") + QLatin1String(language),
+                   OwnTranslationsFolder()))
+        return true;
+    QCoreApplication::installTranslator(own.get());
+    m_pOwn = std::move(own);
     auto qt = std::make_unique<QTranslator>();
     if (!qt->load(QStringLiteral("qtbase_") + QLatin1String(language), QtTranslationsFolder()))
         return false;
@@ -77,9 +69,8 @@ bool CTranslations::Install(int variantId)
 void CTranslations::Remove()
 {
     for (auto* translator : {&m_pQt, &m_pOwn}) {
-        if (*translator) {
+        if (*translator && QCoreApplication::instance() != nullptr)
             QCoreApplication::removeTranslator(translator->get());
-            translator->reset();
-        }
+        translator->reset();
     }
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/CTranslations.h"
 #include "platform/DialogIds.h"
 #include "platform/StringTable.h"
 
@@ -188,6 +189,7 @@ public:
                 return false;
             m_table = std::move(table);
             m_nVariant = variantId;
+            m_translations.Install(variantId);
             return true;
         }
         return false;
@@ -205,6 +207,8 @@ private:
 
     std::optional<CStringTable> m_table;
     int m_nVariant = 1033;
+    // The texts outside the tables follow the variant.
+    CTranslations m_translations;
 };
 
 QtMessageBox g_messageBox;

@@ -90,7 +90,8 @@ void SetUrl(IUrlService* service);
 void SetStrings(IStringService* service);
 
 // Chooses the string table of the real string service: a variant id (1028, 1031, 1040,
-// 1041, 1033). Returns false when the variant does not exist.
+// 1041, 1033), and with it the translations of the texts outside the tables (CTranslations).
+// Returns false when the variant does not exist. Choose before the windows are made.
 bool SelectStringVariant(int variantId);
 } // namespace Services
 

@@ -14,6 +14,7 @@
 #include "protocol/ConnectedSend.h"
 #include "protocol/Endpoint.h"
 #include "protocol/TimeScale.h"
+#include "protocol/UserText.h"
 
 namespace {
 
@@ -75,11 +76,14 @@ void CComm::Open()
     // cause of the socket call.
     const int made = m_broadcastSocket >= 0 ? 0 : errno;
     if (BindTo(m_broadcastSocket, htonl(INADDR_ANY), 0) == -1)
-        Report({TransportFault::BroadcastSocket, "Client binderror", made != 0 ? made : errno, {}});
+        Report({TransportFault::BroadcastSocket,
+                USER_TEXT_NOOP("CComm", "Client binderror"),
+                made != 0 ? made : errno,
+                {}});
     const int on = 1;
     if (setsockopt(m_broadcastSocket, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
         Report({TransportFault::SocketOption,
-                "Set socket options fail",
+                USER_TEXT_NOOP("CComm", "Set socket options fail"),
                 made != 0 ? made : errno,
                 {}});
 }
@@ -119,12 +123,13 @@ void CComm::OpenReplySocket()
         m_replySocket = -1;
     }
     if (m_replySocket < 0)
-        Report({TransportFault::ReplyBind, "Bind error", error, {}});
+        Report({TransportFault::ReplyBind, USER_TEXT_NOOP("CComm", "Bind error"), error, {}});
 }
 
 void CComm::SendToDestinations(const void* data, std::size_t length)
 {
-    TransportFailure failure{TransportFault::Send, "Client sendto fail", 0, {}};
+    TransportFailure failure{
+        TransportFault::Send, USER_TEXT_NOOP("CComm", "Client sendto fail"), 0, {}};
     const auto note = [&failure, length](ssize_t n, int error, const sockaddr_in& destination,
                                          const NetInterface* via) {
         if (n >= 0 && static_cast<std::size_t>(n) == length)

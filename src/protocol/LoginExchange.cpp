@@ -7,16 +7,22 @@
 
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
+#include "protocol/UserText.h"
 
 const char* VersionRefusal(int version, bool serviceMode)
 {
     if (!serviceMode && version < kProtocolVersion)
-        return "The DOC firmware version is older, please update the newest version now!!";
+        return USER_TEXT_NOOP("LoginExchange",
+                              "The DOC firmware version is older, please update the newest "
+                              "version now!!");
     if (!serviceMode && version > kProtocolVersion)
-        return "The setup utility version is older, please use the newest setup utility now!!";
+        return USER_TEXT_NOOP("LoginExchange",
+                              "The setup utility version is older, please use the newest setup "
+                              "utility now!!");
     if (serviceMode && version > kProtocolVersion)
-        return "The service utility version is older, please use the newest service utility "
-               "now!!";
+        return USER_TEXT_NOOP("LoginExchange",
+                              "The service utility version is older, please use the newest "
+                              "service utility now!!");
     return nullptr;
 }
 

@@ -20,7 +20,8 @@ enum class LoginOutcome {
 inline constexpr int kLoginWaitMs = 1000;
 
 // Why an appliance of protocol version `version` cannot be worked with in this mode, for the
-// user; nullptr when it can. Setup mode takes version 1 only, service mode any up to 1.
+// user (English, looked up in context "LoginExchange" where it is shown); nullptr when it
+// can. Setup mode takes version 1 only, service mode any up to 1.
 const char* VersionRefusal(int version, bool serviceMode);
 
 // Requests leave by `via` from here on (the chosen appliance's interface; empty: the

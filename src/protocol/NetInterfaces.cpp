@@ -6,6 +6,8 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include "protocol/UserText.h"
+
 std::vector<NetInterface> ListInterfaces()
 {
     std::vector<NetInterface> interfaces;
@@ -53,13 +55,14 @@ std::string WhyNoBroadcast(const std::vector<NetInterface>& all, const std::stri
     const auto found = std::find_if(all.begin(), all.end(),
                                     [&name](const NetInterface& i) { return i.name == name; });
     if (found == all.end())
-        return if_nametoindex(name.c_str()) != 0 ? "has no IPv4 address" : "no such interface";
+        return if_nametoindex(name.c_str()) != 0 ? UserText("NetInterfaces", "has no IPv4 address")
+                                                 : UserText("NetInterfaces", "no such interface");
     if (found->loopback)
-        return "is the loopback interface";
+        return UserText("NetInterfaces", "is the loopback interface");
     if (!found->up)
-        return "is down";
+        return UserText("NetInterfaces", "is down");
     if (!found->canBroadcast)
-        return "cannot broadcast";
+        return UserText("NetInterfaces", "cannot broadcast");
     return {};
 }
 

@@ -16,10 +16,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A text composed in the user's language.
 void Notify(const std::function<void(const std::string&)>& f, const std::string& text)
 {
     if (f)
         f(text);
+}
+
+// One of the fixed texts, in the user's language.
+void Notify(const std::function<void(const std::string&)>& f, const char* fixedText)
+{
+    Notify(f, UserText("PackageSender", fixedText));
 }
 
 bool Cancelled(const PackageSenderHooks& hooks)
@@ -223,8 +230,9 @@ private:
             SendAcknowledged(m_comm, FinishPackageChunk(m_chunk, m_sequence), m_sequence, m_hooks);
         if (!outcome.acknowledged) {
             if (!Cancelled(m_hooks))
-                Notify(m_hooks.warning, outcome.refusal ? RefusedPackageText(*outcome.refusal)
-                                                        : kNoAcknowledgementText);
+                Notify(m_hooks.warning, outcome.refusal
+                                            ? RefusedPackageText(*outcome.refusal)
+                                            : UserText("PackageSender", kNoAcknowledgementText));
             return false;
         }
         ++m_sequence;
@@ -259,9 +267,10 @@ std::string RefusedPackageText(std::string_view answer)
     reason.remove_prefix(std::min(reason.find_first_not_of(": "), reason.size()));
     reason = reason.substr(0, reason.find_last_not_of(" .") + 1);
     if (reason.empty())
-        return kRefusedPackageText;
-    return "The appliance refused the package: " + std::string(reason) +
-           ". The package was not sent.";
+        return UserText("PackageSender", kRefusedPackageText);
+    return FillText(UserText("PackageSender",
+                             "The appliance refused the package: %1. The package was not sent."),
+                    {reason});
 }
 
 bool SendsPackage(std::int32_t operation)

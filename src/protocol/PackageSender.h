@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "protocol/PackageChoice.h"
+#include "protocol/UserText.h"
 
 class CComm;
 
@@ -40,26 +41,31 @@ struct PackageJob {
     std::int32_t serverTag = 0;
 };
 
-// Fixed texts of the transfer.
+// Fixed texts of the transfer, in English; the warnings reach the hook in the user's language,
+// the filter is looked up where the file dialog shows it.
 inline constexpr const char* kInvalidPackageText =
-    "The format of Setup.pkg is invalid ! Please give the correct Setup.pkg again";
-inline constexpr const char* kMissingPackageText =
-    "Cannot find the Setup.pkg ! Please give the correct path for Setup.pkg.";
-inline constexpr const char* kFstatFailedText = "FSTAT FAILED!";
-inline constexpr const char* kPackageFilter = "Patch Files (*.pkg) |*.pkg";
+    USER_TEXT_NOOP("PackageSender",
+                   "The format of Setup.pkg is invalid ! Please give the correct Setup.pkg again");
+inline constexpr const char* kMissingPackageText = USER_TEXT_NOOP(
+    "PackageSender", "Cannot find the Setup.pkg ! Please give the correct path for Setup.pkg.");
+inline constexpr const char* kFstatFailedText = USER_TEXT_NOOP("PackageSender", "FSTAT FAILED!");
+inline constexpr const char* kPackageFilter =
+    USER_TEXT_NOOP("PackageSender", "Patch Files (*.pkg) |*.pkg");
 inline constexpr const char* kPackageDefaultExt = "hie";
 inline constexpr const char* kNoAcknowledgementText =
-    "The appliance does not answer. The package was not sent.";
+    USER_TEXT_NOOP("PackageSender", "The appliance does not answer. The package was not sent.");
 inline constexpr const char* kRefusedPackageText =
-    "The appliance refused the package. The package was not sent.";
-inline constexpr const char* kShortReadText =
+    USER_TEXT_NOOP("PackageSender", "The appliance refused the package. The package was not sent.");
+inline constexpr const char* kShortReadText = USER_TEXT_NOOP(
+    "PackageSender",
     "The package file could not be read to its end. Please check the file and press Finish "
-    "to try again.";
-inline constexpr const char* kPackageChangedText =
+    "to try again.");
+inline constexpr const char* kPackageChangedText = USER_TEXT_NOOP(
+    "PackageSender",
     "The package file changed while it was being sent. Nothing was applied; press Finish to "
-    "send it again.";
-inline constexpr const char* kPackageTooLargeText =
-    "The package file is larger than 2 GiB, which the appliance cannot receive.";
+    "send it again.");
+inline constexpr const char* kPackageTooLargeText = USER_TEXT_NOOP(
+    "PackageSender", "The package file is larger than 2 GiB, which the appliance cannot receive.");
 
 // How often one chunk is sent before the transfer gives up, and the wait for each answer: 20 s
 // of silence. With 30 % of the datagrams lost each way a try fails about half the time, and

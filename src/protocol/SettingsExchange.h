@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/ServerSettings.h"
+#include "protocol/UserText.h"
 
 class CComm;
 
@@ -19,7 +20,8 @@ class CComm;
 inline constexpr int kResultWaitMs = 5000;
 inline constexpr int kSetupWaitLimit = 160;
 inline constexpr int kDiskServiceWaitLimit = 1900;
-inline constexpr const char* kTransmissionFailText = "The package transmission fail !";
+inline constexpr const char* kTransmissionFailText =
+    USER_TEXT_NOOP("SettingsExchange", "The package transmission fail !");
 
 // The addresses whose answers count during the apply sequence: the chosen appliance's
 // (`appliance`, 0 when unknown) and, for a setup, the LAN address `toSend` gives it, up to

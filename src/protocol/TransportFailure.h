@@ -28,6 +28,7 @@ struct SendFailure {
 struct TransportFailure {
     TransportFault fault = TransportFault::Send;
     const char* text = ""; // the transport's own short text, first line of every message
+                           // (English; context "CComm" of the translations)
     int error = 0;         // errno of the call that failed (not for Send: see sends)
     std::vector<SendFailure> sends;
 };

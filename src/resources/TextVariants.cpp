@@ -6,7 +6,8 @@
 const std::vector<StringVariant>& StringVariants()
 {
     static const std::vector<StringVariant> variants = {
-        {1028, "1028"}, {1031, "1031"}, {1040, "1040"}, {1041, "1041", "ja"}, {1033, "english"},
+        {1028, "1028", "zh_TW"}, {1031, "1031", "de"}, {1040, "1040", "it"},
+        {1041, "1041", "ja"},    {1033, "english"},
     };
     return variants;
 }

@@ -12,7 +12,7 @@ struct StringVariant {
     int id;           // 1028, 1031, 1040, 1041, or 1033 for the English fallback
     const char* name; // resource name under :/strings/
     // The language (a Qt language code) whose translations of the texts outside the tables go
-    // with the variant; nullptr: those texts stay English.
+    // with the variant, when the program has them; nullptr: those texts stay English.
     const char* language = nullptr;
 };
 const std::vector<StringVariant>& StringVariants();

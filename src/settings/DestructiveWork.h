@@ -9,7 +9,7 @@
 
 #include "protocol/ServerSettings.h"
 
-// The question for the record about to be sent, in plain words, or nothing when the work
-// destroys nothing. An update names its firmware file, which the record carries in
-// domainName, in `codePage`.
+// The question for the record about to be sent, in plain words (in the language of the
+// installed translators), or nothing when the work destroys nothing. An update names its
+// firmware file, which the record carries in domainName, in `codePage`.
 std::optional<QString> DestructiveQuestion(const ServerSettings& settings, const char* codePage);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/DiskStore.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,6 +56,7 @@ StoreOutcome StoreDiskService(bool mirror, bool clean, const BoxInputs& ratios,
     }
     if (!IsRatioSumAccepted(sum))
         out.problem = StoreProblem{"hostName, localIp, subnetMask",
-                                   QString::fromLatin1(kRatioSumText), kRatioBoxes[0].field};
+                                   QCoreApplication::translate("PartitionRatios", kRatioSumText),
+                                   kRatioBoxes[0].field};
     return out;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/FieldInput.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 #include "settings/CodePage.h"
@@ -43,25 +44,29 @@ FieldBytes ConvertForField(const QString& text, const QString& fieldName, std::s
     const std::optional<std::string> bytes = ToCodePage(text, codePage);
     if (!bytes || bytes->find('\0') != std::string::npos) {
         if (echo == Echo::Secret) {
-            out.problem = QStringLiteral("The %1 holds a character that cannot be sent to the "
-                                         "appliance. Please use other characters.")
+            out.problem = QCoreApplication::translate(
+                              "FieldInput", "The %1 holds a character that cannot be sent to the "
+                                            "appliance. Please use other characters.")
                               .arg(fieldName);
             return out;
         }
         QString bad = FirstUnconvertible(text, codePage);
         if (bad.size() == 1 && bad[0] == QChar(u'\0'))
             bad = QStringLiteral("NUL");
-        out.problem = QStringLiteral("The %1 holds a character that cannot be sent to the "
-                                     "appliance (%2). Please use other characters.")
+        out.problem = QCoreApplication::translate(
+                          "FieldInput", "The %1 holds a character that cannot be sent to the "
+                                        "appliance (%2). Please use other characters.")
                           .arg(fieldName, bad.isEmpty() ? QStringLiteral("?") : bad);
         return out;
     }
     if (bytes->size() > maxBytes) {
-        out.problem = QStringLiteral("The %1 is too long: at most %2 characters.")
-                          .arg(fieldName)
-                          .arg(maxBytes);
+        out.problem =
+            QCoreApplication::translate("FieldInput", "The %1 is too long: at most %2 characters.")
+                .arg(fieldName)
+                .arg(maxBytes);
         if (static_cast<qsizetype>(bytes->size()) > text.size())
-            out.problem += QStringLiteral(" Some of these characters count as two.");
+            out.problem += QCoreApplication::translate("FieldInput",
+                                                       " Some of these characters count as two.");
         return out;
     }
     out.bytes = *bytes;

@@ -4,7 +4,8 @@
 // Text typed into an edit box on its way into a text field of the settings record: leading
 // white space removed where the field asks for it, converted to the record's code page and
 // checked against the field's width. Text that does not convert or does not fit is refused
-// with a message that names the field; it is never cut.
+// with a message that names the field; it is never cut. Messages are composed in the language
+// of the installed translators (context "FieldInput"): English without any, as in kx20ctl.
 
 #include <QString>
 #include <cstddef>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/FirmwareUpdateStore.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "settings/FieldInput.h"
@@ -20,10 +21,12 @@ std::optional<ProfileProblem> StoreFirmwareUpdate(ServerSettings& record, const 
     record.operation = kOpFirmwareUpdate;
     const QString name = PatchFileName(patchPath, start);
     if (patchPath.trimmed().isEmpty() || name.isEmpty())
-        return ProfileProblem{"description", QString::fromLatin1(kNoPatchFileText)};
+        return ProfileProblem{"description",
+                              QCoreApplication::translate("RecordChecks", kNoPatchFileText)};
     // The appliance gets the file's name: it must fit.
-    const FieldBytes nameBytes = ConvertForField(name, QStringLiteral("patch file name"),
-                                                 sizeof record.domainName - 1, codePage);
+    const FieldBytes nameBytes =
+        ConvertForField(name, QCoreApplication::translate("FirmwareUpdateStore", "patch file name"),
+                        sizeof record.domainName - 1, codePage);
     if (!nameBytes.problem.isEmpty())
         return ProfileProblem{"domainName", nameBytes.problem};
     const FieldBytes pathBytes =

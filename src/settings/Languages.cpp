@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/Languages.h"
 
+#include <QtGlobal>
+
 namespace {
 
 const Language kLanguages[] = {
-    {"Chinese (Traditional)", 950, "adminc"},
-    {"English (U.S.)", 437, "admin"},
-    {"English", 850, "admin"},
-    {"German", 850, "adming"},
-    {"Italian", 850, "admini"},
-    {"Japanese", 932, "adminj"},
+    {QT_TRANSLATE_NOOP("Languages", "Chinese (Traditional)"), 950, "adminc"},
+    {QT_TRANSLATE_NOOP("Languages", "English (U.S.)"), 437, "admin"},
+    {QT_TRANSLATE_NOOP("Languages", "English"), 850, "admin"},
+    {QT_TRANSLATE_NOOP("Languages", "German"), 850, "adming"},
+    {QT_TRANSLATE_NOOP("Languages", "Italian"), 850, "admini"},
+    {QT_TRANSLATE_NOOP("Languages", "Japanese"), 932, "adminj"},
 };
 
 } // namespace

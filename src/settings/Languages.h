@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct Language {
-    const char* name; // the same in every text variant
+    const char* name; // English; shown in the user's language (context "Languages")
     int codePage;
     const char* adminPath;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/OperationFields.h"
 
+#include <QtGlobal>
+
 #include "protocol/ServerSettings.h"
 
 namespace {
@@ -8,59 +10,68 @@ namespace {
 constexpr Leading T = Leading::Trim;
 constexpr Leading K = Leading::Keep;
 
-constexpr const char* kHost = "Host information";
-constexpr const char* kLan = "Local network";
-constexpr const char* kIsp = "ISP dial-up";
-constexpr const char* kInternet = "Internet address";
+constexpr const char* kHost = QT_TRANSLATE_NOOP("OperationFields", "Host information");
+constexpr const char* kLan = QT_TRANSLATE_NOOP("OperationFields", "Local network");
+constexpr const char* kIsp = QT_TRANSLATE_NOOP("OperationFields", "ISP dial-up");
+constexpr const char* kInternet = QT_TRANSLATE_NOOP("OperationFields", "Internet address");
 
 const FieldUse kSetup[] = {
-    {"hostName", kHost, "Computer Name", T},
-    {"domainName", kHost, "Domain Name", T},
-    {"workgroup", kHost, "Workgroup", T},
-    {"description", kHost, "Description", T},
-    {"localIp", kLan, "Local IP Address", T},
-    {"subnetMask", kLan, "Subnet Mask", T},
-    {"gateway", kLan, "Gateway", T},
-    {"dhcpFlag", kLan, "Enable DHCP", T},
-    {"dhcpStart", kLan, "Starting IP Address", T},
-    {"dhcpEnd", kLan, "Ending IP Address", T},
-    {"dhcpLease", kLan, "Lease Time", T},
-    {"dialUpFlag", kIsp, "Connect ISP by using a modem dial up", T},
-    {"ispUser", kIsp, "User Name", T},
-    {"ispPassword", kIsp, "Password", K},
-    {"ispPhone", kIsp, "Telephone Number", T},
-    {"fixedIpFlag", kInternet, "Fixed Internet IP Address", T},
-    {"internetIp", kInternet, "Internet IP Address", T},
-    {"internetMask", kInternet, "Subnet Mask", T},
-    {"ispGateway", kInternet, "Gateway", T},
-    {"primaryDns", kInternet, "Primary DNS", T},
-    {"secondaryDns", kInternet, "Secondary DNS", T},
-    {"adminPassword", "Administrator's password", "Password", K},
-    {"language", "Language", "Language", T},
-    {"adminPath", "Language", "Administration path", T},
+    {"hostName", kHost, QT_TRANSLATE_NOOP("OperationFields", "Computer Name"), T},
+    {"domainName", kHost, QT_TRANSLATE_NOOP("OperationFields", "Domain Name"), T},
+    {"workgroup", kHost, QT_TRANSLATE_NOOP("OperationFields", "Workgroup"), T},
+    {"description", kHost, QT_TRANSLATE_NOOP("OperationFields", "Description"), T},
+    {"localIp", kLan, QT_TRANSLATE_NOOP("OperationFields", "Local IP Address"), T},
+    {"subnetMask", kLan, QT_TRANSLATE_NOOP("OperationFields", "Subnet Mask"), T},
+    {"gateway", kLan, QT_TRANSLATE_NOOP("OperationFields", "Gateway"), T},
+    {"dhcpFlag", kLan, QT_TRANSLATE_NOOP("OperationFields", "Enable DHCP"), T},
+    {"dhcpStart", kLan, QT_TRANSLATE_NOOP("OperationFields", "Starting IP Address"), T},
+    {"dhcpEnd", kLan, QT_TRANSLATE_NOOP("OperationFields", "Ending IP Address"), T},
+    {"dhcpLease", kLan, QT_TRANSLATE_NOOP("OperationFields", "Lease Time"), T},
+    {"dialUpFlag", kIsp,
+     QT_TRANSLATE_NOOP("OperationFields", "Connect ISP by using a modem dial up"), T},
+    {"ispUser", kIsp, QT_TRANSLATE_NOOP("OperationFields", "User Name"), T},
+    {"ispPassword", kIsp, QT_TRANSLATE_NOOP("OperationFields", "Password"), K},
+    {"ispPhone", kIsp, QT_TRANSLATE_NOOP("OperationFields", "Telephone Number"), T},
+    {"fixedIpFlag", kInternet, QT_TRANSLATE_NOOP("OperationFields", "Fixed Internet IP Address"),
+     T},
+    {"internetIp", kInternet, QT_TRANSLATE_NOOP("OperationFields", "Internet IP Address"), T},
+    {"internetMask", kInternet, QT_TRANSLATE_NOOP("OperationFields", "Subnet Mask"), T},
+    {"ispGateway", kInternet, QT_TRANSLATE_NOOP("OperationFields", "Gateway"), T},
+    {"primaryDns", kInternet, QT_TRANSLATE_NOOP("OperationFields", "Primary DNS"), T},
+    {"secondaryDns", kInternet, QT_TRANSLATE_NOOP("OperationFields", "Secondary DNS"), T},
+    {"adminPassword", QT_TRANSLATE_NOOP("OperationFields", "Administrator's password"),
+     QT_TRANSLATE_NOOP("OperationFields", "Password"), K},
+    {"language", QT_TRANSLATE_NOOP("OperationFields", "Language"),
+     QT_TRANSLATE_NOOP("OperationFields", "Language"), T},
+    {"adminPath", QT_TRANSLATE_NOOP("OperationFields", "Language"),
+     QT_TRANSLATE_NOOP("OperationFields", "Administration path"), T},
 };
 
-constexpr const char* kDisk = "Disk mirror";
+constexpr const char* kDisk = QT_TRANSLATE_NOOP("OperationFields", "Disk mirror");
 const FieldUse kDiskService[] = {
-    {"mirrorFlag", kDisk, "RAID-1 disk mirror", T},
-    {"cleanDiskFlag", kDisk, "Clean the hard disk", T},
-    {"hostName", kDisk, "Users Space", T},
-    {"localIp", kDisk, "Mail Storage", T},
-    {"subnetMask", kDisk, "Web Publish", T},
+    {"mirrorFlag", kDisk, QT_TRANSLATE_NOOP("OperationFields", "RAID-1 disk mirror"), T},
+    {"cleanDiskFlag", kDisk, QT_TRANSLATE_NOOP("OperationFields", "Clean the hard disk"), T},
+    {"hostName", kDisk, QT_TRANSLATE_NOOP("OperationFields", "Users Space"), T},
+    {"localIp", kDisk, QT_TRANSLATE_NOOP("OperationFields", "Mail Storage"), T},
+    {"subnetMask", kDisk, QT_TRANSLATE_NOOP("OperationFields", "Web Publish"), T},
 };
 
 // Backup and restore: the shared folder, its computer and the account for it.
-constexpr const char* kShare = "Shared folder";
+constexpr const char* kShare = QT_TRANSLATE_NOOP("OperationFields", "Shared folder");
 const FieldUse kShareFields[] = {
-    {"hostName", kShare, "Computer Name", T},        {"localIp", kShare, "Host IP Address", T},
-    {"workgroup", kShare, "Sharing Folder Name", T}, {"ispUser", kShare, "User account", T},
-    {"ispPassword", kShare, "Password", K},
+    {"hostName", kShare, QT_TRANSLATE_NOOP("OperationFields", "Computer Name"), T},
+    {"localIp", kShare, QT_TRANSLATE_NOOP("OperationFields", "Host IP Address"), T},
+    {"workgroup", kShare, QT_TRANSLATE_NOOP("OperationFields", "Sharing Folder Name"), T},
+    {"ispUser", kShare, QT_TRANSLATE_NOOP("OperationFields", "User account"), T},
+    {"ispPassword", kShare, QT_TRANSLATE_NOOP("OperationFields", "Password"), K},
 };
 
 // The page takes the path as chosen, and the appliance gets the file's name.
 const FieldUse kFirmwareUpdate[] = {
-    {"description", "Firmware update", "patch file path", K},
-    {"domainName", "Firmware update", "patch file name", K},
+    {"description", QT_TRANSLATE_NOOP("OperationFields", "Firmware update"),
+     QT_TRANSLATE_NOOP("OperationFields", "patch file path"), K},
+    {"domainName", QT_TRANSLATE_NOOP("OperationFields", "Firmware update"),
+     QT_TRANSLATE_NOOP("OperationFields", "patch file name"), K},
 };
 
 } // namespace
@@ -95,17 +106,17 @@ const char* OperationName(std::int32_t operation)
 {
     switch (operation) {
     case kOpSetup:
-        return "setup";
+        return QT_TRANSLATE_NOOP("OperationFields", "setup");
     case kOpDiskService:
-        return "disk mirror and partitions";
+        return QT_TRANSLATE_NOOP("OperationFields", "disk mirror and partitions");
     case kOpBackup:
-        return "backup";
+        return QT_TRANSLATE_NOOP("OperationFields", "backup");
     case kOpRestore:
-        return "restore";
+        return QT_TRANSLATE_NOOP("OperationFields", "restore");
     case kOpFirmwareUpdate:
-        return "firmware update";
+        return QT_TRANSLATE_NOOP("OperationFields", "firmware update");
     case kOpFlashReset:
-        return "flash-card reset";
+        return QT_TRANSLATE_NOOP("OperationFields", "flash-card reset");
     default:
         return nullptr;
     }

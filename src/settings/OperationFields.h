@@ -3,7 +3,8 @@
 
 // The fields that the pages of each operation write, and how they see them: the page, the
 // name the page gives the field (its English label) and whether leading white space is
-// removed from typed text. Settings profiles hold exactly these fields; reviews name them so.
+// removed from typed text. Settings profiles hold exactly these fields; reviews name them so,
+// translated in context "OperationFields", like the operation names.
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/PageStore.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "protocol/RecordFields.h"
@@ -51,6 +52,6 @@ std::optional<StoreProblem> FirstStoredFailure(std::span<const RecordCheck> chec
     if (failed == nullptr)
         return std::nullopt;
     const bool hasBox = std::find(stored.begin(), stored.end(), failed->field) != stored.end();
-    return StoreProblem{failed->field, QString::fromLatin1(failed->message),
+    return StoreProblem{failed->field, QCoreApplication::translate("RecordChecks", failed->message),
                         hasBox ? failed->field : std::string()};
 }

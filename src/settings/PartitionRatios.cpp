@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/PartitionRatios.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 #include "settings/FieldInput.h"
@@ -56,5 +57,8 @@ QString RatioBoxText(std::string_view recordText)
 
 QString RatioNumberText(const QString& name)
 {
-    return QStringLiteral("Please give the %1 as a whole number of percent, such as 25.").arg(name);
+    return QCoreApplication::translate("PartitionRatios",
+                                       "Please give the %1 as a whole number of percent, such as "
+                                       "25.")
+        .arg(name);
 }

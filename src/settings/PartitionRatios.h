@@ -37,7 +37,9 @@ inline bool IsRatioSumAccepted(std::int64_t sum)
     return sum == 0 || sum == 100;
 }
 
-inline constexpr const char* kRatioSumText = "The ratio of hard disk partition was incorrect! ";
+// English (context "PartitionRatios").
+inline constexpr const char* kRatioSumText =
+    QT_TRANSLATE_NOOP("PartitionRatios", "The ratio of hard disk partition was incorrect! ");
 // The warning about a box that holds no whole number; `name` is the box's, such as
 // "Users Space".
 QString RatioNumberText(const QString& name);

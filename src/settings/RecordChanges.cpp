@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/RecordChanges.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "settings/CodePage.h"
@@ -8,6 +9,11 @@
 #include "settings/OperationFields.h"
 
 namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("RecordChanges", text);
+}
 
 bool Differs(const ServerSettings& a, const ServerSettings& b, const RecordField& field)
 {
@@ -39,30 +45,34 @@ QString LanguageText(const ServerSettings& record)
     const int codePage = record.language;
     const int position = FindLanguage(codePage, FieldText(record.adminPath));
     if (position >= 0)
-        return QStringLiteral("%1 (code page %2)")
-            .arg(QLatin1String(Languages()[static_cast<std::size_t>(position)].name))
+        return Tr(QT_TRANSLATE_NOOP("RecordChanges", "%1 (code page %2)"))
+            .arg(QCoreApplication::translate("Languages",
+                                             Languages()[static_cast<std::size_t>(position)].name))
             .arg(codePage);
     if (KnownCodePage(codePage))
-        return QStringLiteral("code page %1").arg(codePage);
-    return QString::fromLatin1(kNotReportedText);
+        return Tr(QT_TRANSLATE_NOOP("RecordChanges", "code page %1")).arg(codePage);
+    return Tr(kNotReportedText);
 }
 
 QString ValueText(const ServerSettings& record, const RecordField& field, const char* codePage)
 {
     switch (field.type) {
     case FieldType::Flag:
-        return FlagOf(record, field) ? QStringLiteral("on") : QStringLiteral("off");
+        return FlagOf(record, field) ? Tr(QT_TRANSLATE_NOOP("RecordChanges", "on"))
+                                     : Tr(QT_TRANSLATE_NOOP("RecordChanges", "off"));
     case FieldType::Number:
         if (std::string_view(field.name) == "language")
             return LanguageText(record);
         if (const char* name = OperationName(NumberOf(record, field)))
-            return QStringLiteral("%1 (%2)").arg(QLatin1String(name)).arg(NumberOf(record, field));
+            return Tr(QT_TRANSLATE_NOOP("RecordChanges", "%1 (%2)"))
+                .arg(QCoreApplication::translate("OperationFields", name))
+                .arg(NumberOf(record, field));
         return QString::number(NumberOf(record, field));
     case FieldType::Text:
         break;
     }
     const std::string_view text = TextOf(record, field);
-    return text.empty() ? QString::fromLatin1(kEmptyText) : FromCodePage(text, codePage);
+    return text.empty() ? Tr(kEmptyText) : FromCodePage(text, codePage);
 }
 
 } // namespace
@@ -98,12 +108,15 @@ std::vector<FieldChange> RecordChanges(const ServerSettings& before, const Serve
             return;
         FieldChange change;
         change.field = &field;
-        change.page = use != nullptr ? QString::fromLatin1(use->page) : QString();
-        change.label = QString::fromLatin1(use != nullptr ? use->label : field.name);
+        change.page =
+            use != nullptr ? QCoreApplication::translate("OperationFields", use->page) : QString();
+        // A field no page sets is known by its record name only.
+        change.label = use != nullptr ? QCoreApplication::translate("OperationFields", use->label)
+                                      : QString::fromLatin1(field.name);
         change.reported = &field != FindRecordField("language");
         if (field.secret) {
-            change.before = QString::fromLatin1(kHiddenText);
-            change.after = QString::fromLatin1(kChangedText);
+            change.before = Tr(kHiddenText);
+            change.after = Tr(kChangedText);
         } else {
             change.before = ValueText(before, field, codePage);
             change.after = ValueText(after, field, codePage);

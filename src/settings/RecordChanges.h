@@ -3,10 +3,12 @@
 
 // What will change on the appliance: the fields of a record about to be sent whose values
 // differ from those of the record the appliance sent at the login. Passwords are told as
-// changed, never shown. Each change carries both values twice: as the texts the review shows
-// and as values of the field's kind, for a rendering of their own (kx20ctl's JSON).
+// changed, never shown. Each change carries both values twice: as the texts the review shows,
+// in the language of the installed translators, and as values of the field's kind, for a
+// rendering of their own (kx20ctl's JSON).
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -38,10 +40,12 @@ struct FieldChange {
     bool reported = true;
 };
 
-inline constexpr const char* kHiddenText = "(hidden)";
-inline constexpr const char* kChangedText = "(changed)";
-inline constexpr const char* kEmptyText = "(empty)";
-inline constexpr const char* kNotReportedText = "(not reported)";
+// In English; the review shows them translated (context "RecordChanges").
+inline constexpr const char* kHiddenText = QT_TRANSLATE_NOOP("RecordChanges", "(hidden)");
+inline constexpr const char* kChangedText = QT_TRANSLATE_NOOP("RecordChanges", "(changed)");
+inline constexpr const char* kEmptyText = QT_TRANSLATE_NOOP("RecordChanges", "(empty)");
+inline constexpr const char* kNotReportedText =
+    QT_TRANSLATE_NOOP("RecordChanges", "(not reported)");
 
 // The value of `field` in `record`, texts read in `codePage`. The language is reported only as
 // a code page a language of the list has: in a record received at the login its bytes carry

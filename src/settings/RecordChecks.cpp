@@ -21,43 +21,48 @@ template <std::size_t N> bool IsValidIp(const char (&field)[N])
 using S = ServerSettings;
 
 const RecordCheck kHostInformation[] = {
-    {"hostName", "Please input the Host Name.\n", [](const S& s) { return !IsEmpty(s.hostName); }},
-    {"domainName", "Please input the Domain Name.\n",
+    {"hostName", QT_TRANSLATE_NOOP("RecordChecks", "Please input the Host Name.\n"),
+     [](const S& s) { return !IsEmpty(s.hostName); }},
+    {"domainName", QT_TRANSLATE_NOOP("RecordChecks", "Please input the Domain Name.\n"),
      [](const S& s) { return !IsEmpty(s.domainName); }},
 };
 
 const RecordCheck kLocalNetwork[] = {
-    {"localIp", "Please check the IP address.\n", [](const S& s) { return IsValidIp(s.localIp); }},
-    {"subnetMask", "Please check the Netmask.\n",
+    {"localIp", QT_TRANSLATE_NOOP("RecordChecks", "Please check the IP address.\n"),
+     [](const S& s) { return IsValidIp(s.localIp); }},
+    {"subnetMask", QT_TRANSLATE_NOOP("RecordChecks", "Please check the Netmask.\n"),
      [](const S& s) { return IsValidIp(s.subnetMask); }},
-    {"gateway", "Please check the Gateway.\n", [](const S& s) { return IsValidIp(s.gateway); }},
-    {"dhcpStart", "Please check the DHCP starting address.\n",
+    {"gateway", QT_TRANSLATE_NOOP("RecordChecks", "Please check the Gateway.\n"),
+     [](const S& s) { return IsValidIp(s.gateway); }},
+    {"dhcpStart", QT_TRANSLATE_NOOP("RecordChecks", "Please check the DHCP starting address.\n"),
      [](const S& s) { return !IsFlagSet(s.dhcpFlag) || IsValidIp(s.dhcpStart); }},
-    {"dhcpEnd", "Please check the DHCP ending address.\n",
+    {"dhcpEnd", QT_TRANSLATE_NOOP("RecordChecks", "Please check the DHCP ending address.\n"),
      [](const S& s) { return !IsFlagSet(s.dhcpFlag) || IsValidIp(s.dhcpEnd); }},
 };
 
 const RecordCheck kInternetAddress[] = {
     // The primary DNS is required in every case; an empty secondary one is accepted.
-    {"primaryDns", "Please check the Primary DNS.\n",
+    {"primaryDns", QT_TRANSLATE_NOOP("RecordChecks", "Please check the Primary DNS.\n"),
      [](const S& s) { return IsValidIp(s.primaryDns); }},
-    {"secondaryDns", "Please check the Secondary DNS.\n",
+    {"secondaryDns", QT_TRANSLATE_NOOP("RecordChecks", "Please check the Secondary DNS.\n"),
      [](const S& s) { return IsEmpty(s.secondaryDns) || IsValidIp(s.secondaryDns); }},
-    {"internetIp", "Please check the Internet IP address.\n",
+    {"internetIp", QT_TRANSLATE_NOOP("RecordChecks", "Please check the Internet IP address.\n"),
      [](const S& s) { return !IsFlagSet(s.fixedIpFlag) || IsValidIp(s.internetIp); }},
-    {"internetMask", "Please check the Subnet Mask.\n",
+    {"internetMask", QT_TRANSLATE_NOOP("RecordChecks", "Please check the Subnet Mask.\n"),
      [](const S& s) { return !IsFlagSet(s.fixedIpFlag) || IsValidIp(s.internetMask); }},
-    {"ispGateway", "Please check the Gateway.\n",
+    {"ispGateway", QT_TRANSLATE_NOOP("RecordChecks", "Please check the Gateway.\n"),
      [](const S& s) { return !IsFlagSet(s.fixedIpFlag) || IsValidIp(s.ispGateway); }},
 };
 
 // A name of blanks only was stored empty. An empty address is refused by the address rule;
 // the account and its password may stay empty.
-constexpr const char* kNameAndFolderText = "Please Input the Host Name and the Folder Name. \n";
+constexpr const char* kNameAndFolderText =
+    QT_TRANSLATE_NOOP("RecordChecks", "Please Input the Host Name and the Folder Name. \n");
 const RecordCheck kShare[] = {
     {"hostName", kNameAndFolderText, [](const S& s) { return !IsEmpty(s.hostName); }},
     {"workgroup", kNameAndFolderText, [](const S& s) { return !IsEmpty(s.workgroup); }},
-    {"localIp", "Please check the IP address.\n", [](const S& s) { return IsValidIp(s.localIp); }},
+    {"localIp", QT_TRANSLATE_NOOP("RecordChecks", "Please check the IP address.\n"),
+     [](const S& s) { return IsValidIp(s.localIp); }},
 };
 
 } // namespace

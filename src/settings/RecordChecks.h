@@ -6,13 +6,15 @@
 // warning of the first test that fails; the command-line tool and settings profiles make the
 // same tests with the same words.
 
+#include <QtGlobal>
 #include <span>
 
 #include "protocol/ServerSettings.h"
 
 struct RecordCheck {
     const char* field;   // the record field tested
-    const char* message; // the page's warning when the test fails
+    const char* message; // the page's warning when the test fails, in English (context
+                         // "RecordChecks")
     bool (*passes)(const ServerSettings& record);
 };
 
@@ -24,7 +26,8 @@ std::span<const RecordCheck> InternetAddressChecks(); // DNS servers, fixed Inte
 std::span<const RecordCheck> ShareChecks();           // backup and restore: the shared folder
 
 // The firmware update page's warning when no patch file is named.
-inline constexpr const char* kNoPatchFileText = "Please input the patch file.\n";
+inline constexpr const char* kNoPatchFileText =
+    QT_TRANSLATE_NOOP("RecordChecks", "Please input the patch file.\n");
 
 // The first test of `checks` that `record` fails, or nullptr when it passes them all.
 const RecordCheck* FirstFailedCheck(std::span<const RecordCheck> checks,

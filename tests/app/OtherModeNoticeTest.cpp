@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "app/OtherModeNotice.h"
-#include "platform/CTranslations.h"
 #include "support/ModalHelpers.h"
 
 namespace {
@@ -36,8 +35,6 @@ TEST_P(OtherModeNotice, OneBoxInFrontOfTheWizardThatLeavesItUsable)
 {
     const NoticeCase& c = GetParam();
     ScopedStringVariant variant(c.variant);
-    CTranslations translations;
-    translations.Install(c.variant);
     QWidget wizard;
     wizard.show();
 
@@ -68,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeCase{1033, true, "KX20 Service",
                    "KX20 Setup was started while this service wizard is open. Setup mode needs "
                    "this wizard closed first"},
-        NoticeCase{1041, false, "KX20 Setup",
-                   "このセットアップウィザードが開いている間にKX20 Serviceが起動されました。"},
-        NoticeCase{1041, true, "KX20 Service",
-                   "このサービスウィザードが開いている間にKX20 Setupが起動されました。"}),
+        NoticeCase{1041, false, "KX20 セットアップ",
+                   "このセットアップウィザードが開いている間に「KX20 保守」が起動されました。"},
+        NoticeCase{1041, true, "KX20 保守",
+                   "この保守ウィザードが開いている間に「KX20 セットアップ」が起動されました。"}),
     [](const ::testing::TestParamInfo<NoticeCase>& info) {
         return std::to_string(info.param.variant) +
                (info.param.runningService ? "_Service" : "_Setup");

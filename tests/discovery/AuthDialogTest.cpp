@@ -98,7 +98,7 @@ TEST(AuthDialog, InputLongerThanItsFieldInTheCodePageIsRefusedNeverCut)
         QString user;
         QString password;
         bool accepted;
-        const char* field; // named by the warning
+        const char* field; // named by the warning, in the language of the texts
         std::string storedPassword;
     } cases[] = {
         {"longest user name", 1033, QString(49, u'u'), QStringLiteral("pw"), true, "", "pw"},
@@ -113,7 +113,7 @@ TEST(AuthDialog, InputLongerThanItsFieldInTheCodePageIsRefusedNeverCut)
                  s += "\x83\x65";
              return s;
          }()},
-        {"22 bytes of kana", 1041, QStringLiteral("u"), kana10 + QChar(0x30C6), false, "password",
+        {"22 bytes of kana", 1041, QStringLiteral("u"), kana10 + QChar(0x30C6), false, "パスワード",
          ""},
         {"kana without a byte form", 1033, QStringLiteral("u"), QStringLiteral("\u30c6"), false,
          "password", ""},
@@ -140,9 +140,9 @@ TEST(AuthDialog, InputLongerThanItsFieldInTheCodePageIsRefusedNeverCut)
             EXPECT_EQ(FieldText(login.userName), c.user.toStdString());
         } else {
             ASSERT_EQ(boxes.shown.size(), 1u);
-            EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Warning"));
+            EXPECT_EQ(boxes.shown[0].caption, WarningCaption());
             EXPECT_EQ(boxes.shown[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
-            EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromLatin1(c.field)))
+            EXPECT_TRUE(boxes.shown[0].text.contains(QString::fromUtf8(c.field)))
                 << boxes.shown[0].text.toStdString();
             EXPECT_EQ(std::memcmp(&login, &before, sizeof login), 0);
         }

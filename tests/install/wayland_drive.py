@@ -8,7 +8,9 @@ and application id.
     wayland_drive.py APP_ID MODE [PATCH_FILE]
 
 MODE "setup": the welcome page comes up, Next leads to the server list and Back returns; Cancel
-asks first, and the wizard ends once that message box is answered with OK.
+asks first, and the wizard ends once that message box is answered with OK. On the server list
+the step title is a heading named on one line, and the status line below the list announces
+what the search found.
 MODE "service": the same, then on through an emulated appliance to the firmware update page,
 whose Browse button opens the file dialog: PATCH_FILE is chosen in it, and the page shows it.
 Every wait is bounded; a failure names what was awaited and what the screen showed.
@@ -22,7 +24,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # get_action_name is the call this AT-SPI version offers; its successor is not there yet.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -31,6 +33,7 @@ WELCOME = "Welcome To Setup Ostrel Talvane KX20"
 SERVER_LIST = "View All Ostrel KX20s"
 SELECTION = "Selection"
 UPDATE = "Update Firmware"
+SERVER_LIST_TITLE = "Step2 : Select Server to Configure"
 WAIT_S = 20
 
 
@@ -99,9 +102,23 @@ def screen():
     return f"compositor: {toplevels()}; accessibility: {windows()}"
 
 
+# (role, name) of every object whose name changed, as the accessibility bus announced it.
+announced = []
+
+
+def on_name_changed(event):
+    try:
+        announced.append((event.source.get_role_name(), event.source.get_name()))
+    except gi.repository.GLib.Error:
+        pass  # an object that went away
+
+
 def wait_for(what, condition):
     deadline = time.monotonic() + WAIT_S
     while time.monotonic() < deadline:
+        # Delivers the announcements that have arrived.
+        while GLib.MainContext.default().iteration(False):
+            pass
         try:
             result = condition()
         except gi.repository.GLib.Error:
@@ -152,9 +169,22 @@ def message_box_answered(app_id, sheet, answer):
     print(f"ok: Cancel asked in '{box}', answered {answer}")
 
 
+def headings_and_status_line(app_id):
+    """The server list's title is a heading on one line; its status line says what was found
+    and announces it."""
+    titles = wait_for("heading on the server list", lambda: [
+        n.get_name() for n in find(window(SERVER_LIST), "heading")])
+    if SERVER_LIST_TITLE not in titles:
+        raise Failure(f"the server list's headings are {titles}")
+    wait_for("status line announcing what was found", lambda: any(
+        role == "status bar" and name.endswith(" found.") for role, name in announced))
+    print(f"ok: heading '{SERVER_LIST_TITLE}', status line announced {announced[-1][1]!r}")
+
+
 def next_and_back(app_id):
     press(WELCOME, "Next >")
     page(app_id, SERVER_LIST)
+    headings_and_status_line(app_id)
     press(SERVER_LIST, "< Back")
     page(app_id, WELCOME)
     press(WELCOME, "Next >")
@@ -194,6 +224,8 @@ def service_walk(app_id, patch):
 
 def main():
     app_id, mode = sys.argv[1], sys.argv[2]
+    listener = Atspi.EventListener.new(on_name_changed)
+    listener.register("object:property-change:accessible-name")
     wait_for("wizard on the accessibility bus", app)
     page(app_id, WELCOME)
     next_and_back(app_id)

@@ -14,6 +14,7 @@
 #include "platform/CDialog.h"
 #include "platform/CDialogBuilder.h"
 #include "platform/DialogIds.h"
+#include "platform/LabelRoles.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -94,12 +95,15 @@ TEST(DialogBuilder, LabelsNameTheirControlsForScreenReaders)
     };
     EXPECT_EQ(qobject_cast<QLabel*>(FindDlgItem(&dialog, IDC_USER_LABEL))->buddy(),
               FindDlgItem(&dialog, IDC_USER));
-    EXPECT_EQ(name(IDC_USER), QStringLiteral("User name :"));
+    // The field's name is the label's text without its colon.
+    EXPECT_EQ(name(IDC_USER), QStringLiteral("User name"));
     EXPECT_EQ(name(IDC_AUTOMATIC), QStringLiteral("Obtain an address automatically"));
     EXPECT_EQ(name(IDC_FIRST), QStringLiteral("First item"));
     // A label's text set later renames its control.
-    qobject_cast<QLabel*>(FindDlgItem(&dialog, IDC_USER_LABEL))->setText(QStringLiteral("Login :"));
-    EXPECT_EQ(name(IDC_USER), QStringLiteral("Login :"));
+    auto* label = qobject_cast<QLabel*>(FindDlgItem(&dialog, IDC_USER_LABEL));
+    label->setText(QStringLiteral("Login\n:"));
+    ChangedLabelText(label);
+    EXPECT_EQ(name(IDC_USER), QStringLiteral("Login"));
 }
 
 TEST(DialogBuilder, APictureIsAnUnnamedImageThatTakesNoFocus)

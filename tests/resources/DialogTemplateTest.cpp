@@ -110,7 +110,8 @@ TEST(DialogTemplates, ControlsFitWithoutOverlapAndEveryFieldHasOneLabel)
             }
         }
 
-        // A label comes right before the control it names, and names only such a control.
+        // A label comes right before the control it names, and names only such a control; one
+        // that describes a control ("(Required)") describes one that has a label of its own.
         std::map<int, int> labelsOf;
         for (std::size_t i = 0; i < ctls.size(); ++i) {
             const DlgControl& c = ctls[i];
@@ -120,6 +121,11 @@ TEST(DialogTemplates, ControlsFitWithoutOverlapAndEveryFieldHasOneLabel)
             const auto target = indexOf.find(c.buddy);
             if (target == indexOf.end()) {
                 ADD_FAILURE() << "label " << c.id << " names missing control " << c.buddy;
+                continue;
+            }
+            if (c.style & CS_DESCRIBES) {
+                EXPECT_TRUE(NeedsLabel(ctls[target->second]))
+                    << "label " << c.id << " describes " << Describe(ctls[target->second]);
                 continue;
             }
             EXPECT_TRUE(NeedsLabel(ctls[target->second]))

@@ -17,7 +17,6 @@
 #include "discovery/SearchReport.h"
 #include "finish/ApplyStatus.h"
 #include "platform/CDialogBuilder.h"
-#include "platform/CTranslations.h"
 #include "platform/DialogIds.h"
 #include "support/WizardFixture.h"
 
@@ -57,9 +56,7 @@ class TextFit : public ::testing::TestWithParam<int> {};
 
 TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 {
-    ScopedStringVariant variant(GetParam());
-    CTranslations translations; // the texts outside the tables, in the variant's language
-    translations.Install(GetParam());
+    ScopedStringVariant variant(GetParam()); // with the translations of the other texts
     for (bool serviceMode : {false, true}) {
         ForEachActivatedPage(serviceMode, [&](CWizardPage* page) {
             const QStringList problems = Overflows(page->GetSafeHwnd());
@@ -115,8 +112,6 @@ NetInterface Searched(const char* name, const char* address, bool running)
 TEST_P(TextFit, TheServerListSaysWhatItSearchedWithinItsRoom)
 {
     ScopedStringVariant variant(GetParam());
-    CTranslations translations;
-    translations.Install(GetParam());
     SearchPlan many;
     many.via = {Searched("enp0s31f6", "192.168.100.123", true),
                 Searched("wlp0s20f3", "192.168.178.201", true),
@@ -147,8 +142,6 @@ TEST_P(TextFit, TheServerListSaysWhatItSearchedWithinItsRoom)
 TEST_P(TextFit, TheFinishPageStatusLineShowsItsLongestTextsWhole)
 {
     ScopedStringVariant variant(GetParam());
-    CTranslations translations;
-    translations.Install(GetParam());
     using std::chrono::seconds;
     const QString texts[] = {
         WaitStatus(seconds(9499), ResultWaitLimit(kOpDiskService), true),
@@ -169,14 +162,11 @@ TEST_P(TextFit, TheFinishPageStatusLineShowsItsLongestTextsWhole)
     });
 }
 
-// With the Japanese table (and the program's Japanese translations, as main installs them)
-// every text a page shows is Japanese: no control is left with the English text of its
-// template.
+// With the Japanese table (and the program's Japanese translations, which come with it) every
+// text a page shows is Japanese: no control is left with the English text of its template.
 TEST(PageTexts, NoControlKeepsItsEnglishTemplateTextInJapanese)
 {
     ScopedStringVariant japanese(1041);
-    CTranslations translations;
-    translations.Install(1041);
     ForEachActivatedPage(false, [](CWizardPage* page) {
         const DlgTemplate* t = FindDialogTemplate(page->GetTemplateId());
         ASSERT_NE(t, nullptr);

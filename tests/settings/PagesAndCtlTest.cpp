@@ -272,8 +272,9 @@ TEST(PagesAndKx20ctl, TheSameInputsMakeTheSameRecordOrTheSameRefusal)
          .fields = {{"hostName", "\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2"}},
          .typed = {{IDD_HOST, IDC_HOST_COMPUTER_NAME,
                     "\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2\u30a2"}},
-         .message = "The \u30b3\u30f3\u30d4\u30e5\u30fc\u30bf\u30fc\u540d is too long: at most 19 "
-                    "characters. Some of these characters count as two.",
+         // The wizard in the language of its texts, kx20ctl in English.
+         .message = "コンピューター名が長すぎます。19文字以内で入力してください。"
+                    "一部の文字は2文字分として数えます。",
          .ctlMessage = "The Computer Name is too long: at most 19 characters. Some of these "
                        "characters count as two.",
          .variant = 1041},

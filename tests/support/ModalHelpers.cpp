@@ -2,6 +2,7 @@
 #include "support/ModalHelpers.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,11 @@
 
 #include "platform/DialogIds.h"
 #include "resources/ResourceIds.h"
+
+QString WarningCaption()
+{
+    return QCoreApplication::translate("CWizardPage", "Warning");
+}
 
 int FakeMessageBox::Show(QWidget* /*owner*/, const QString& text, const QString& caption,
                          unsigned type)
@@ -27,8 +33,8 @@ int FakeMessageBox::Show(QWidget* /*owner*/, const QString& text, const QString&
 
 ::testing::AssertionResult FakeMessageBox::OnlyWarning(const QString& text) const
 {
-    if (shown.size() == 1 && shown[0].text == text &&
-        shown[0].caption == QStringLiteral("Warning") && shown[0].type == MB_ICONEXCLAMATION)
+    if (shown.size() == 1 && shown[0].text == text && shown[0].caption == WarningCaption() &&
+        shown[0].type == MB_ICONEXCLAMATION)
         return ::testing::AssertionSuccess();
     ::testing::AssertionResult result = ::testing::AssertionFailure();
     result << "expected only the warning \"" << text.toStdString() << "\"; shown " << shown.size()

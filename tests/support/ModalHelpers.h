@@ -20,6 +20,9 @@ struct ShownMessage {
     unsigned type;
 };
 
+// The caption of the pages' warnings in the language of the texts in use.
+QString WarningCaption();
+
 // Records every message box and answers with the next queued answer (IDOK by default).
 class FakeMessageBox : public IMessageBoxService {
 public:
@@ -30,8 +33,8 @@ public:
 
     int Show(QWidget* owner, const QString& text, const QString& caption, unsigned type) override;
 
-    // Success when exactly one box was shown and it is the warning `text` (caption "Warning",
-    // exclamation icon); otherwise says what was shown.
+    // Success when exactly one box was shown and it is the warning `text` (caption
+    // WarningCaption(), exclamation icon); otherwise says what was shown.
     ::testing::AssertionResult OnlyWarning(const QString& text) const;
 
     std::vector<ShownMessage> shown;

@@ -52,10 +52,14 @@ void CWizardPage::SetStepLabel(DlgItemId controlId, int stringId)
     SetDlgItemText(controlId, BuildStepLabel(LoadString(stringId), App().m_nStep));
 }
 
+QString CWizardPage::CaptionText(const char* caption)
+{
+    return QCoreApplication::translate("CWizardPage", caption);
+}
+
 bool CWizardPage::ConfirmCancel(const char* caption)
 {
-    return MessageBox(LoadString(IDS_CONFIRM_CANCEL), QString::fromUtf8(caption), MB_OKCANCEL) ==
-           IDOK;
+    return MessageBox(LoadString(IDS_CONFIRM_CANCEL), CaptionText(caption), MB_OKCANCEL) == IDOK;
 }
 
 void CWizardPage::SetWizardButtons(unsigned flags)
@@ -190,7 +194,7 @@ void CWizardPage::ShowProfileFields(std::int32_t operation, std::span<const Fiel
 
 void CWizardPage::Warning(const QString& text, DlgItemId focusId)
 {
-    MessageBox(text, QStringLiteral("Warning"), MB_ICONEXCLAMATION);
+    MessageBox(text, tr("Warning"), MB_ICONEXCLAMATION);
     if (focusId == 0)
         return;
     GotoDlgCtrl(focusId);

@@ -5,6 +5,7 @@
 // texts from the string table on every activation, the step label that follows the
 // user's path, and the confirmation before the wizard is abandoned.
 
+#include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -26,8 +27,10 @@
 
 class CSetupApp;
 
-inline constexpr const char* kSetupCaption = "KX20 Setup";
-inline constexpr const char* kServiceCaption = "KX20 Service";
+// The captions of the pages' message boxes, in English; CaptionText gives them in the user's
+// language.
+inline constexpr const char* kSetupCaption = QT_TRANSLATE_NOOP("CWizardPage", "KX20 Setup");
+inline constexpr const char* kServiceCaption = QT_TRANSLATE_NOOP("CWizardPage", "KX20 Service");
 
 // The step text `text` with its digit replaced by `step`: the digit sits two characters
 // before the first ASCII colon, or else directly before the full-width colon U+FF1A.
@@ -35,8 +38,13 @@ inline constexpr const char* kServiceCaption = "KX20 Service";
 QString BuildStepLabel(const QString& text, int step);
 
 class CWizardPage : public CPropertyPage {
+    Q_DECLARE_TR_FUNCTIONS(CWizardPage)
+
 public:
     explicit CWizardPage(int templateId) : CPropertyPage(templateId) {}
+
+    // kSetupCaption or kServiceCaption in the user's language.
+    static QString CaptionText(const char* caption);
 
     // One edit box and the record field the page's store puts its text in.
     struct FieldBox {

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr const char* kPatchFilter =
-    "Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||";
+constexpr const char* kPatchFilter = QT_TRANSLATE_NOOP(
+    "CUpdatePage", "Patch Files (*.tgz;*.pch) |*.tgz;*.pch|All Files (*.*) |*.*||");
 constexpr const char* kPatchDefaultExt = "hie";
 
 } // namespace
@@ -44,7 +44,7 @@ bool CUpdatePage::OnSetActive()
 void CUpdatePage::OnBrowse()
 {
     const std::optional<QString> chosen = Services::FileDialog().GetOpenFileName(
-        GetSafeHwnd(), QString::fromLatin1(kPatchFilter), QString::fromLatin1(kPatchDefaultExt));
+        GetSafeHwnd(), tr(kPatchFilter), QString::fromLatin1(kPatchDefaultExt));
     if (chosen)
         m_strPatchFile = *chosen;
     // Also after a cancelled dialog: the box shows the path that counts.

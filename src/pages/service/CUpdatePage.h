@@ -7,6 +7,8 @@
 // path box. Next writes its path and name into the record and makes it the wizard's package
 // choice, which the finish page sends.
 class CUpdatePage : public CWizardPage {
+    Q_DECLARE_TR_FUNCTIONS(CUpdatePage)
+
 public:
     CUpdatePage() : CWizardPage(IDD_UPDATE) {}
 

@@ -28,7 +28,7 @@ bool CLanguagePage::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     for (const Language& language : Languages())
-        m_list.AddString(QString::fromUtf8(language.name));
+        m_list.AddString(QCoreApplication::translate("Languages", language.name));
     // A settings profile's language comes up chosen instead of the string table's.
     m_list.SetCurSel(
         LanguageShown(ProfileFor(kOpSetup), DefaultPosition(LoadString(IDS_LANGUAGE_NAME))));

@@ -7,7 +7,7 @@ extern const DlgTemplate kDiskDialog;
 
 const DlgTemplate kDiskDialog = {
     IDD_DISK,
-    "Hard Disk Mirror",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Hard Disk Mirror"),
     330,
     228,
     {

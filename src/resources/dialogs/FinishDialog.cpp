@@ -8,7 +8,7 @@ extern const DlgTemplate kFinishDialog;
 
 const DlgTemplate kFinishDialog = {
     IDD_FINISH,
-    "Finish Up",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Finish Up"),
     330,
     228,
     {
@@ -39,7 +39,8 @@ const DlgTemplate kFinishDialog = {
          "&Save settings…"},
         // The progress bar (its text is its accessible name) and, below it, what the apply
         // sequence is doing, at the foot of the column.
-        {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 195, 218, 8, CS_NOTABSTOP, "Progress"},
-        {IDC_FINISH_STATUS, CtlKind::Static, 106, 205, 218, 17, CS_NONE, ""},
+        {IDC_FINISH_PROGRESS, CtlKind::Progress, 106, 195, 218, 8, CS_NOTABSTOP,
+         QT_TRANSLATE_NOOP("DialogTemplate", "Progress")},
+        {IDC_FINISH_STATUS, CtlKind::Static, 106, 205, 218, 17, CS_STATUS, ""},
     },
 };

@@ -7,7 +7,7 @@ extern const DlgTemplate kHostDialog;
 
 const DlgTemplate kHostDialog = {
     IDD_HOST,
-    "Network Configuration",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Network Configuration"),
     330,
     228,
     {
@@ -31,11 +31,13 @@ const DlgTemplate kHostDialog = {
         {IDC_HOST_COMPUTER_NAME_LABEL, CtlKind::Static, 106, 134, 72, 11, CS_NONE,
          "Computer Name :", IDC_HOST_COMPUTER_NAME},
         {IDC_HOST_COMPUTER_NAME, CtlKind::Edit, 182, 132, 94, 13, CS_NONE, ""},
-        {IDC_HOST_COMPUTER_NAME_REQUIRED, CtlKind::Static, 280, 134, 44, 11, CS_NONE, "(Required)"},
+        {IDC_HOST_COMPUTER_NAME_REQUIRED, CtlKind::Static, 280, 134, 44, 11, CS_DESCRIBES,
+         "(Required)", IDC_HOST_COMPUTER_NAME},
         {IDC_HOST_DOMAIN_LABEL, CtlKind::Static, 106, 151, 72, 11, CS_NONE,
          "Domain Name :", IDC_HOST_DOMAIN},
         {IDC_HOST_DOMAIN, CtlKind::Edit, 182, 149, 94, 13, CS_NONE, ""},
-        {IDC_HOST_DOMAIN_REQUIRED, CtlKind::Static, 280, 151, 44, 11, CS_NONE, "(Required)"},
+        {IDC_HOST_DOMAIN_REQUIRED, CtlKind::Static, 280, 151, 44, 11, CS_DESCRIBES, "(Required)",
+         IDC_HOST_DOMAIN},
         {IDC_HOST_WORKGROUP_LABEL, CtlKind::Static, 106, 168, 72, 11, CS_NONE,
          "Workgroup :", IDC_HOST_WORKGROUP},
         {IDC_HOST_WORKGROUP, CtlKind::Edit, 182, 166, 94, 13, CS_NONE, ""},

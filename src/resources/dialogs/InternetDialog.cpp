@@ -7,7 +7,7 @@ extern const DlgTemplate kInternetDialog;
 
 const DlgTemplate kInternetDialog = {
     IDD_INTERNET,
-    "ISP Information(Continue...)",
+    QT_TRANSLATE_NOOP("DialogTemplate", "ISP Information(Continue...)"),
     330,
     228,
     {

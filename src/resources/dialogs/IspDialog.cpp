@@ -7,7 +7,7 @@ extern const DlgTemplate kIspDialog;
 
 const DlgTemplate kIspDialog = {
     IDD_ISP,
-    "ISP Information",
+    QT_TRANSLATE_NOOP("DialogTemplate", "ISP Information"),
     330,
     228,
     {

@@ -7,7 +7,7 @@ extern const DlgTemplate kLanDialog;
 
 const DlgTemplate kLanDialog = {
     IDD_LAN,
-    "Network Configuration (Continue...)",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Network Configuration (Continue...)"),
     330,
     228,
     {
@@ -24,15 +24,18 @@ const DlgTemplate kLanDialog = {
         {IDC_LAN_IP_LABEL, CtlKind::Static, 106, 63, 100, 11, CS_NONE,
          "Local IP Address :", IDC_LAN_IP},
         {IDC_LAN_IP, CtlKind::Edit, 210, 61, 66, 13, CS_NONE, ""},
-        {IDC_LAN_IP_REQUIRED, CtlKind::Static, 280, 63, 44, 11, CS_NONE, "(Required)"},
+        {IDC_LAN_IP_REQUIRED, CtlKind::Static, 280, 63, 44, 11, CS_DESCRIBES, "(Required)",
+         IDC_LAN_IP},
         {IDC_LAN_MASK_LABEL, CtlKind::Static, 106, 80, 100, 11, CS_NONE,
          "Subnet Mask :", IDC_LAN_MASK},
         {IDC_LAN_MASK, CtlKind::Edit, 210, 78, 66, 13, CS_NONE, ""},
-        {IDC_LAN_MASK_REQUIRED, CtlKind::Static, 280, 80, 44, 11, CS_NONE, "(Required)"},
+        {IDC_LAN_MASK_REQUIRED, CtlKind::Static, 280, 80, 44, 11, CS_DESCRIBES, "(Required)",
+         IDC_LAN_MASK},
         {IDC_LAN_GATEWAY_LABEL, CtlKind::Static, 106, 97, 100, 11, CS_NONE,
          "Gateway :", IDC_LAN_GATEWAY},
         {IDC_LAN_GATEWAY, CtlKind::Edit, 210, 95, 66, 13, CS_NONE, ""},
-        {IDC_LAN_GATEWAY_REQUIRED, CtlKind::Static, 280, 97, 44, 11, CS_NONE, "(Required)"},
+        {IDC_LAN_GATEWAY_REQUIRED, CtlKind::Static, 280, 97, 44, 11, CS_DESCRIBES, "(Required)",
+         IDC_LAN_GATEWAY},
         {IDC_LAN_DHCP_TEXT, CtlKind::Static, 106, 110, 218, 26, CS_NONE,
          "Dynamic Host Configuration Protocol (DHCP) allows your server to automatically assign IP "
          "addresses to other computers on your local network."},

@@ -7,7 +7,7 @@ extern const DlgTemplate kLanguageDialog;
 
 const DlgTemplate kLanguageDialog = {
     IDD_LANGUAGE,
-    "Language Selection",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Language Selection"),
     330,
     228,
     {

@@ -8,7 +8,7 @@ extern const DlgTemplate kLoginDialog;
 
 const DlgTemplate kLoginDialog = {
     IDD_LOGIN,
-    "Authentication",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Authentication"),
     210,
     106,
     {

@@ -7,7 +7,7 @@ extern const DlgTemplate kPasswordDialog;
 
 const DlgTemplate kPasswordDialog = {
     IDD_PASSWORD,
-    "Administrator's Password",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Administrator's Password"),
     330,
     228,
     {

@@ -7,7 +7,7 @@ extern const DlgTemplate kRestoreDialog;
 
 const DlgTemplate kRestoreDialog = {
     IDD_RESTORE,
-    "Restore Page",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Restore Page"),
     330,
     228,
     {
@@ -20,14 +20,16 @@ const DlgTemplate kRestoreDialog = {
         {IDC_RESTORE_COMPUTER_LABEL, CtlKind::Static, 106, 60, 100, 11, CS_NONE,
          "Computer Name :", IDC_SHARE_COMPUTER},
         {IDC_SHARE_COMPUTER, CtlKind::Edit, 210, 58, 66, 13, CS_NONE, ""},
-        {IDC_RESTORE_COMPUTER_REQUIRED, CtlKind::Static, 280, 60, 44, 11, CS_NONE, "(Required)"},
+        {IDC_RESTORE_COMPUTER_REQUIRED, CtlKind::Static, 280, 60, 44, 11, CS_DESCRIBES,
+         "(Required)", IDC_SHARE_COMPUTER},
         {IDC_RESTORE_ADDRESS_LABEL, CtlKind::Static, 106, 77, 100, 11, CS_NONE,
          "Host IP Address : ", IDC_SHARE_ADDRESS},
         {IDC_SHARE_ADDRESS, CtlKind::Edit, 210, 75, 66, 13, CS_NONE, ""},
         {IDC_RESTORE_FOLDER_LABEL, CtlKind::Static, 106, 94, 100, 11, CS_NONE,
          "Sharing Folder Name : ", IDC_SHARE_FOLDER},
         {IDC_SHARE_FOLDER, CtlKind::Edit, 210, 92, 66, 13, CS_NONE, ""},
-        {IDC_RESTORE_FOLDER_REQUIRED, CtlKind::Static, 280, 94, 44, 11, CS_NONE, "(Required)"},
+        {IDC_RESTORE_FOLDER_REQUIRED, CtlKind::Static, 280, 94, 44, 11, CS_DESCRIBES, "(Required)",
+         IDC_SHARE_FOLDER},
         {IDC_RESTORE_ACCOUNT_TEXT, CtlKind::Static, 106, 109, 218, 25, CS_NONE,
          "Sometimes, the sharing folder will be protected by owner and password, so you need to "
          "give the account and password."},

@@ -7,7 +7,7 @@ extern const DlgTemplate kSelectDialog;
 
 const DlgTemplate kSelectDialog = {
     IDD_SELECT,
-    "Selection",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Selection"),
     330,
     228,
     {

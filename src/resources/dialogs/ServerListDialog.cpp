@@ -7,7 +7,7 @@ extern const DlgTemplate kServerListDialog;
 
 const DlgTemplate kServerListDialog = {
     IDD_SERVER_LIST,
-    "View All Ostrel KX20s",
+    QT_TRANSLATE_NOOP("DialogTemplate", "View All Ostrel KX20s"),
     330,
     228,
     {
@@ -19,13 +19,14 @@ const DlgTemplate kServerListDialog = {
          "Choose the Ostrel Talvane KX20 you want to configure from the list below. If your server "
          "is not in the list, make sure it is switched on and connected to your local network.",
          IDC_LIST_SERVERS},
-        {IDC_LIST_SERVERS, CtlKind::ListView, 106, 44, 218, 80, CS_BORDER, "Servers"},
+        {IDC_LIST_SERVERS, CtlKind::ListView, 106, 44, 218, 80, CS_BORDER,
+         QT_TRANSLATE_NOOP("DialogTemplate", "Servers")},
         // Below the list: the chosen row's address, interface, hardware address and version,
         // whatever the list's width shows of them.
         {IDC_LIST_DETAIL, CtlKind::Static, 106, 127, 218, 18, CS_NONE, ""},
         // The search's progress, what it found, and when it found nothing, what was searched
         // and what to check. While no row is chosen it also takes the room of the line above.
-        {IDC_LIST_STATUS, CtlKind::Static, 106, 147, 218, 53, CS_NONE, ""},
+        {IDC_LIST_STATUS, CtlKind::Static, 106, 147, 218, 53, CS_STATUS, ""},
         {IDC_LIST_NEXT_HINT, CtlKind::Static, 106, 203, 156, 19, CS_NONE,
          "After you select a server, click Next to continue."},
         {IDC_LIST_SEARCH_AGAIN, CtlKind::PushButton, 266, 203, 58, 14, CS_NONE, "&Search again"},

@@ -7,7 +7,7 @@ extern const DlgTemplate kUpdateDialog;
 
 const DlgTemplate kUpdateDialog = {
     IDD_UPDATE,
-    "Update Firmware",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Update Firmware"),
     330,
     228,
     {

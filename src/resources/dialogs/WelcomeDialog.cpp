@@ -7,7 +7,7 @@ extern const DlgTemplate kWelcomeDialog;
 
 const DlgTemplate kWelcomeDialog = {
     IDD_WELCOME,
-    "Welcome To Setup Ostrel Talvane KX20",
+    QT_TRANSLATE_NOOP("DialogTemplate", "Welcome To Setup Ostrel Talvane KX20"),
     330,
     228,
     {

@@ -44,8 +44,8 @@ TEST_F(HostPage, NextStoresTrimmedTextsThenRefusesTheFirstMissingName)
          std::string(79, 'x')},
         // Refused whole: nothing of the four is written.
         {"too long in its code page", 1041, kana10, "kx20.lan", "", "",
-         "The \u30b3\u30f3\u30d4\u30e5\u30fc\u30bf\u30fc\u540d is too long: at most 19 characters. "
-         "Some of these characters count as two.",
+         "コンピューター名が長すぎます。19文字以内で入力してください。"
+         "一部の文字は2文字分として数えます。",
          "old-host", "old.lan", "OLDWG", "old text"},
         {"a character the code page lacks", 1033, "nas", "kx20.lan", "",
          QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442"),

@@ -97,7 +97,7 @@ TEST_F(PasswordPage, APasswordTooLongForTheRecordIsRefusedNeverCut)
     Type(IDC_PASSWORD_CONFIRM, kana61);
     ASSERT_TRUE(NextEnabled());
     w->sheet->PressNext();
-    EXPECT_TRUE(TakeWarning().contains(QStringLiteral("too long: at most 121 characters")));
+    EXPECT_TRUE(TakeWarning().contains(QStringLiteral("121文字以内")));
     EXPECT_EQ(w->sheet->GetActiveIndex(), SetupPage::Password);
     EXPECT_EQ(theSettings.adminPassword[0], '\0');
     EXPECT_EQ(theApp.m_nStep, 7);

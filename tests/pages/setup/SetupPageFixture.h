@@ -56,7 +56,7 @@ protected:
             return {};
         EXPECT_EQ(w->boxes.shown.size(), 1u);
         const ShownMessage box = w->boxes.shown.back();
-        EXPECT_EQ(box.caption, QStringLiteral("Warning"));
+        EXPECT_EQ(box.caption, WarningCaption());
         EXPECT_EQ(box.type, static_cast<unsigned>(MB_ICONEXCLAMATION));
         w->boxes.shown.clear();
         return box.text;
