@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SpanMeter.h"
+
+SpanMeter::SpanMeter(pid_t peer, bool countCalls) : m_cpu(peer)
+{
+    if (countCalls) {
+        m_selfCalls.emplace(0);
+        m_peerCalls.emplace(peer);
+    }
+    m_start = Clock::now();
+}
+
+void SpanMeter::End(TransferRun& run, std::optional<Clock::time_point> end)
+{
+    const Clock::time_point now = Clock::now();
+    m_cpu.End();
+    if (m_selfCalls)
+        run.selfCalls = m_selfCalls->Read();
+    if (m_peerCalls)
+        run.peerCalls = m_peerCalls->Read();
+    run.seconds = std::chrono::duration<double>(end.value_or(now) - m_start).count();
+    run.selfCpu = m_cpu.Self();
+    run.peerCpu = m_cpu.Peer();
+}
