@@ -108,7 +108,7 @@ std::string Number(std::optional<std::uint64_t> n)
 }
 
 // The child's work; one line for the parent: "ok <seconds> <cpu> <peer cpu> <calls> <peer
-// calls>" or "error <text>".
+// calls> <paintings>" or "error <text>".
 std::string RunPage(const FinishPageJob& job)
 {
     const std::string dir = job.dir.string();
@@ -153,9 +153,15 @@ std::string RunPage(const FinishPageJob& job)
     if (status == nullptr)
         return "error the finish page has no status line";
     TransferRun run;
-    SpanMeter span(job.peer, job.countCalls);
-    const TransferPaints paints(status, [&span, &run] { span.End(run); });
-    sheet.PressFinish();
+    run.paintings = 0;
+    {
+        SpanMeter span("finish-page", job.peer, job.countCalls);
+        const TransferPaints paints(status, [&span, &run] {
+            span.End(run);
+            ++run.paintings;
+        });
+        sheet.PressFinish();
+    }
 
     if (!boxes.firstAt)
         return "error Finish showed no message";
@@ -164,8 +170,9 @@ std::string RunPage(const FinishPageJob& job)
     if (run.seconds <= 0)
         return "error the status line never showed the transfer";
     char line[160];
-    std::snprintf(line, sizeof line, "ok %.9f %.9f %.9f %s %s", run.seconds, run.selfCpu,
-                  run.peerCpu, Number(run.selfCalls).c_str(), Number(run.peerCalls).c_str());
+    std::snprintf(line, sizeof line, "ok %.9f %.9f %.9f %s %s %d", run.seconds, run.selfCpu,
+                  run.peerCpu, Number(run.selfCalls).c_str(), Number(run.peerCalls).c_str(),
+                  run.paintings);
     return line;
 }
 
@@ -223,8 +230,8 @@ TransferRun SendThroughFinishPage(const FinishPageJob& job)
     }
     long long calls = -1;
     long long peerCalls = -1;
-    if (std::sscanf(line.c_str(), "ok %lf %lf %lf %lld %lld", &run.seconds, &run.selfCpu,
-                    &run.peerCpu, &calls, &peerCalls) == 5) {
+    if (std::sscanf(line.c_str(), "ok %lf %lf %lf %lld %lld %d", &run.seconds, &run.selfCpu,
+                    &run.peerCpu, &calls, &peerCalls, &run.paintings) == 6) {
         if (calls >= 0)
             run.selfCalls = static_cast<std::uint64_t>(calls);
         if (peerCalls >= 0)

@@ -184,7 +184,7 @@ TransferRun RunLockStep(int exchanges, const std::string& destination, int waitM
     char reply[64];
     char expected[32];
 
-    SpanMeter span(responder.Pid(), countCalls);
+    SpanMeter span("ceiling", responder.Pid(), countCalls);
     for (std::int32_t seq = 1; seq <= exchanges; ++seq) {
         PutLittleEndian(&chunk[kAckedChunkSize - 4], seq);
         if (SendConnected(out, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) {

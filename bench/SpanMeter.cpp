@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpanMeter.h"
 
-SpanMeter::SpanMeter(pid_t peer, bool countCalls) : m_cpu(peer)
+#include <sys/prctl.h>
+
+SpanMeter::SpanMeter(const char* name, pid_t peer, bool countCalls) : m_cpu(peer)
 {
+    prctl(PR_GET_NAME, m_oldName);
+    prctl(PR_SET_NAME, name);
     if (countCalls) {
         m_selfCalls.emplace(0);
         m_peerCalls.emplace(peer);
     }
     m_start = Clock::now();
+}
+
+SpanMeter::~SpanMeter()
+{
+    prctl(PR_SET_NAME, m_oldName);
 }
 
 void SpanMeter::End(TransferRun& run, std::optional<Clock::time_point> end)

@@ -15,4 +15,6 @@ struct TransferRun {
     // System calls of each side, in a run that counts them.
     std::optional<std::uint64_t> selfCalls;
     std::optional<std::uint64_t> peerCalls;
+    // The finish page: how often its status line was painted with the transfer; -1 elsewhere.
+    int paintings = -1;
 };

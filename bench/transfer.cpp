@@ -246,9 +246,12 @@ TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitS
     const auto deadline = Clock::now() + std::chrono::seconds(limitSeconds);
     hooks.cancelled = [deadline] { return Clock::now() >= deadline; };
 
-    SpanMeter span(peer, countCalls);
-    const bool sent = SendPackage(comm, job, hooks);
-    span.End(run);
+    bool sent = false;
+    {
+        SpanMeter span("transport", peer, countCalls);
+        sent = SendPackage(comm, job, hooks);
+        span.End(run);
+    }
     comm.Close();
 
     if (!sent)
@@ -475,6 +478,9 @@ bool PrintFigures(const std::string& mode, const Run& run, const Figures& f, boo
                         MicrosEach(m.seconds - m.selfCpu - m.peerCpu, run.chunks),
                         CallsEach(f.counted[p].selfCalls, run.chunks).c_str(),
                         CallsEach(f.counted[p].peerCalls, run.chunks).c_str());
+        if (m.paintings >= 0)
+            std::printf("  %-29s the status line painted %d times with the transfer\n", "",
+                        m.paintings);
     }
     return honest;
 }
