@@ -11,7 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "CpuTime.h"
+#include "SpanMeter.h"
+#include "protocol/CComm.h"
+#include "protocol/ConnectedSend.h"
 #include "protocol/Messages.h"
 
 namespace {
@@ -27,8 +29,9 @@ bool SetReceiveTimeout(int fd, int ms)
     return setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0;
 }
 
-// A UDP socket bound to `address`:`port`; -1 and `error` set on failure.
-int BoundSocket(const std::string& address, std::uint16_t port, std::string& error)
+// A UDP socket bound to `address`:`port`, sharing the port (SO_REUSEADDR) when `shared`; -1
+// and `error` set on failure.
+int BoundSocket(const std::string& address, std::uint16_t port, bool shared, std::string& error)
 {
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -42,20 +45,18 @@ int BoundSocket(const std::string& address, std::uint16_t port, std::string& err
         error = Errno("socket");
         return -1;
     }
+    const int on = 1;
+    if (shared && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
+        error = Errno("SO_REUSEADDR");
+        close(fd);
+        return -1;
+    }
     if (bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
         error = Errno("bind " + address + ":" + std::to_string(port));
         close(fd);
         return -1;
     }
     return fd;
-}
-
-std::uint16_t LocalPort(int fd)
-{
-    sockaddr_in a{};
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    return ntohs(a.sin_port);
 }
 
 std::int32_t LittleEndianAt(const std::uint8_t* p)
@@ -77,15 +78,18 @@ int AckInto(char* out, std::size_t size, std::int32_t sequence)
     return std::snprintf(out, size, "RSOK:%d", static_cast<int>(sequence)) + 1;
 }
 
-// The child's loop. The idle time-out ends it once nobody sends any more.
-int ServeAcks(int fd, std::uint16_t replyPort)
+// The child's loop: the emulator's receive (recvfrom on the listening socket, which tells the
+// sender) and its answer (send on a socket connected to that sender, connected anew only when
+// the sender changes). The idle time-out ends it once nobody sends any more.
+int ServeAcks(int listen, int answer, std::uint16_t replyPort)
 {
     std::array<std::uint8_t, 2048> buffer{};
     char ack[32];
+    sockaddr_in peer{};
     for (;;) {
         sockaddr_in from{};
         socklen_t fromLen = sizeof from;
-        const ssize_t n = recvfrom(fd, buffer.data(), buffer.size(), 0,
+        const ssize_t n = recvfrom(listen, buffer.data(), buffer.size(), 0,
                                    reinterpret_cast<sockaddr*>(&from), &fromLen);
         if (n < 0) {
             if (errno == EINTR)
@@ -94,11 +98,15 @@ int ServeAcks(int fd, std::uint16_t replyPort)
         }
         if (static_cast<std::size_t>(n) != kAckedChunkSize)
             continue;
-        const int len = AckInto(ack, sizeof ack, LittleEndianAt(&buffer[kAckedChunkSize - 4]));
         if (replyPort != 0)
             from.sin_port = htons(replyPort);
-        sendto(fd, ack, static_cast<std::size_t>(len), 0, reinterpret_cast<const sockaddr*>(&from),
-               sizeof from);
+        if (from.sin_addr.s_addr != peer.sin_addr.s_addr || from.sin_port != peer.sin_port) {
+            if (connect(answer, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0)
+                return 1;
+            peer = from;
+        }
+        const int len = AckInto(ack, sizeof ack, LittleEndianAt(&buffer[kAckedChunkSize - 4]));
+        SendConnected(answer, ack, static_cast<std::size_t>(len));
     }
 }
 
@@ -107,20 +115,29 @@ int ServeAcks(int fd, std::uint16_t replyPort)
 bool AckResponder::Start(const std::string& address, std::uint16_t port, std::uint16_t replyPort,
                          int idleMs, unsigned lifetimeSeconds, std::string& error)
 {
-    const int fd = BoundSocket(address, port, error);
-    if (fd < 0)
+    const int listen = BoundSocket(address, port, true, error);
+    if (listen < 0)
         return false;
-    if (!SetReceiveTimeout(fd, idleMs)) {
-        error = Errno("SO_RCVTIMEO");
-        close(fd);
+    const int answer = BoundSocket("127.0.0.1", 0, false, error);
+    if (answer < 0) {
+        close(listen);
         return false;
     }
-    m_port = LocalPort(fd);
-    const bool started = m_child.Fork([fd, replyPort, lifetimeSeconds] {
+    // As large as kx20-appliance asks for; the system may grant less, as it does the emulator.
+    const int buffer = 8 * 1024 * 1024;
+    setsockopt(listen, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    if (!SetReceiveTimeout(listen, idleMs)) {
+        error = Errno("SO_RCVTIMEO");
+        close(listen);
+        close(answer);
+        return false;
+    }
+    const bool started = m_child.Fork([listen, answer, replyPort, lifetimeSeconds] {
         alarm(lifetimeSeconds); // the default action ends the child
-        return ServeAcks(fd, replyPort);
+        return ServeAcks(listen, answer, replyPort);
     });
-    close(fd); // the child holds its own copy
+    close(listen); // the child holds its own copies
+    close(answer);
     if (!started)
         error = Errno("fork");
     return started;
@@ -131,20 +148,35 @@ void AckResponder::Stop()
     m_child.Stop(SIGKILL, 1000);
 }
 
-LockStepRun RunLockStep(int exchanges, int waitMs)
+TransferRun RunLockStep(int exchanges, const std::string& destination, int waitMs, bool countCalls)
 {
-    LockStepRun run;
+    TransferRun run;
     AckResponder responder;
-    if (!responder.Start("127.0.0.1", 0, 0, 5000, 600, run.error))
+    if (!responder.Start("0.0.0.0", CComm::kAppliancePort, CComm::kReplyPort, 5000, 600, run.error))
         return run;
-    const int fd = BoundSocket("127.0.0.1", 0, run.error);
-    if (fd < 0)
+    const int out = BoundSocket("0.0.0.0", 0, false, run.error);
+    if (out < 0)
         return run;
-    SetReceiveTimeout(fd, waitMs);
+    const int in = BoundSocket("0.0.0.0", CComm::kReplyPort, false, run.error);
+    if (in < 0) {
+        close(out);
+        return run;
+    }
+    const int on = 1;
+    setsockopt(out, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    const int buffer = CComm::kReplySocketBuffer;
+    setsockopt(in, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    SetReceiveTimeout(in, waitMs);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(responder.Port());
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(CComm::kAppliancePort);
+    if (inet_pton(AF_INET, destination.c_str(), &to.sin_addr) != 1 ||
+        connect(out, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        run.error = Errno("connect to " + destination);
+        close(out);
+        close(in);
+        return run;
+    }
 
     std::array<std::uint8_t, kAckedChunkSize> chunk{};
     for (std::size_t i = 0; i < kChunkPayloadSize; ++i)
@@ -152,16 +184,14 @@ LockStepRun RunLockStep(int exchanges, int waitMs)
     char reply[64];
     char expected[32];
 
-    CpuSplit cpu(responder.Pid());
-    const auto start = std::chrono::steady_clock::now();
+    SpanMeter span("ceiling", responder.Pid(), countCalls);
     for (std::int32_t seq = 1; seq <= exchanges; ++seq) {
         PutLittleEndian(&chunk[kAckedChunkSize - 4], seq);
-        if (sendto(fd, chunk.data(), chunk.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                   sizeof to) != static_cast<ssize_t>(chunk.size())) {
-            run.error = Errno("sendto");
+        if (SendConnected(out, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) {
+            run.error = Errno("send");
             break;
         }
-        const ssize_t n = recv(fd, reply, sizeof reply, 0);
+        const ssize_t n = recv(in, reply, sizeof reply, 0);
         const int want = AckInto(expected, sizeof expected, seq);
         if (n != want || std::memcmp(reply, expected, static_cast<std::size_t>(want)) != 0) {
             run.error = n < 0 ? Errno("acknowledgement " + std::to_string(seq))
@@ -169,11 +199,9 @@ LockStepRun RunLockStep(int exchanges, int waitMs)
             break;
         }
     }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cpu.End();
-    run.selfCpu = cpu.Self();
-    run.peerCpu = cpu.Peer();
-    close(fd);
+    span.End(run);
+    close(out);
+    close(in);
     responder.Stop();
     run.ok = run.error.empty();
     return run;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// bench/transfer: how fast an acknowledged package goes through the transport and the package
-// sender to an emulated appliance and to a responder that does nothing but acknowledge, next to
-// the fastest lock-step exchange of the same datagrams this machine manages; pinned to one CPU,
-// then unpinned. Prints figures; it checks nothing but that the package arrived intact.
+// bench/transfer: how fast an acknowledged package goes to an emulated appliance when the user
+// presses Finish on the wizard's finish page, through the transport and the package sender
+// alone, and to a responder that does nothing but acknowledge, next to the lock-step ceiling:
+// the fastest exchange of the same datagrams over sockets set up as the transport's and the
+// emulator's. Pinned to one CPU, then unpinned; medians. Prints figures; it checks nothing but
+// that the package arrived intact (and that no figure exceeds the ceiling).
 //
-// It runs in a network namespace of its own (loopback only), so port 7789 is free and no
-// datagram can reach the machine's interfaces; without one it refuses to run.
+// It runs in a network namespace of its own (loopback only), so ports 7788 and 7789 are free
+// and no datagram can reach the machine's interfaces; without one it refuses to run.
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -27,12 +29,16 @@
 
 #include "Affinity.h"
 #include "ChildProcess.h"
-#include "CpuTime.h"
 #include "LockStep.h"
+#include "SpanMeter.h"
+#include "TransferRun.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
 #include "protocol/PackageSender.h"
 #include "support/NetNamespace.h"
+#ifdef KX20_BENCH_FINISH_PAGE
+#include "FinishPageRun.h"
+#endif
 
 namespace {
 
@@ -41,28 +47,32 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::int32_t kServerId = 7;
 constexpr int kExchangeWaitMs = 1000; // the ceiling's bound on one acknowledgement
-
-// What the transfer is to reach, as a share of the lock-step ceiling.
-constexpr double kResponderGoal = 0.90;
-constexpr double kApplianceGoal = 0.85;
+// Where the wizard's requests go in every measurement, as `kx20-setup --broadcast` sends them.
+constexpr const char* kDestination = "127.255.255.255";
+// A transfer faster than this share of the ceiling shows that the ceiling is not one.
+constexpr double kAboveCeiling = 1.02;
 
 const char* const kUsage =
     "Usage: transfer [--size-mib N] [--repeat N] [--cpu N] [--emulator PATH] [--dir PATH]\n"
-    "Sends an acknowledged package through the transport to kx20-appliance and to a minimal\n"
-    "responder, and compares the rates with a lock-step exchange of the same datagrams over\n"
-    "plain sockets; all of it pinned to one CPU, then unpinned.\n"
+    "Sends an acknowledged package to kx20-appliance by pressing Finish on the wizard's finish\n"
+    "page (offscreen), through the transport alone, and to a minimal responder, and compares\n"
+    "the rates with a lock-step exchange of the same datagrams over sockets set up as the\n"
+    "transport's and the emulator's; all of it pinned to one CPU, then unpinned.\n"
     "\n"
     "  --size-mib N     package size in MiB, 1 to 1024 (default 16)\n"
-    "  --repeat N       runs of each measurement; the best is reported (default 3, at most 50)\n"
+    "  --repeat N       timed runs of each measurement, after one that counts system calls;\n"
+    "                   the median is reported (default 7, at most 51)\n"
     "  --cpu N          the CPU of the pinned runs (default: the first this process may use)\n"
     "  --emulator PATH  the kx20-appliance program (default: the one of this build)\n"
     "  --dir PATH       where the package and the emulator's state are written (default:\n"
     "                   /dev/shm when it is in memory, else the temporary folder), so the\n"
-    "                   figures are the transfer's and not the disk's\n";
+    "                   figures are the transfer's and not the disk's\n"
+    "Exit status: 0; 1 when a run failed; 2 for a usage error; 3 when a median came out above\n"
+    "the ceiling, which is then a fault of the benchmark.\n";
 
 struct Options {
     int sizeMiB = 16;
-    int repeat = 3;
+    int repeat = 7;
     std::optional<int> cpu;
     std::string emulator = KX20_APPLIANCE_PATH;
     std::optional<fs::path> dir;
@@ -90,7 +100,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help)
         if (arg == "--size-mib")
             good = good && ParseCount(value, 1, 1024, o.sizeMiB);
         else if (arg == "--repeat")
-            good = good && ParseCount(value, 1, 50, o.repeat);
+            good = good && ParseCount(value, 1, 51, o.repeat);
         else if (arg == "--cpu")
             good = good && ParseCount(value, 0, CPU_SETSIZE - 1, o.cpu.emplace());
         else if (arg == "--emulator")
@@ -207,25 +217,18 @@ private:
     ChildProcess m_child;
 };
 
-struct TransferRun {
-    bool ok = false;
-    std::string error;
-    double seconds = 0;
-    double selfCpu = -1; // CPU time of the sending side and of the answering one; -1 unknown
-    double peerCpu = -1;
-};
-
-// One acknowledged transfer through CComm and SendPackage, set up as the wizard does once an
-// appliance is chosen: requests to the loopback broadcast address, replies only from it, a
-// wait hook and an event pump (both empty here: there is no window to paint).
-TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitSeconds)
+// One acknowledged transfer through CComm and SendPackage, set up as the finish page sets them
+// up once an appliance is chosen: requests to the loopback broadcast address, replies only
+// from the appliance, a wait hook and an event pump (both empty here: no window, no page).
+TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitSeconds,
+                                 bool countCalls)
 {
     TransferRun run;
     CComm comm;
     std::vector<std::string> reports;
     comm.SetFailureReporter(
         [&reports](const TransportFailure& failure) { reports.push_back(failure.text); });
-    comm.SetDestinations({"127.255.255.255"});
+    comm.SetDestinations({kDestination});
     comm.SetPeerFilter({htonl(INADDR_LOOPBACK)});
     comm.SetWaitHook([] {});
     comm.Open();
@@ -243,13 +246,12 @@ TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitS
     const auto deadline = Clock::now() + std::chrono::seconds(limitSeconds);
     hooks.cancelled = [deadline] { return Clock::now() >= deadline; };
 
-    CpuSplit cpu(peer);
-    const auto start = Clock::now();
-    const bool sent = SendPackage(comm, job, hooks);
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    cpu.End();
-    run.selfCpu = cpu.Self();
-    run.peerCpu = cpu.Peer();
+    bool sent = false;
+    {
+        SpanMeter span("transport", peer, countCalls);
+        sent = SendPackage(comm, job, hooks);
+        span.End(run);
+    }
     comm.Close();
 
     if (!sent)
@@ -264,18 +266,30 @@ TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitS
     return run;
 }
 
+// How a transfer to the emulator is sent: through the transport alone, or by the finish page.
+enum class Sender { Transport, FinishPage };
+
 // The transfer to a fresh emulated appliance, which must store the package byte for byte and
 // see no protocol violation.
-TransferRun TransferToAppliance(const std::string& program,
+TransferRun TransferToAppliance(Sender sender, const std::string& program,
                                 const std::vector<std::uint8_t>& package,
                                 const std::string& packagePath, const fs::path& dir,
-                                int limitSeconds)
+                                int limitSeconds, bool countCalls)
 {
     TransferRun run;
     Appliance appliance(program, dir);
     if (!appliance.Start(limitSeconds + 10, run.error))
         return run;
-    run = SendThroughTransport(packagePath, appliance.Pid(), limitSeconds);
+    if (sender == Sender::Transport) {
+        run = SendThroughTransport(packagePath, appliance.Pid(), limitSeconds, countCalls);
+    } else {
+#ifdef KX20_BENCH_FINISH_PAGE
+        run = SendThroughFinishPage(
+            {fs::path(packagePath).parent_path(), appliance.Pid(), limitSeconds, countCalls});
+#else
+        run.error = "this build has no finish page";
+#endif
+    }
     const int status = appliance.Stop();
     const std::optional<std::string> stored = appliance.StoredPackage();
     if (run.ok && status != 0)
@@ -292,14 +306,14 @@ TransferRun TransferToAppliance(const std::string& program,
 
 // The same transfer to a responder that does nothing but acknowledge: what remains above the
 // ceiling is the transport's and the package sender's own work.
-TransferRun TransferToResponder(const std::string& packagePath, int limitSeconds)
+TransferRun TransferToResponder(const std::string& packagePath, int limitSeconds, bool countCalls)
 {
     TransferRun run;
     AckResponder responder;
     if (!responder.Start("0.0.0.0", CComm::kAppliancePort, CComm::kReplyPort, 5000,
                          static_cast<unsigned>(limitSeconds + 10), run.error))
         return run;
-    run = SendThroughTransport(packagePath, responder.Pid(), limitSeconds);
+    run = SendThroughTransport(packagePath, responder.Pid(), limitSeconds, countCalls);
     responder.Stop();
     return run;
 }
@@ -314,26 +328,27 @@ double MicrosEach(double seconds, int count)
     return seconds * 1e6 / count;
 }
 
-// The fastest run, with the CPU time of each side in it.
-struct Best {
-    double seconds = 0;
-    double selfCpu = -1;
-    double peerCpu = -1;
-    void Take(double s, double self, double peer)
-    {
-        if (seconds == 0 || s < seconds) {
-            seconds = s;
-            selfCpu = self;
-            peerCpu = peer;
-        }
-    }
+// The measurements, in the order each round runs them.
+enum Path { kCeiling, kResponder, kAppliance, kFinishPage, kPaths };
+
+struct PathInfo {
+    const char* name;
+    const char* shortName; // in the line of each run
+    double goal;           // the pinned median's least share of the ceiling; 0: none
+};
+constexpr PathInfo kPathInfo[kPaths] = {
+    {"lock-step ceiling", "ceiling", 0},
+    {"to a minimal responder", "responder", 0.90},
+    {"to kx20-appliance", "kx20-appliance", 0.85},
+    {"finish page, kx20-appliance", "finish page", 0.90},
 };
 
-// The best of each measurement in one way of running.
+// Every timed run of each measurement in one way of running, the ratio of each to the ceiling
+// of its own round, and the system calls of the untimed first round.
 struct Figures {
-    Best ceiling;
-    Best appliance;
-    Best responder;
+    std::vector<TransferRun> runs[kPaths];
+    std::vector<double> ratios[kPaths];
+    TransferRun counted[kPaths];
 };
 
 struct Run {
@@ -345,68 +360,129 @@ struct Run {
     std::vector<std::uint8_t> package;
     std::string packagePath;
     fs::path work;
+    bool finishPage;
 };
 
-// The three measurements `repeat` times, interleaved, so that a slower spell of the machine
-// falls on all three alike. False, after printing why, when one failed.
-bool Measure(const Run& run, const std::string& mode, Figures& best)
+TransferRun MeasureOne(const Run& run, Path path, int round, bool count)
 {
-    for (int r = 1; r <= run.repeat; ++r) {
-        const LockStepRun lock = RunLockStep(run.chunks, kExchangeWaitMs);
-        if (!lock.ok) {
-            std::printf("%s, run %d: lock-step ceiling failed: %s\n", mode.c_str(), r,
-                        lock.error.c_str());
-            return false;
+    switch (path) {
+    case kCeiling:
+        return RunLockStep(run.chunks, kDestination, kExchangeWaitMs, count);
+    case kResponder:
+        return TransferToResponder(run.packagePath, run.limitSeconds, count);
+    case kAppliance:
+    case kFinishPage:
+        return TransferToAppliance(path == kAppliance ? Sender::Transport : Sender::FinishPage,
+                                   run.emulator, run.package, run.packagePath,
+                                   run.work / ("appliance-" + std::to_string(round)),
+                                   run.limitSeconds, count);
+    default:
+        return {};
+    }
+}
+
+// Round 0 counts system calls and is not timed; rounds 1 to `repeat` are. Within a round the
+// measurements follow each other, so that a slower spell of the machine falls on all alike.
+// False, after printing why, when one failed.
+bool Measure(const Run& run, const std::string& mode, Figures& figures)
+{
+    const int paths = run.finishPage ? kPaths : kFinishPage;
+    for (int round = 0; round <= run.repeat; ++round) {
+        TransferRun results[kPaths];
+        for (int p = 0; p < paths; ++p) {
+            results[p] = MeasureOne(run, static_cast<Path>(p), round, round == 0);
+            if (!results[p].ok) {
+                std::printf("%s, round %d: %s failed: %s\n", mode.c_str(), round, kPathInfo[p].name,
+                            results[p].error.c_str());
+                return false;
+            }
         }
-        const TransferRun sent =
-            TransferToAppliance(run.emulator, run.package, run.packagePath,
-                                run.work / ("appliance-" + std::to_string(r)), run.limitSeconds);
-        if (!sent.ok) {
-            std::printf("%s, run %d: transfer failed: %s\n", mode.c_str(), r, sent.error.c_str());
-            return false;
+        if (round == 0) {
+            std::copy(std::begin(results), std::end(results), std::begin(figures.counted));
+            continue;
         }
-        const TransferRun bare = TransferToResponder(run.packagePath, run.limitSeconds);
-        if (!bare.ok) {
-            std::printf("%s, run %d: transfer to the minimal responder failed: %s\n", mode.c_str(),
-                        r, bare.error.c_str());
-            return false;
+        std::printf("%s, run %d: %s %6.2f us", mode.c_str(), round, kPathInfo[kCeiling].shortName,
+                    MicrosEach(results[kCeiling].seconds, run.chunks));
+        for (int p = kResponder; p < paths; ++p) {
+            const double ratio = results[kCeiling].seconds / results[p].seconds;
+            figures.runs[p].push_back(results[p]);
+            figures.ratios[p].push_back(ratio);
+            std::printf(" | %s %6.2f us %.2f%s", kPathInfo[p].shortName,
+                        MicrosEach(results[p].seconds, run.chunks), ratio,
+                        ratio > kAboveCeiling ? " (above the ceiling)" : "");
         }
-        best.ceiling.Take(lock.seconds, lock.selfCpu, lock.peerCpu);
-        best.appliance.Take(sent.seconds, sent.selfCpu, sent.peerCpu);
-        best.responder.Take(bare.seconds, bare.selfCpu, bare.peerCpu);
-        std::printf("%s, run %d: ceiling %6.1f MB/s | to kx20-appliance %6.1f MB/s, stored "
-                    "byte-exact | to minimal responder %6.1f MB/s\n",
-                    mode.c_str(), r, MBps(run.size, lock.seconds), MBps(run.size, sent.seconds),
-                    MBps(run.size, bare.seconds));
+        figures.runs[kCeiling].push_back(results[kCeiling]);
+        std::printf("\n");
         std::fflush(stdout);
     }
     return true;
 }
 
-void PrintRow(const char* what, const Run& run, const Best& b, const Best& ceiling, double goal)
+double Median(std::vector<double> values)
 {
-    std::printf("  %-24s %7.1f MB/s %6.2f us", what, MBps(run.size, b.seconds),
-                MicrosEach(b.seconds, run.chunks));
-    if (goal > 0) {
-        const double ratio = ceiling.seconds / b.seconds;
-        std::printf("   ratio %.2f (goal %.2f: %s)", ratio, goal,
-                    ratio >= goal ? "met" : "NOT MET");
-    }
-    std::printf("\n");
-    // Where a chunk's time went: the sending side's CPU, the answering side's, and the rest,
-    // when neither ran (waiting for a wake-up on another CPU or for the disk, or other work).
-    if (b.selfCpu >= 0 && b.peerCpu >= 0)
-        std::printf("  %-24s a chunk: %.2f us sending, %.2f us answering, %.2f us neither\n", "",
-                    MicrosEach(b.selfCpu, run.chunks), MicrosEach(b.peerCpu, run.chunks),
-                    MicrosEach(b.seconds - b.selfCpu - b.peerCpu, run.chunks));
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void PrintFigures(const std::string& mode, const Run& run, const Figures& f)
+// The run of the median time (the lower middle one of an even count).
+const TransferRun& MedianRun(const std::vector<TransferRun>& runs)
 {
-    std::printf("%s:\n", mode.c_str());
-    PrintRow("lock-step ceiling", run, f.ceiling, f.ceiling, 0);
-    PrintRow("to a minimal responder", run, f.responder, f.ceiling, kResponderGoal);
-    PrintRow("to kx20-appliance", run, f.appliance, f.ceiling, kApplianceGoal);
+    std::vector<const TransferRun*> sorted;
+    for (const TransferRun& r : runs)
+        sorted.push_back(&r);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const TransferRun* a, const TransferRun* b) { return a->seconds < b->seconds; });
+    return *sorted[(sorted.size() - 1) / 2];
+}
+
+std::string CallsEach(std::optional<std::uint64_t> calls, int chunks)
+{
+    if (!calls)
+        return "?";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(*calls) / chunks);
+    return text;
+}
+
+// Prints the medians; false when a ratio came out above the ceiling.
+bool PrintFigures(const std::string& mode, const Run& run, const Figures& f, bool pinned)
+{
+    bool honest = true;
+    std::printf("%s, median of %d:\n", mode.c_str(), run.repeat);
+    const int paths = run.finishPage ? kPaths : kFinishPage;
+    for (int p = 0; p < paths; ++p) {
+        const TransferRun& m = MedianRun(f.runs[p]);
+        std::printf("  %-29s %7.1f MB/s %6.2f us", kPathInfo[p].name, MBps(run.size, m.seconds),
+                    MicrosEach(m.seconds, run.chunks));
+        if (p != kCeiling) {
+            const auto [low, high] = std::minmax_element(f.ratios[p].begin(), f.ratios[p].end());
+            const double ratio = Median(f.ratios[p]);
+            std::printf("   ratio %.2f (%.2f-%.2f)", ratio, *low, *high);
+            if (ratio > kAboveCeiling) {
+                honest = false;
+                std::printf(": ABOVE THE CEILING, a fault of the benchmark, not a result");
+            } else if (pinned && kPathInfo[p].goal > 0) {
+                std::printf(", goal %.2f: %s", kPathInfo[p].goal,
+                            ratio >= kPathInfo[p].goal ? "met" : "NOT MET");
+            }
+        }
+        std::printf("\n");
+        // Where a chunk's time went: the sending side's CPU, the answering side's, and the
+        // rest, when neither ran (a wake-up on another CPU, the disk, or other work); then the
+        // system calls of each side, counted in the untimed round.
+        if (m.selfCpu >= 0 && m.peerCpu >= 0)
+            std::printf("  %-29s a chunk: %.2f us sending, %.2f us answering, %.2f us neither;"
+                        " %s + %s system calls\n",
+                        "", MicrosEach(m.selfCpu, run.chunks), MicrosEach(m.peerCpu, run.chunks),
+                        MicrosEach(m.seconds - m.selfCpu - m.peerCpu, run.chunks),
+                        CallsEach(f.counted[p].selfCalls, run.chunks).c_str(),
+                        CallsEach(f.counted[p].peerCalls, run.chunks).c_str());
+        if (m.paintings >= 0)
+            std::printf("  %-29s the status line painted %d times with the transfer\n", "",
+                        m.paintings);
+    }
+    return honest;
 }
 
 } // namespace
@@ -452,9 +528,14 @@ int main(int argc, char** argv)
     // Generous bounds: loopback takes microseconds per chunk; these are in seconds per MiB.
     run.limitSeconds = 20 + 4 * options->sizeMiB;
     run.emulator = options->emulator;
+#ifdef KX20_BENCH_FINISH_PAGE
+    run.finishPage = true;
+#else
+    run.finishPage = false;
+#endif
     // The last resort, should anything still hang: SIGALRM ends the benchmark and, through
     // their parent-death signal, its children.
-    alarm(static_cast<unsigned>(60 + 2 * run.repeat * 3 * (run.limitSeconds + 15)));
+    alarm(static_cast<unsigned>(60 + 2 * (run.repeat + 1) * kPaths * (run.limitSeconds + 15)));
 
     const fs::path parent = options->dir.value_or(
         FileSystemName("/dev/shm") == "tmpfs" ? fs::path("/dev/shm") : fs::temp_directory_path());
@@ -470,13 +551,25 @@ int main(int argc, char** argv)
         .write(reinterpret_cast<const char*>(run.package.data()),
                static_cast<std::streamsize>(run.package.size()));
 
-    std::printf("package: %d MiB, %d acknowledged chunks of %zu bytes; best of %d\n",
+    std::printf("package: %d MiB, %d acknowledged chunks of %zu bytes; median of %d runs, after "
+                "one that counts system calls\n",
                 options->sizeMiB, run.chunks, kAckedChunkSize, run.repeat);
     std::printf("machine: %ld CPUs online; unpinned runs may use %s, pinned runs CPU %d\n",
                 sysconf(_SC_NPROCESSORS_ONLN), all->Text().c_str(), cpu);
     std::printf("files: %s (%s)\n", run.work.c_str(), FileSystemName(run.work).c_str());
-    std::printf("ceiling: this process and a forked child, one plain UDP socket each on "
-                "127.0.0.1, blocking recv\n");
+    std::printf("ceiling: this process and a forked child, over sockets set up as the "
+                "transport's and the emulator's:\n"
+                "  send on a socket connected to %s:7788, recv on one bound to port 7789;\n"
+                "  the child: recvfrom on port 7788, send from 127.0.0.1 connected to the sender\n",
+                kDestination);
+    std::printf("finish page: %s\n",
+                run.finishPage ? "Finish pressed on the wizard's page (Qt offscreen) in a forked "
+                                 "child,\n  timed to the last painting of the transfer's status "
+                                 "line"
+                               : "not in this build");
+    std::printf("ratio: the ceiling's time over the transfer's, in the same round; above %.2f "
+                "it is a fault of the benchmark\n",
+                kAboveCeiling);
     std::printf("MB/s: 10^6 package bytes per second (1024 per chunk or exchange)\n\n");
     std::fflush(stdout);
 
@@ -496,7 +589,7 @@ int main(int argc, char** argv)
         return 1;
 
     std::printf("\n");
-    PrintFigures(pinnedMode, run, pinned);
-    PrintFigures("unpinned", run, unpinned);
-    return 0;
+    const bool pinnedHonest = PrintFigures(pinnedMode, run, pinned, true);
+    const bool unpinnedHonest = PrintFigures("unpinned", run, unpinned, false);
+    return pinnedHonest && unpinnedHonest ? 0 : 3;
 }

@@ -34,6 +34,7 @@ void CFinishPage::DoDataExchange(CDataExchange* pDX)
 {
     CWizardPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_FINISH_PROGRESS, m_progress);
+    DDX_Control(pDX, IDC_FINISH_STATUS, m_status);
 }
 
 bool CFinishPage::OnInitDialog()
@@ -134,10 +135,12 @@ void CFinishPage::OpenTransport()
     ConfigureTransport(m_comm, ChosenApplianceInterfaces());
     // Outside the apply sequence the window paints but takes no input during a wait; during
     // it, Cancel stays live (Back and Finish are disabled, the sheet ignores their presses).
+    // A transfer's chunks pump too: whichever comes first in a wait step does.
     m_comm.SetWaitHook([this] {
-        if (m_bApplying)
-            PumpEvents();
-        else
+        if (m_bApplying) {
+            if (PumpDue())
+                PumpEvents();
+        } else
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     m_comm.ClearPeerFilter();
@@ -146,11 +149,19 @@ void CFinishPage::OpenTransport()
 
 void CFinishPage::PumpEvents()
 {
-    if (m_phase == Phase::Waiting)
+    m_lastPump = TransferClock::Clock::now();
+    if (m_phase == Phase::Sending)
+        ShowTransferStatus();
+    else if (m_phase == Phase::Waiting)
         ShowWaitStatus();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (Stopped())
         m_comm.Close();
+}
+
+bool CFinishPage::PumpDue() const
+{
+    return TransferClock::Clock::now() - m_lastPump >= CComm::kWaitStep;
 }
 
 bool CFinishPage::Stopped() const
@@ -253,7 +264,11 @@ bool CFinishPage::SendPackageFile(std::int32_t operation)
     job.serverId = m_nServerId;
     job.serverTag = m_nServerTag;
 
+    m_nTransferPos = m_progress.GetPos();
     const bool sent = SendPackage(m_comm, job, PackageHooks());
+    // The bar and the line end where the transfer ended, shown whatever the rhythm skipped.
+    if (m_phase == Phase::Sending)
+        PumpEvents();
     m_phase = Phase::Idle;
     if (!sent)
         SetStatus(QString());
@@ -270,6 +285,8 @@ PackageSenderHooks CFinishPage::PackageHooks()
 {
     PackageSenderHooks hooks;
     hooks.warning = [this](const std::string& text) {
+        if (m_phase == Phase::Sending)
+            ShowTransferStatus();
         MessageBox(QString::fromStdString(text), tr("Warning"), MB_ICONEXCLAMATION);
     };
     hooks.choosePackage = [this]() -> std::optional<std::string> {
@@ -280,17 +297,23 @@ PackageSenderHooks CFinishPage::PackageHooks()
             return std::nullopt;
         return QFile::encodeName(*chosen).toStdString();
     };
-    hooks.setProgress = [this](int position) { m_progress.SetPos(position); };
+    // Before each chunk the hooks only take note; the bar and the status line follow at most
+    // once a wait step, when the events are pumped, and at the transfer's start and end.
+    hooks.setProgress = [this](int position) { m_nTransferPos = position; };
     hooks.advanceProgress = [this](int amount) { m_progress.OffsetPos(amount); };
     hooks.sentBytes = [this](std::int64_t sent, std::int64_t total) {
-        const auto now = TransferClock::Clock::now();
         if (m_phase != Phase::Sending) {
             m_phase = Phase::Sending;
-            m_transferClock.Start(now);
+            m_transferClock.Start(TransferClock::Clock::now());
+            m_lastPump = {}; // the start shows at once
         }
-        SetStatus(TransferStatus(sent, total, m_transferClock.Left(sent, total, now)));
+        m_nSent = sent;
+        m_nTotal = total;
     };
-    hooks.pumpEvents = [this] { PumpEvents(); };
+    hooks.pumpEvents = [this] {
+        if (PumpDue())
+            PumpEvents();
+    };
     hooks.cancelled = [this] { return Stopped(); };
     return hooks;
 }
@@ -386,7 +409,14 @@ void CFinishPage::OpenAdminPage()
 
 void CFinishPage::SetStatus(const QString& text)
 {
-    SetDlgItemText(IDC_FINISH_STATUS, text);
+    m_status.SetWindowText(text);
+}
+
+void CFinishPage::ShowTransferStatus()
+{
+    m_progress.SetPos(m_nTransferPos);
+    SetStatus(TransferStatus(m_nSent, m_nTotal,
+                             m_transferClock.Left(m_nSent, m_nTotal, TransferClock::Clock::now())));
 }
 
 void CFinishPage::ShowWaitStatus()

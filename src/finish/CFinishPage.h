@@ -40,6 +40,7 @@ public:
     std::int32_t m_nServerTag = 0;
     bool m_bOpenAdminPage = true;
     CProgressCtrl m_progress;
+    CWnd m_status; // the status line below the bar
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -66,17 +67,28 @@ private:
     // Opens the administration page; when no browser opens, shows its address to copy.
     void OpenAdminPage();
     void SetStatus(const QString& text);
+    // The bar and the status line of the transfer, from what its hooks last gave.
+    void ShowTransferStatus();
     // The status line of the wait for the result, at most once a second.
     void ShowWaitStatus();
-    // Processes every pending event, input included; closes the transport once the user
-    // confirmed Cancel, which ends any wait at once.
+    // Brings the bar and the status line up to date and processes every pending event, input
+    // included; closes the transport once the user confirmed Cancel, which ends any wait at
+    // once.
     void PumpEvents();
+    // True once a wait step has passed since the last PumpEvents: the transfer's chunks and the
+    // transport's waits pump on that one rhythm, not once a chunk.
+    bool PumpDue() const;
     bool Stopped() const;
 
     // What the status line shows: the transfer's clock, the start of the wait for the result.
     enum class Phase { Idle, Sending, Waiting };
     Phase m_phase = Phase::Idle;
     TransferClock m_transferClock;
+    // What the transfer's hooks last gave, shown by the next PumpEvents.
+    std::int64_t m_nSent = 0;
+    std::int64_t m_nTotal = 0;
+    int m_nTransferPos = 0;
+    TransferClock::Clock::time_point m_lastPump{};
     TransferClock::Clock::time_point m_waitStart{};
     bool m_bLengthyWait = false;
     std::int64_t m_nShownSeconds = -1;

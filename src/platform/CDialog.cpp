@@ -13,6 +13,7 @@
 
 #include "platform/Anchors.h"
 #include "platform/CDialogBuilder.h"
+#include "platform/CWnd.h"
 #include "platform/DialogIds.h"
 #include "platform/LabelRoles.h"
 #include "platform/MnemonicGuard.h"
@@ -190,30 +191,12 @@ QWidget* CDialog::GetDlgItem(DlgItemId id) const
 
 void CDialog::SetDlgItemText(DlgItemId id, const QString& text)
 {
-    QWidget* w = GetDlgItem(id);
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(text);
-        ChangedLabelText(label);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
-        group->setTitle(text);
+    CWnd::SetControlText(GetDlgItem(id), text);
 }
 
 QString CDialog::GetDlgItemText(DlgItemId id) const
 {
-    QWidget* w = GetDlgItem(id);
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* group = qobject_cast<QGroupBox*>(w))
-        return group->title();
-    return {};
+    return CWnd::ControlText(GetDlgItem(id));
 }
 
 void CDialog::EnableDlgItem(DlgItemId id, bool enable)

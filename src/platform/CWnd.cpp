@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/CWnd.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 
+#include "platform/CDialogBuilder.h"
 #include "platform/DialogIds.h"
+#include "platform/LabelRoles.h"
 
 CWnd::~CWnd()
 {
@@ -51,6 +57,42 @@ void CWnd::UpdateWindow()
 bool CWnd::IsActiveWindow() const
 {
     return m_hWnd != nullptr && QApplication::activeWindow() == m_hWnd;
+}
+
+void CWnd::SetWindowText(const QString& text)
+{
+    SetControlText(m_hWnd, text);
+}
+
+QString CWnd::GetWindowText() const
+{
+    return ControlText(m_hWnd);
+}
+
+void CWnd::SetControlText(QWidget* control, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+        ChangedLabelText(label);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(text);
+}
+
+QString CWnd::ControlText(const QWidget* control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    return {};
 }
 
 bool CWnd::WindowProc(QEvent* /*event*/)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include "platform/DlgItemId.h"
@@ -34,6 +35,14 @@ public:
     void UpdateWindow();
     // The window that has the keyboard focus among the top-level windows, if it is this one.
     bool IsActiveWindow() const;
+    // The text of the attached control: a label's, an edit box's, a button's or a group box's
+    // title. A control held this way is looked up once, however often its text changes.
+    void SetWindowText(const QString& text);
+    QString GetWindowText() const;
+
+    // The same for any control (nothing for a null one or of another kind).
+    static void SetControlText(QWidget* control, const QString& text);
+    static QString ControlText(const QWidget* control);
 
 protected:
     // Called for every event of the attached widget; return true when handled.

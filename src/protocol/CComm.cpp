@@ -20,7 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kHookInterval = std::chrono::milliseconds(25);
 // A wait ends with poll() (exact to the millisecond) once less than this is left: a receive
 // time-out counts in scheduler ticks and may end several milliseconds late.
 constexpr auto kPreciseStretch = std::chrono::milliseconds(50);
@@ -195,8 +194,8 @@ int CComm::WaitReplyUntil(void* buffer, int size, Clock::time_point deadline)
     if (buffer == nullptr || size < 0)
         return -1;
     const auto start = Clock::now();
-    if (start - m_lastWaitEnd > kHookInterval)
-        m_hookDue = start + kHookInterval;
+    if (start - m_lastWaitEnd > kWaitStep)
+        m_hookDue = start + kWaitStep;
     return Wait(buffer, size, deadline, start);
 }
 
@@ -222,7 +221,7 @@ int CComm::Wait(void* buffer, int size, Clock::time_point deadline, Clock::time_
             hook();
             if (m_exchange != exchange)
                 return -1;
-            m_hookDue = Clock::now() + kHookInterval;
+            m_hookDue = Clock::now() + kWaitStep;
             continue;
         }
         if (now >= deadline) {
@@ -298,7 +297,7 @@ CComm::Receipt CComm::Receive(int fd, bool block)
     }
     if (block && !m_bReplyTimeoutSet) {
         // One hook interval; never 0, which would mean no time-out at all.
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(kHookInterval);
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(kWaitStep);
         const timeval wait{0, static_cast<suseconds_t>(us.count())};
         m_bReplyTimeoutSet = setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0;
         block = m_bReplyTimeoutSet;

@@ -108,10 +108,12 @@ public:
     // Index of the interface the last datagram delivered since Open came in on; 0 before one.
     unsigned LastInterface() const { return m_nLastInterface; }
 
-    // Called about every 25 ms while a wait runs (so a window can keep painting); waits that
-    // follow each other closely keep one rhythm, so answers that each end a wait at once cannot
-    // hold the hook off. Without a hook the wait sleeps until its deadline.
+    // Called about every kWaitStep while a wait runs (so a window can keep painting); waits
+    // that follow each other closely keep one rhythm, so answers that each end a wait at once
+    // cannot hold the hook off. Without a hook the wait sleeps until its deadline.
     void SetWaitHook(std::function<void()> hook);
+    // The rhythm of the wait hook, and of whatever a caller keeps in step with it.
+    static constexpr std::chrono::milliseconds kWaitStep{25};
 
     // Bounds of the datagrams read ahead from the reply socket and not yet delivered.
     static constexpr std::size_t kMaxQueued = 4096;

@@ -7,16 +7,22 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/CSetupApp.h"
 #include "finish/ApplianceTest.h"
@@ -116,6 +122,127 @@ TEST_F(FinishAppliance, TheStatusLineFollowsTheTransferAndTheWait)
     EXPECT_TRUE(any(QRegularExpression(
         QStringLiteral("^Waiting for the appliance: 0:01 of at most 13 minutes\\.\n"))))
         << all.toStdString();
+}
+
+// What the status line and the bar showed each time the line was painted: what the user saw.
+class PaintedStatus : public QObject {
+public:
+    struct Shown {
+        QString text;
+        int bar;
+    };
+    PaintedStatus(QLabel* status, QProgressBar* bar) : m_status(status), m_bar(bar)
+    {
+        status->installEventFilter(this);
+    }
+    ~PaintedStatus() override { m_status->removeEventFilter(this); }
+    PaintedStatus(const PaintedStatus&) = delete;
+    PaintedStatus& operator=(const PaintedStatus&) = delete;
+
+    // The states painted while the package was being sent, in order.
+    std::vector<Shown> Sending() const
+    {
+        std::vector<Shown> sending;
+        for (const Shown& s : m_shown) {
+            if (s.text.startsWith(QStringLiteral("Sending the package:")))
+                sending.push_back(s);
+        }
+        return sending;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint &&
+            (m_shown.empty() || m_shown.back().text != m_status->text() ||
+             m_shown.back().bar != m_bar->value()))
+            m_shown.push_back({m_status->text(), m_bar->value()});
+        return false;
+    }
+
+private:
+    QLabel* m_status;
+    QProgressBar* m_bar;
+    std::vector<Shown> m_shown;
+};
+
+TEST_F(FinishAppliance, TheTransfersStartAndEndArePaintedOnTheStatusLineAndTheBar)
+{
+    ASSERT_TRUE(Start(Appliance({{"0", {{"code", 0}, {"delayMs", 300}}}})));
+    // The last chunk holds 452 bytes: the end shows the share read before it.
+    const std::int64_t size = 2 * 1024 * 1024 + 452;
+    WritePackage("setup.pkg", static_cast<std::size_t>(size));
+    LogIn(false);
+    WalkSetupToFinish();
+    ASSERT_FALSE(HasFatalFailure());
+    Page().m_bOpenAdminPage = false;
+    auto* label = qobject_cast<QLabel*>(Page().GetDlgItem(IDC_FINISH_STATUS));
+    auto* bar = qobject_cast<QProgressBar*>(Page().GetDlgItem(IDC_FINISH_PROGRESS));
+    ASSERT_TRUE(label != nullptr && bar != nullptr);
+    const PaintedStatus painted(label, bar);
+    sheet->PressFinish();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(SuccessHead(boxes.shown[0].text), kSuccess);
+
+    const std::vector<PaintedStatus::Shown> sending = painted.Sending();
+    ASSERT_GE(sending.size(), 2u);
+    EXPECT_EQ(sending.front().text, TransferStatus(0, size, std::nullopt));
+    EXPECT_EQ(sending.front().bar, 0);
+    // "99 % (2.00 MiB of 2.00 MiB)" and the bar at 90 times that share, as before the last
+    // chunk; a time left may follow.
+    const QString end = TransferStatus(size - 452, size, std::nullopt).chopped(1);
+    EXPECT_TRUE(sending.back().text.startsWith(end))
+        << sending.back().text.toStdString() << " does not begin with " << end.toStdString();
+    EXPECT_EQ(sending.back().bar, static_cast<int>(90 * (size - 452) / size));
+    EXPECT_EQ(Page().m_progress.GetPos(), 390);
+}
+
+TEST_F(FinishAppliance, CancelDuringATransferIsAnsweredWithinATenthOfASecond)
+{
+    using Clock = std::chrono::steady_clock;
+    ASSERT_TRUE(Start(Appliance({{"0", {{"code", 0}}}})));
+    // Long enough to be under way when the click comes, whatever the machine's speed.
+    const std::size_t size = 64 * 1024 * 1024;
+    const std::size_t chunks = size / 1024;
+    WritePackage("setup.pkg", size);
+    LogIn(false);
+    ShowFinish();
+    QPushButton* cancel = sheet->CancelButton();
+    const QPointF at = cancel->rect().center();
+    const QPointF global = cancel->mapToGlobal(at);
+    const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
+    std::optional<Clock::time_point> asked;
+    boxes.onShow = [&](const ShownMessage&) {
+        if (!asked)
+            asked = Clock::now();
+    };
+    // The user's click arrives from outside, like the window system's, while the page sends.
+    Clock::time_point clickedAt;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(330));
+        clickedAt = Clock::now();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                cancel,
+                new QMouseEvent(type, at, global, Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier, mouse));
+    });
+    sheet->PressFinish();
+    user.join();
+    ASSERT_TRUE(asked.has_value()) << "no box after the click";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, Page().LoadString(IDS_CONFIRM_CANCEL));
+    const auto answered = std::chrono::duration_cast<std::chrono::milliseconds>(*asked - clickedAt);
+    EXPECT_LT(answered.count(), 100);
+    EXPECT_FALSE(sheet->isVisible());
+    CloseWizard();
+    m_emulator->Stop(); // the package stays incomplete: the emulator notes it
+    // The click came during the transfer, which then stopped.
+    const std::size_t received = Received("chunk").size();
+    EXPECT_GT(received, 0u);
+    EXPECT_LT(received, chunks);
+    EXPECT_TRUE(Received("settings-header").empty());
 }
 
 TEST_F(FinishAppliance, EveryServiceOperationReportsTheEmulatorsCode)

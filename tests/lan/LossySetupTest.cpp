@@ -207,21 +207,22 @@ TEST_F(LossySetup, AcknowledgedSetupWithATwoMegabytePackageCompletesAtThirtyPerc
 
 TEST_F(LossySetup, AllTrafficDroppedMidTransferEndsInTheWarningAndASecondFinishSucceeds)
 {
-    const std::string package = WritePackage("setup.pkg", kPackageSize / 4);
+    const std::string package = WritePackage("setup.pkg", kPackageSize);
     std::set<int> listed;
     ChooseApplianceOne(listed);
     ASSERT_FALSE(HasFatalFailure());
     WalkSetupToFinish();
     ASSERT_FALSE(HasFatalFailure());
 
-    // The waits keep timers running: the LAN goes silent once a tenth of the package is sent
-    // (the transfer stands still while the rule is set: this is its thread).
+    // The waits keep timers running: the LAN goes silent once the bar shows the transfer under
+    // way, which it does a wait step after the start (the transfer stands still while the rule
+    // is set: this is its thread).
     QTimer trigger;
     trigger.setInterval(1);
     bool silenced = false;
     QObject::connect(&trigger, &QTimer::timeout, [&] {
         const CProgressCtrl& bar = Page().m_progress;
-        if (bar.GetPos() > bar.GetLower() + (bar.GetUpper() - bar.GetLower()) / 10) {
+        if (bar.GetPos() > bar.GetLower()) {
             trigger.stop();
             silenced = Loss(100);
         }
