@@ -70,10 +70,13 @@ WizardSearchRun WizardSearch::Search(pid_t peer, int expected)
     // second search on.
     if (auto* tree = qobject_cast<QTreeWidget*>(page.m_list.GetSafeHwnd());
         tree != nullptr && !m_bWatching) {
-        QObject::connect(tree->model(), &QAbstractItemModel::rowsInserted, tree, [this] {
-            m_lastRow = Clock::now();
-            m_lastRowCpu = ThreadCpuSeconds();
-        });
+        QObject::connect(tree->model(), &QAbstractItemModel::rowsInserted, tree,
+                         [this](const QModelIndex&, int, int last) {
+                             m_lastRow = Clock::now();
+                             // A thread's CPU time costs a system call: taken once.
+                             if (last + 1 == m_nExpected)
+                                 m_lastRowCpu = ThreadCpuSeconds();
+                         });
         m_bWatching = true;
     }
     std::optional<CpuSplit> peerCpu;
