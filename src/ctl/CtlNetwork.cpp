@@ -4,7 +4,6 @@
 #include "ctl/Deadline.h"
 #include "ctl/Progress.h"
 #include "discovery/SearchReport.h"
-#include "protocol/NeighbourTable.h"
 #include "protocol/TransportMessage.h"
 
 CtlNetwork::CtlNetwork(const CtlOptions& options, Progress& progress, const Deadline& deadline)
@@ -25,16 +24,27 @@ const std::vector<FoundAppliance>& CtlNetwork::Search()
     m_plan = PlanSearch(ListInterfaces(), m_options.interfaces, !m_options.broadcast.empty());
     m_comm.SetInterfaces(m_plan.via);
     m_comm.ClearPeerFilter();
+    m_neighbours.reset();
     m_progress.Note("Searching for appliances…");
     if (m_plan.SendsNothing())
         return m_search.Found(); // empty: nothing was sent
-    m_search.Run(m_comm, [this](std::size_t) {
-        m_progress.Transient(SearchingText(static_cast<int>(Found().size())).toStdString());
+    // The count is drawn once every answer that has come is taken: a burst of answers is
+    // read whole first.
+    std::size_t shown = 0;
+    m_search.Run(m_comm, [this, &shown] {
+        if (Found().size() == shown)
+            return;
+        shown = Found().size();
+        m_progress.Transient(SearchingText(static_cast<int>(shown)).toStdString());
     });
     if (!Found().empty())
         m_progress.Note(FoundText(static_cast<int>(Found().size()), m_plan).toStdString());
     else
         m_progress.EndBar();
+    if (m_search.Dropped() > 0)
+        m_progress.Note("kx20ctl: some appliances may be missing: the system dropped " +
+                        std::to_string(m_search.Dropped()) +
+                        " of the answers; run the command again to find them.");
     return Found();
 }
 
@@ -50,7 +60,9 @@ std::string CtlNetwork::InterfaceOf(const FoundAppliance& appliance) const
 
 std::string CtlNetwork::HardwareOf(const FoundAppliance& appliance) const
 {
-    return HardwareAddress(appliance.sender, InterfaceOf(appliance));
+    if (!m_neighbours)
+        m_neighbours = NeighbourTable::Read();
+    return m_neighbours->HardwareAddress(appliance.sender, InterfaceOf(appliance));
 }
 
 CtlFailure CtlNetwork::NothingFound() const

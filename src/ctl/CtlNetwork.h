@@ -6,6 +6,7 @@
 // and once an appliance is chosen, its interface alone. Transport failures go to standard
 // error with their cause, each text once. Every wait ends once the command's deadline passed.
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ctl/ExitStatus.h"
 #include "protocol/ApplianceSearch.h"
 #include "protocol/CComm.h"
+#include "protocol/NeighbourTable.h"
 #include "protocol/SearchPlan.h"
 
 class Deadline;
@@ -31,7 +33,8 @@ public:
     // The interfaces requests to `appliance` leave by: the one its reply came in on.
     std::vector<NetInterface> ViaFor(const FoundAppliance& appliance) const;
     std::string InterfaceOf(const FoundAppliance& appliance) const;
-    // The hardware address the neighbour table knows for it; empty when none.
+    // The hardware address the neighbour table knows for it (the table as read once after
+    // the search); empty when none.
     std::string HardwareOf(const FoundAppliance& appliance) const;
 
     // After a search that found nothing: what was searched and what to check.
@@ -51,4 +54,6 @@ private:
     SearchPlan m_plan;
     ApplianceSearch m_search;
     std::set<std::string> m_reported; // transport messages already shown
+    // The neighbour table, read once for the appliances of a search: thousands may be listed.
+    mutable std::optional<NeighbourTable> m_neighbours;
 };

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "app/CSetupApp.h"
 #include "app/StartupProfile.h"
@@ -17,7 +19,6 @@
 #include "platform/DialogIds.h"
 #include "platform/Services.h"
 #include "protocol/LoginExchange.h"
-#include "protocol/NeighbourTable.h"
 #include "protocol/ServerSettings.h"
 #include "protocol/UserText.h"
 #include "settings/CodePage.h"
@@ -121,7 +122,8 @@ void CViewHostPage::OpenTransport()
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return;
         }
-        FitColumnsWhenDue();
+        // Rows go on appearing also while answers never stop coming.
+        ListFound(true);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (SheetEnding() || m_nPortError != 0)
             m_comm.EndExchange(); // the wait ends at once
@@ -179,13 +181,40 @@ void CViewHostPage::Search()
     SetDlgItemText(IDC_LIST_STATUS, SearchingText(0));
     FitColumns();
     if (!m_plan.SendsNothing())
-        m_search.Run(m_comm, [this](std::size_t index) { ListFound(index); });
+        m_search.Run(m_comm, [this] { ListFound(false); });
     m_bSearching = false;
+    // The rows of the last answers, unless the search is cut short.
+    if (!m_bSearchAgain && !SheetEnding())
+        ListFound(false);
 }
 
-void CViewHostPage::ListFound(std::size_t index)
+void CViewHostPage::ListFound(bool oneSlice)
 {
-    const FoundAppliance& r = m_search.Found()[index];
+    // A slice of rows takes a fraction of a millisecond to draw.
+    constexpr std::size_t kSlice = 64;
+    const std::vector<FoundAppliance>& found = m_search.Found();
+    auto listed = static_cast<std::size_t>(m_list.GetItemCount());
+    std::optional<NeighbourTable> neighbours;
+    bool drew = false;
+    while (listed < found.size()) {
+        if (m_bSearching && !(oneSlice && !drew) && m_comm.ReadAhead())
+            break;
+        if (!neighbours)
+            neighbours = NeighbourTable::Read(); // once for all the rows of a burst
+        for (const std::size_t end = std::min(found.size(), listed + kSlice); listed < end;)
+            AddFoundRow(found[listed++], *neighbours);
+        drew = true;
+    }
+    if (drew) {
+        SetDlgItemText(IDC_LIST_STATUS, SearchingText(m_list.GetItemCount()));
+        m_bColumnsStale = true;
+    }
+    if (!m_bSearching || !m_comm.ReadAhead())
+        FitColumnsWhenDue();
+}
+
+void CViewHostPage::AddFoundRow(const FoundAppliance& r, const NeighbourTable& neighbours)
+{
     if (r.newServer)
         AddServerRow(tr("New Server"), tr("Need to configure"));
     else
@@ -196,23 +225,21 @@ void CViewHostPage::ListFound(std::size_t index)
     m_list.SetItemText(row, kAddressColumn, Dotted(r.sender));
     m_list.SetItemText(row, kInterfaceColumn, QString::fromLocal8Bit(name.c_str()));
     m_list.SetItemText(row, kHardwareColumn,
-                       QString::fromStdString(HardwareAddress(r.sender, name)));
+                       QString::fromStdString(neighbours.HardwareAddress(r.sender, name)));
     m_list.SetItemText(row, kVersionColumn, RecordText(r.versionText));
-    SetDlgItemText(IDC_LIST_STATUS, SearchingText(m_list.GetItemCount()));
-    m_bColumnsStale = true;
-    FitColumnsWhenDue();
 }
 
 void CViewHostPage::ReportSearch()
 {
     // A neighbour entry may come after the reply that caused it.
+    const NeighbourTable neighbours = NeighbourTable::Read();
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         if (!m_list.GetItemText(row, kHardwareColumn).isEmpty())
             continue;
         const FoundAppliance& r = m_search.Found()[static_cast<std::size_t>(row)];
         const std::string name = InterfaceName(m_plan.all, r.interfaceIndex);
         m_list.SetItemText(row, kHardwareColumn,
-                           QString::fromStdString(HardwareAddress(r.sender, name)));
+                           QString::fromStdString(neighbours.HardwareAddress(r.sender, name)));
     }
     FitColumns();
     ChooseOnlyRow();
@@ -223,11 +250,15 @@ void CViewHostPage::ReportSearch()
         return;
     }
     const std::vector<std::string>& destinations = App().m_broadcastAddresses;
+    // Answers the system dropped: the list may lack their appliances.
+    const QString dropped = m_search.Dropped() > 0
+                                ? QLatin1Char('\n') + DroppedAnswersText(m_search.Dropped())
+                                : QString();
     if (m_list.GetItemCount() > 0) {
-        SetDlgItemText(IDC_LIST_STATUS, FoundText(m_list.GetItemCount(), m_plan));
+        SetDlgItemText(IDC_LIST_STATUS, FoundText(m_list.GetItemCount(), m_plan) + dropped);
         return;
     }
-    SetDlgItemText(IDC_LIST_STATUS, NothingFoundText(m_plan, destinations));
+    SetDlgItemText(IDC_LIST_STATUS, NothingFoundText(m_plan, destinations) + dropped);
     MessageBox(tr("No detected server.") + QLatin1Char('\n') +
                    NothingFoundMessageDetail(m_plan, destinations),
                tr("Warning"), MB_ICONEXCLAMATION);

@@ -13,6 +13,7 @@
 #include "pages/common/CWizardPage.h"
 #include "protocol/ApplianceSearch.h"
 #include "protocol/CComm.h"
+#include "protocol/NeighbourTable.h"
 #include "protocol/SearchPlan.h"
 
 // The list of appliances found on the LAN, from which the user picks one. Every activation
@@ -103,15 +104,19 @@ private:
     void OnSearchAgain();
     // One search, from the request to the end of the replies.
     void Search();
-    // Lists the appliance the search has just found at `index`.
-    void ListFound(std::size_t index);
+    // Draws a row for each appliance found and not yet listed, a slice of rows at a time.
+    // During a search it stops as soon as answers wait to be read, after a first slice when
+    // `oneSlice`: a burst of answers is read whole before rows are drawn, so that it does not
+    // overflow the socket meanwhile.
+    void ListFound(bool oneSlice);
+    void AddFoundRow(const FoundAppliance& r, const NeighbourTable& neighbours);
     // Shows what the search found, or why it may have found nothing.
     void ReportSearch();
     // Column widths that fit the list: the columns' texts whole when they fit, the
     // description cut first when they do not.
     void FitColumns();
     // During a search: the same, for the rows listed since, at most a few times a second (a
-    // fit measures every row, and hundreds may answer at once).
+    // fit measures a thousand rows, and thousands may answer at once).
     void FitColumnsWhenDue();
     bool SheetEnding() const;
     // Shows the chosen row's details below the list, or hides that line.

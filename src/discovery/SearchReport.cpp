@@ -73,6 +73,13 @@ QString FoundText(int found, const SearchPlan& plan)
     return Text::tr("%1 found, searched on %2.").arg(found).arg(Names(plan.via));
 }
 
+QString DroppedAnswersText(std::uint32_t dropped)
+{
+    return Text::tr("Some appliances may be missing: the system dropped %1 of the answers. Press "
+              "\"Search again\" to find them.")
+        .arg(dropped);
+}
+
 QString NothingFoundText(const SearchPlan& plan, const std::vector<std::string>& destinations)
 {
     QStringList lines;

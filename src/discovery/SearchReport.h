@@ -5,6 +5,7 @@
 // found nothing, what was searched and what to check.
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ QString SearchingText(int found);
 
 // After a search that listed appliances: how many, and where it searched.
 QString FoundText(int found, const SearchPlan& plan);
+
+// After a search in which the system dropped `dropped` answers (the reply socket's buffer was
+// full): some appliances may be missing, and "Search again" finds them.
+QString DroppedAnswersText(std::uint32_t dropped);
 
 // After a search that found nothing: what was searched (each interface with its address and
 // broadcast address, or the --broadcast destinations) and the likely causes, with a pointer to

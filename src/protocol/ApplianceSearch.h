@@ -11,6 +11,7 @@
 #include <functional>
 #include <netinet/in.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "protocol/Messages.h"
@@ -41,21 +42,28 @@ public:
     static constexpr int kMaxReplies = 10000;
 
     // Broadcasts the request and reads the replies into Found(), which starts empty: each
-    // appliance once, in order of first answer. `listed` is called with the index of each
-    // appliance new to the list as it comes. A wait hook of the transport that ends the
+    // appliance once, in order of first answer. `caughtUp`, when given, is called whenever
+    // every reply that has arrived is taken: the time to show the appliances found since, as a
+    // burst of answers is read whole first. A wait hook of the transport that ends the
     // exchange ends the search early. The exchange is ended on return.
-    void Run(CComm& comm, const std::function<void(std::size_t index)>& listed);
+    void Run(CComm& comm, const std::function<void()>& caughtUp = {});
 
     const std::vector<FoundAppliance>& Found() const { return m_found; }
+    // Answers the system dropped during the last search that ran to its end (the reply
+    // socket's buffer was full): some appliances may be missing. 0 when it says none.
+    std::uint32_t Dropped() const { return m_dropped; }
     // Forgets the appliances found.
-    void Clear() { m_found.clear(); }
+    void Clear();
     // Lists `appliance` after the ones found; its index in Found().
     std::size_t Add(FoundAppliance appliance);
 
 private:
     // Lists or counts the reply just received.
-    void Take(const CComm& comm, const std::function<void(std::size_t index)>& listed);
+    void Take(const CComm& comm);
 
     std::vector<FoundAppliance> m_found;
+    // The index in m_found of each serverId: ten thousand answers are told apart at once.
+    std::unordered_map<std::int32_t, std::size_t> m_byId;
+    std::uint32_t m_dropped = 0;
     std::array<std::uint8_t, kDiscoveryReplySize + 1> m_reply{};
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <linux/sock_diag.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -109,9 +110,16 @@ void CComm::OpenReplySocket()
     m_bReplyTimeoutSet = false;
     int error = m_replySocket >= 0 ? 0 : errno;
     if (m_replySocket >= 0) {
-        // Room for a burst of answers (best effort: the system caps it at net.core.rmem_max).
+        // Room for a burst of answers, thousands of appliances answering at once. The system
+        // caps SO_RCVBUF at net.core.rmem_max; SO_RCVBUFFORCE passes the cap where the process
+        // may (it has CAP_NET_ADMIN, as root has).
         const int bytes = kReplySocketBuffer;
         setsockopt(m_replySocket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        int granted = 0;
+        socklen_t grantedLength = sizeof granted;
+        if (getsockopt(m_replySocket, SOL_SOCKET, SO_RCVBUF, &granted, &grantedLength) == 0 &&
+            granted < 2 * bytes)
+            setsockopt(m_replySocket, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes);
         // Each datagram says which interface it came in on, but in a run.
         const int on = m_bRun ? 0 : 1;
         setsockopt(m_replySocket, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
@@ -378,6 +386,26 @@ bool CComm::DeliverQueued(void* buffer, int size)
         return true;
     }
     return false;
+}
+
+bool CComm::ReadAhead()
+{
+    if (m_queue.empty() && m_replySocket >= 0)
+        Receive(m_replySocket, false);
+    return !m_queue.empty();
+}
+
+std::optional<std::uint32_t> CComm::Dropped() const
+{
+    if (m_replySocket < 0)
+        return std::nullopt;
+    // The socket's own count of datagrams it dropped (Linux 4.12 and later).
+    std::uint32_t info[SK_MEMINFO_VARS] = {};
+    socklen_t length = sizeof info;
+    if (getsockopt(m_replySocket, SOL_SOCKET, SO_MEMINFO, info, &length) != 0 ||
+        length < (SK_MEMINFO_DROPS + 1) * sizeof info[0])
+        return std::nullopt;
+    return info[SK_MEMINFO_DROPS];
 }
 
 void CComm::BeginRun()

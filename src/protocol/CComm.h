@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -73,6 +74,17 @@ public:
     // outside a run. The end of the exchange (EndExchange, Broadcast, Close) ends the run.
     void BeginRun();
 
+    // True when datagrams are read ahead for the next waits: ones read before, or else what
+    // the exchange's reply socket holds now, moved there without waiting (within the bounds
+    // below). Called before other work during an exchange, so that a burst of answers finds
+    // room while that work runs.
+    bool ReadAhead();
+
+    // Datagrams the system turned away from the exchange's reply socket since it was made,
+    // mostly for want of room in its receive buffer: answers that no wait will see. Nothing
+    // without a reply socket, or when the system does not say.
+    std::optional<std::uint32_t> Dropped() const;
+
     // Closes the exchange's reply socket, dropping whatever it still holds (also what was read
     // ahead). Harmless without one.
     void EndExchange();
@@ -115,11 +127,13 @@ public:
     // The rhythm of the wait hook, and of whatever a caller keeps in step with it.
     static constexpr std::chrono::milliseconds kWaitStep{25};
 
-    // Bounds of the datagrams read ahead from the reply socket and not yet delivered.
-    static constexpr std::size_t kMaxQueued = 4096;
+    // Bounds of the datagrams read ahead from the reply socket and not yet delivered: room for
+    // a search's 10000 answers.
+    static constexpr std::size_t kMaxQueued = 16384;
     static constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;
-    // The receive buffer asked for each reply socket.
-    static constexpr int kReplySocketBuffer = 1024 * 1024;
+    // The receive buffer asked for each reply socket. The system counts each datagram with its
+    // bookkeeping (about 1.3 KiB for an answer of 224 bytes on loopback) against twice this.
+    static constexpr int kReplySocketBuffer = 8 * 1024 * 1024;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -176,7 +190,7 @@ private:
     std::vector<in_addr_t> m_peerFilter; // empty: any sender
     // Datagrams are read here first, several with one call; each slot takes the largest UDP
     // payload. Made on first use, and left uninitialised: only what arrives is written.
-    static constexpr unsigned kSlots = 8;
+    static constexpr unsigned kSlots = 32;
     static constexpr std::size_t kSlotSize = 65536;
     std::unique_ptr<std::uint8_t[]> m_slots;
     // What one call of recvmmsg fills: its headers point at the slots once, so a wait for one

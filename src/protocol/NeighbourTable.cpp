@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol/NeighbourTable.h"
 
+#include <arpa/inet.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-
-#include "protocol/NetInterfaces.h"
 
 namespace {
 
@@ -19,9 +18,17 @@ std::string ReadAll(const char* path)
 
 } // namespace
 
-std::string HardwareAddressIn(std::string_view table, in_addr_t address, std::string_view device)
+NeighbourTable NeighbourTable::Read()
 {
-    const std::string wanted = DottedAddress(address);
+    // The thread's own view: a test may have moved this thread into another namespace.
+    std::string table = ReadAll("/proc/thread-self/net/arp");
+    if (table.empty())
+        table = ReadAll("/proc/net/arp");
+    return NeighbourTable(table);
+}
+
+NeighbourTable::NeighbourTable(std::string_view table)
+{
     std::istringstream lines{std::string(table)};
     std::string line;
     std::getline(lines, line); // the heading
@@ -30,7 +37,8 @@ std::string HardwareAddressIn(std::string_view table, in_addr_t address, std::st
         std::string ip, type, flags, hardware, mask, dev;
         if (!(fields >> ip >> type >> flags >> hardware >> mask >> dev))
             continue;
-        if (ip != wanted || dev != device)
+        in_addr address{};
+        if (inet_pton(AF_INET, ip.c_str(), &address) != 1)
             continue;
         unsigned long bits = 0;
         try {
@@ -39,16 +47,22 @@ std::string HardwareAddressIn(std::string_view table, in_addr_t address, std::st
             continue;
         }
         if ((bits & kCompleteFlag) != 0 && hardware != "00:00:00:00:00:00")
-            return hardware;
+            m_entries.try_emplace({address.s_addr, dev}, hardware);
     }
-    return {};
+}
+
+std::string NeighbourTable::HardwareAddress(in_addr_t address, std::string_view device) const
+{
+    const auto found = m_entries.find(std::pair<in_addr_t, std::string>(address, device));
+    return found != m_entries.end() ? found->second : std::string();
+}
+
+std::string HardwareAddressIn(std::string_view table, in_addr_t address, std::string_view device)
+{
+    return NeighbourTable(table).HardwareAddress(address, device);
 }
 
 std::string HardwareAddress(in_addr_t address, const std::string& device)
 {
-    // The thread's own view: a test may have moved this thread into another namespace.
-    std::string table = ReadAll("/proc/thread-self/net/arp");
-    if (table.empty())
-        table = ReadAll("/proc/net/arp");
-    return HardwareAddressIn(table, address, device);
+    return NeighbourTable::Read().HardwareAddress(address, device);
 }

@@ -5,13 +5,31 @@
 // (/proc/net/arp). An appliance that answered has just resolved this computer's address, so
 // the kernel has noted the appliance's own.
 
+#include <map>
 #include <netinet/in.h>
 #include <string>
 #include <string_view>
+#include <utility>
 
-// The hardware address ("02:5e:aa:bb:cc:dd") that the table text `table` (in the format of
-// /proc/net/arp) holds for `address` on interface `device`; empty when it holds none that is
-// complete.
+// The complete entries of one reading of the table, for looking up many addresses at once.
+class NeighbourTable {
+public:
+    // The table of the calling thread's network namespace.
+    static NeighbourTable Read();
+    // The entries of `table`, text in the format of /proc/net/arp.
+    explicit NeighbourTable(std::string_view table);
+
+    // The hardware address ("02:5e:aa:bb:cc:dd") of `address` on interface `device`; empty
+    // when the table holds none that is complete.
+    std::string HardwareAddress(in_addr_t address, std::string_view device) const;
+
+private:
+    // By the address (network order) and the device.
+    std::map<std::pair<in_addr_t, std::string>, std::string> m_entries;
+};
+
+// The hardware address that the table text `table` holds for `address` on interface `device`,
+// as NeighbourTable gives it.
 std::string HardwareAddressIn(std::string_view table, in_addr_t address, std::string_view device);
 
 // The same from the neighbour table of the calling thread's network namespace.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -22,6 +23,7 @@
 #include "settings/RecordChecks.h"
 #include "support/EmulatorProcess.h"
 #include "support/NetNamespace.h"
+#include "support/ReplyFlood.h"
 
 namespace {
 
@@ -725,6 +727,77 @@ TEST_F(CtlCommands, APasswordTypedOnATerminalIsAskedForAndNotShown)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         EXPECT_TRUE(terminal.EchoOn());
     }
+}
+
+// True once a socket of this namespace holds the reply port, looked for up to `timeoutMs`.
+bool ReplyPortHeld(int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        std::ifstream table("/proc/thread-self/net/udp");
+        std::string line;
+        std::getline(table, line); // the heading
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local;
+            if (fields >> slot >> local && local.ends_with(":1E6D"))
+                return true;
+        }
+        usleep(10 * 1000);
+    }
+    return false;
+}
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(CtlCommands, ListNamesTenThousandAppliancesAnsweringAtOnce)
+{
+    constexpr int kBurst = 10000;
+    json list = json::array();
+    for (int i = 0; i < kBurst; ++i)
+        list.push_back({{"serverId", 20000 + i},
+                        {"address", "127.0." + std::to_string(1 + i / 250) + "." +
+                                        std::to_string(1 + i % 250)},
+                        {"versionText", "SetupVersion-1"},
+                        {"record", {{"hostName", "nas-" + std::to_string(i)}}}});
+    // No trace: a line per answer would spread the burst out.
+    m_emulator->SetTracing(false);
+    ASSERT_TRUE(Start(list));
+    const CtlRun run = Run({"list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Count(run.out, "\n"), 1u + kBurst); // the heading and a row each
+    EXPECT_EQ(Count(run.out, " nas-"), static_cast<std::size_t>(kBurst));
+    EXPECT_NE(run.out.find("nas-9999 "), std::string::npos);
+    EXPECT_EQ(run.err.find("dropped"), std::string::npos) << run.err;
+}
+
+// Answers the system dropped while kx20ctl could not read them (stopped, as a busy machine may
+// leave it unscheduled): it lists the appliances whose answers were kept, and says on standard
+// error how many were dropped and what to do.
+TEST_F(CtlCommands, ListSaysHowManyAnswersTheSystemDropped)
+{
+    CtlOnTerminal terminal;
+    ASSERT_TRUE(terminal.Start({"--broadcast", "127.255.255.255", "list"}, kEnv));
+    ASSERT_TRUE(ReplyPortHeld(10000)) << terminal.Shown();
+    terminal.Signal(SIGSTOP);
+    ReplyFlood flood;
+    const int answers = flood.Answers(40, 500);
+    const bool overflowed = flood.Overflow(20);
+    terminal.Signal(SIGCONT);
+    const int status = terminal.Wait();
+    ASSERT_TRUE(overflowed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << terminal.Shown();
+    EXPECT_EQ(Count(terminal.Shown(), "flood-"), static_cast<std::size_t>(answers));
+    EXPECT_NE(terminal.Shown().find("kx20ctl: some appliances may be missing: the system dropped " +
+                                    std::to_string(flood.Dropped()) +
+                                    " of the answers; run the command again to find them."),
+              std::string::npos)
+        << terminal.Shown();
 }
 
 TEST(CtlFiles, AHostileProfileOrPasswordFileIsRefusedQuotingNothingOfIt)

@@ -38,6 +38,7 @@
 #include "support/NetNamespace.h"
 #include "support/PortHolder.h"
 #include "support/PretendedServer.h"
+#include "support/ReplyFlood.h"
 
 namespace {
 
@@ -666,6 +667,38 @@ TEST_F(ServerList, SearchAgainDuringASearchStartsItAnewAndAfterItRepeatsIt)
     CloseWizard();
     ASSERT_EQ(m_emulator->Stop().status, 0);
     EXPECT_EQ(Received("discovery-request").size(), 3u);
+}
+
+// A burst the reply socket cannot hold while the window is busy (the page's thread held, as a
+// slow repaint holds it): the appliances whose answers it kept are listed, and the page says
+// how many answers the system dropped and what to do. The next search, without loss, does not.
+TEST_F(ServerList, AnswersTheSystemDroppedAreToldUnderTheListUntilASearchWithoutLoss)
+{
+    ASSERT_TRUE(Start({kNew, kConfigured}));
+    ReplyFlood flood;
+    int flooded = 0;
+    bool overflowed = false;
+    // Once the appliances' answers are listed, the page's thread floods its own reply socket.
+    Poll busy([&] {
+        if (!sheet || !Page().m_bSearching || Page().m_list.GetItemCount() < 2)
+            return false;
+        flooded = flood.Answers(40, 500);
+        overflowed = flood.Overflow(20);
+        return true;
+    });
+    OpenWizard();
+    ASSERT_TRUE(overflowed);
+    EXPECT_EQ(Page().m_list.GetItemCount(), 2 + flooded);
+    EXPECT_EQ(Status(), QStringLiteral("%1 found.\nSome appliances may be missing: the system "
+                                       "dropped %2 of the answers. Press \"Search again\" to "
+                                       "find them.")
+                            .arg(2 + flooded)
+                            .arg(flood.Dropped()));
+
+    QTest::mouseClick(SearchAgainButton(Page()), Qt::LeftButton);
+    EXPECT_EQ(Page().m_list.GetItemCount(), 2);
+    EXPECT_EQ(Status(), QStringLiteral("2 found."));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ServerList, AHeldReplyPortIsSaidAsSuchAndSearchAgainTriesItAgain)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Load: 250 appliances answering one discovery at once, on loopback in the test's own
-// namespace. Every one is listed, in order of first answer; the list stays usable; the
+// Load: 250 and 10000 appliances answering one discovery at once, on loopback in the test's
+// own namespace. Every one is listed, in order of first answer; the list stays usable; the
 // wizard's memory does not grow with repeated discoveries.
 #include <QCoreApplication>
 #include <QTest>
@@ -11,6 +11,7 @@
 
 #include "app/CSetupApp.h"
 #include "faults/FaultFixture.h"
+#include "support/UdpCounters.h"
 
 namespace {
 
@@ -97,6 +98,40 @@ TEST_F(Load, TwoHundredFiftyAppliancesAreAllListedInOrderAndMemoryStaysBounded)
     }
     EXPECT_EQ(sheet->GetActiveIndex(), SetupPage::Host);
     EXPECT_EQ(theApp.m_nServerId, 1000 + kAppliances - 1);
+}
+
+// Ten thousand, the most a search takes, all at once from one emulator: far more than a
+// socket's default receive buffer holds (about 160 answers). Nothing is dropped, and every one
+// is listed in the order sent.
+TEST_F(Load, TenThousandAppliancesAnsweringAtOnceAreAllListedAndNoneIsDropped)
+{
+    constexpr int kBurst = CViewHostPage::kMaxDiscoveryReplies;
+    json list = json::array();
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < kBurst; ++i) {
+        ids.push_back(20000 + i);
+        list.push_back({{"serverId", ids.back()},
+                        {"address", "127.0." + std::to_string(1 + i / 250) + "." +
+                                        std::to_string(1 + i % 250)},
+                        {"versionText", "SetupVersion-1"},
+                        {"record", {{"hostName", "nas-" + std::to_string(i)}}}});
+    }
+    // No trace: a line per answer would spread the burst out.
+    m_emulator->SetTracing(false);
+    ASSERT_TRUE(m_emulator->Start(json{{"appliances", list}}.dump()));
+    const auto before = UdpCounters::Now();
+    ASSERT_TRUE(before);
+
+    OpenWizard(false);
+    const auto after = UdpCounters::Now();
+    ASSERT_TRUE(after);
+    EXPECT_EQ((*after - *before).dropped, 0);
+    CViewHostPage& page = sheet->m_viewHostPage;
+    EXPECT_EQ(page.m_serverIds, ids);
+    ASSERT_EQ(page.m_list.GetItemCount(), kBurst);
+    EXPECT_EQ(page.m_list.GetItemText(kBurst - 1, 0), QStringLiteral("nas-9999"));
+    EXPECT_EQ(page.GetDlgItemText(IDC_LIST_STATUS), QStringLiteral("10000 found."));
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 } // namespace

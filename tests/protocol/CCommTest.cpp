@@ -16,6 +16,7 @@
 #include <optional>
 #include <poll.h>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -25,9 +26,11 @@
 #include <vector>
 
 #include "protocol/CComm.h"
+#include "protocol/Messages.h"
 #include "protocol/TimeScale.h"
 #include "support/NetNamespace.h"
 #include "support/PortHolder.h"
+#include "support/ReplyFlood.h"
 
 namespace {
 
@@ -326,6 +329,38 @@ TEST_F(CCommTest, DatagramsQueuedBetweenWaitsComeInOrder)
     ASSERT_EQ(Wait(16), 0);
     EXPECT_EQ(Text(), "fresh");
     m_comm.EndExchange();
+}
+
+// A burst larger than the reply socket holds, while nobody reads: the system's count of what
+// it dropped is the transport's, and what it kept is read ahead at once and comes in order.
+TEST_F(CCommTest, WhatABurstOverflowsIsCountedAndWhatFitsIsReadAheadInOrder)
+{
+    KX20_REQUIRE_PRIVATE_NETWORK();
+    m_comm.Open();
+    EXPECT_FALSE(m_comm.Dropped()); // no exchange, no socket to ask
+    m_comm.Broadcast("q", 1);
+    EXPECT_EQ(m_comm.Dropped(), 0u);
+    EXPECT_FALSE(m_comm.ReadAhead());
+
+    ReplyFlood flood;
+    constexpr int kAnswers = 300;
+    ASSERT_EQ(flood.Answers(kAnswers, 1), kAnswers);
+    ASSERT_TRUE(flood.Overflow(50));
+    const std::optional<std::uint32_t> dropped = m_comm.Dropped();
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(static_cast<long>(*dropped), flood.Dropped());
+    EXPECT_TRUE(m_comm.ReadAhead());
+
+    // The answers first, each once; the larger datagrams behind them fit no wait.
+    for (std::int32_t id = 1; id <= kAnswers; ++id) {
+        ASSERT_EQ(Wait(kDiscoveryReplySize), 0) << id;
+        const auto bytes = std::span(m_buffer).first(kDiscoveryReplySize);
+        EXPECT_EQ(ReadDiscoveryReply(bytes, kDiscoveryReplySize).serverId, id);
+    }
+    EXPECT_EQ(Wait(kDiscoveryReplySize), -1);
+    EXPECT_FALSE(m_comm.ReadAhead());
+    m_comm.EndExchange();
+    EXPECT_FALSE(m_comm.Dropped());
 }
 
 TEST_F(CCommTest, RequestsWithinAnExchangeShareItsReplySocket)

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Config.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <charconv>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "RecordFields.h"
 #include "Text.h"
@@ -304,15 +306,19 @@ ApplianceConfig ParseAppliance(const json& value, const std::string& where)
 
 void CheckDistinct(const std::vector<ApplianceConfig>& appliances)
 {
+    // The first of each serverId and address; a configuration may hold thousands.
+    std::unordered_map<std::int32_t, std::size_t> ids;
+    std::unordered_map<std::string, std::size_t> addresses;
     for (std::size_t i = 0; i < appliances.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            const std::string both =
-                "appliances[" + std::to_string(j) + "] and [" + std::to_string(i) + "]";
-            if (appliances[i].serverId == appliances[j].serverId)
-                throw ConfigError(both + " have the same serverId");
-            if (appliances[i].address == appliances[j].address)
-                throw ConfigError(both + " have the same address");
-        }
+        const auto id = ids.try_emplace(appliances[i].serverId, i).first->second;
+        const auto address = addresses.try_emplace(appliances[i].address, i).first->second;
+        // The earlier of the two appliances it repeats, the serverId first on a tie.
+        const std::size_t j = std::min(id, address);
+        if (j == i)
+            continue;
+        const std::string both =
+            "appliances[" + std::to_string(j) + "] and [" + std::to_string(i) + "]";
+        throw ConfigError(both + (id == j ? " have the same serverId" : " have the same address"));
     }
 }
 

@@ -25,7 +25,7 @@ const char* const kUsage =
     "  --version                print the version and exit\n"
     "  -h, --help               print this text and exit\n"
     "\n"
-    "SIGINT and SIGTERM end it cleanly. At exit it prints \"violations: N\".\n";
+    "SIGINT and SIGTERM end it cleanly. At exit it prints \"sent: N\" and \"violations: N\".\n";
 
 namespace {
 

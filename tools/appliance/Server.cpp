@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -69,6 +70,24 @@ int EnlargeReceiveBuffer(int fd)
     return GrantedReceiveBuffer(fd);
 }
 
+// One sending socket per appliance: raises the soft limit of open files up to the hard one when
+// the appliances need more (a configuration of thousands). The soft limit after it.
+rlim_t RoomForSockets(std::size_t sockets)
+{
+    constexpr rlim_t kSpare = 64; // the listening socket, the trace, the state folder, stdio
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    const rlim_t wanted = static_cast<rlim_t>(sockets) + kSpare;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+        limit.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur;
+}
+
 } // namespace
 
 Server::Server(ServerOptions options, Dispatcher& dispatcher, Trace& trace)
@@ -101,12 +120,20 @@ bool Server::Open(std::string& error)
         return false;
     }
     m_rcvbuf = EnlargeReceiveBuffer(m_listen);
+    const rlim_t openFiles = RoomForSockets(m_dispatcher.Count());
     for (std::size_t i = 0; i < m_dispatcher.Count(); ++i) {
         const std::string& address = m_dispatcher.At(i).Address();
         sockaddr_in from{};
         MakeAddress(address, 0, from); // checked with the configuration
         const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         m_senders.push_back({fd, {}});
+        if (fd < 0 && errno == EMFILE) {
+            error = "appliance " + std::to_string(m_dispatcher.At(i).ServerId()) +
+                    ": no socket to send from: " + Errno() + " (" +
+                    std::to_string(m_dispatcher.Count()) + " appliances, at most " +
+                    std::to_string(openFiles) + " open files: raise the limit with ulimit -n)";
+            return false;
+        }
         if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
             error = "appliance " + std::to_string(m_dispatcher.At(i).ServerId()) +
                     ": cannot send from " + address + ": " + Errno() +
@@ -249,9 +276,13 @@ ssize_t Server::SendFrom(std::size_t appliance, const void* bytes, std::size_t s
         if (connect(sender.fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0)
             peer = to;
     }
-    if (peer.sin_family == 0)
-        return sendto(sender.fd, bytes, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    return SendConnected(sender.fd, bytes, size);
+    const ssize_t sent =
+        peer.sin_family == 0
+            ? sendto(sender.fd, bytes, size, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to)
+            : SendConnected(sender.fd, bytes, size);
+    if (sent == static_cast<ssize_t>(size))
+        ++m_sent;
+    return sent;
 }
 
 void Server::SendNow(std::size_t appliance, const Reply& reply, const sockaddr_in& to)

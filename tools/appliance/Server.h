@@ -47,6 +47,8 @@ public:
              std::chrono::steady_clock::time_point deadline);
 
     int Violations() const { return m_violations; }
+    // Datagrams sent whole since Open.
+    std::uint64_t Sent() const { return m_sent; }
     std::size_t PendingReplies() const { return m_pending.size(); }
 
 private:
@@ -84,5 +86,6 @@ private:
     int m_timeoutMs = -1; // the listening socket's receive time-out, once set
     std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(65536); // any UDP datagram
     int m_violations = 0;
+    std::uint64_t m_sent = 0;
     std::multimap<std::chrono::steady_clock::time_point, Pending> m_pending;
 };

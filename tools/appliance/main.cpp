@@ -92,6 +92,7 @@ int Serve(const Options& options, const Config& config, const Store& store)
     if (server.PendingReplies() > 0)
         std::fprintf(stderr, "kx20-appliance: %zu delayed replies not sent\n",
                      server.PendingReplies());
+    std::printf("sent: %llu\n", static_cast<unsigned long long>(server.Sent()));
     std::printf("violations: %d\n", server.Violations());
     std::fflush(stdout);
     return options.strict && server.Violations() > 0 ? 1 : 0;

@@ -302,6 +302,10 @@ ss -ulpn &apos;sport = :7789&apos;
         <source>UDP port 7789, where the appliances&apos; answers arrive, could not be opened (%1): no appliance can be found. Press Search again to try once more.</source>
         <translation>アプライアンスの応答を受け取る UDP ポート 7789 を開けませんでした（%1）。アプライアンスを検索できません。もう一度試すには「再検索」を押してください。</translation>
     </message>
+    <message>
+        <source>Some appliances may be missing: the system dropped %1 of the answers. Press &quot;Search again&quot; to find them.</source>
+        <translation>一覧にないアプライアンスがあるかもしれません。システムが応答を %1 件破棄しました。「再検索」を押すと見つかります。</translation>
+    </message>
 </context>
 <context>
     <name>CWizardPage</name>
