@@ -76,7 +76,7 @@ QString FoundText(int found, const SearchPlan& plan)
 QString DroppedAnswersText(std::uint32_t dropped)
 {
     return Text::tr("Some appliances may be missing: the system dropped %1 of the answers. Press "
-              "\"Search again\" to find them.")
+                    "\"Search again\" to find them.")
         .arg(dropped);
 }
 
