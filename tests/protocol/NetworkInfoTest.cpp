@@ -9,6 +9,7 @@
 
 #include "protocol/NeighbourTable.h"
 #include "protocol/SearchPlan.h"
+#include "support/TestInterface.h"
 
 namespace {
 
@@ -42,21 +43,6 @@ TEST(NeighbourTable, OnlyACompleteEntryOfTheAddressOnThatInterfaceCounts)
     EXPECT_EQ(HardwareAddressIn("", inet_addr("10.77.0.11"), "eth0"), "");
 }
 
-NetInterface Interface(unsigned index, const char* name, const char* address, bool up, bool running,
-                       bool broadcast, bool loopback = false)
-{
-    NetInterface i;
-    i.index = index;
-    i.name = name;
-    i.address = inet_addr(address);
-    i.broadcast = broadcast ? (i.address | htonl(0xff)) : 0;
-    i.up = up;
-    i.running = running;
-    i.canBroadcast = broadcast;
-    i.loopback = loopback;
-    return i;
-}
-
 std::vector<std::string> Names(const std::vector<NetInterface>& interfaces)
 {
     std::vector<std::string> names;
@@ -68,11 +54,11 @@ std::vector<std::string> Names(const std::vector<NetInterface>& interfaces)
 TEST(SearchPlan, EveryBroadcastInterfaceUnlessTheCommandLineSaysOtherwise)
 {
     const std::vector<NetInterface> machine = {
-        Interface(1, "lo", "127.0.0.1", true, true, false, true),
-        Interface(2, "eth0", "192.168.1.23", true, true, true),
-        Interface(3, "wlan0", "10.0.0.5", true, false, true), // up, no link yet: still tried
-        Interface(4, "docker0", "172.17.0.1", false, false, true),
-        Interface(5, "tun0", "10.8.0.2", true, true, false), // a VPN: point to point
+        TestInterface(1, "lo", "127.0.0.1", true, true, false, true),
+        TestInterface(2, "eth0", "192.168.1.23", true, true, true),
+        TestInterface(3, "wlan0", "10.0.0.5", true, false, true), // up, no link yet: still tried
+        TestInterface(4, "docker0", "172.17.0.1", false, false, true),
+        TestInterface(5, "tun0", "10.8.0.2", true, true, false), // a VPN: point to point
     };
     const std::vector<NetInterface> loopbackOnly = {machine[0]};
     using Strings = std::vector<std::string>;

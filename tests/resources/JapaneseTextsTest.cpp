@@ -37,6 +37,7 @@
 #include "protocol/TransportMessage.h"
 #include "protocol/UserText.h"
 #include "settings/DestructiveWork.h"
+#include "support/TestInterface.h"
 #include "support/WizardFixture.h"
 
 namespace {
@@ -307,19 +308,6 @@ TEST(JapaneseTexts, TheFinishPageAsksReviewsAndSaves)
               QStringLiteral("設定をkx20-settings.jsonに保存しました（パスワードは含みません）。"));
 }
 
-NetInterface Interface(const char* name, const char* address, bool running)
-{
-    NetInterface i;
-    i.index = 3;
-    i.name = name;
-    i.address = inet_addr(address);
-    i.broadcast = i.address | htonl(0xff);
-    i.up = true;
-    i.running = running;
-    i.canBroadcast = true;
-    return i;
-}
-
 TransportFailure Failure(TransportFault fault, const char* text, int error)
 {
     TransportFailure f;
@@ -363,8 +351,10 @@ TEST(JapaneseTexts, StatusLinesAndTheMessagesOfTheSearchTheTransportAndTheResult
     // Every branch of the composed texts.
     std::vector<std::pair<std::string, QString>> texts;
     SearchPlan plan;
-    plan.via = {Interface("eth0", "10.77.0.1", true), Interface("eth1", "10.78.0.1", false),
-                Interface("br0", "172.18.0.1", true), Interface("br1", "172.19.0.1", true)};
+    plan.via = {TestInterface(3, "eth0", "10.77.0.1", true, true, true),
+                TestInterface(3, "eth1", "10.78.0.1", true, false, true),
+                TestInterface(3, "br0", "172.18.0.1", true, true, true),
+                TestInterface(3, "br1", "172.19.0.1", true, true, true)};
     plan.refused = {"ppp0: " + UserText("NetInterfaces", "has no IPv4 address")};
     SearchPlan routed;
     routed.routed = true;

@@ -18,6 +18,7 @@
 #include "finish/ApplyStatus.h"
 #include "platform/CDialogBuilder.h"
 #include "platform/DialogIds.h"
+#include "support/TestInterface.h"
 #include "support/WizardFixture.h"
 
 namespace {
@@ -94,29 +95,16 @@ TEST_P(TextFit, EveryPageInEveryModeShowsItsTextsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Variants, TextFit, ::testing::Values(1033, 1028, 1031, 1040, 1041));
 
-NetInterface Searched(const char* name, const char* address, bool running)
-{
-    NetInterface i;
-    i.index = 7;
-    i.name = name;
-    i.address = inet_addr(address);
-    i.broadcast = i.address | htonl(0xff);
-    i.up = true;
-    i.running = running;
-    i.canBroadcast = true;
-    return i;
-}
-
 // When nothing answered, what the server list says below the list fits its room, also for a
 // computer with many networks (cable, Wi-Fi, a container bridge without link, a VM bridge).
 TEST_P(TextFit, TheServerListSaysWhatItSearchedWithinItsRoom)
 {
     ScopedStringVariant variant(GetParam());
     SearchPlan many;
-    many.via = {Searched("enp0s31f6", "192.168.100.123", true),
-                Searched("wlp0s20f3", "192.168.178.201", true),
-                Searched("br-0123456789ab", "172.18.0.1", false),
-                Searched("virbr0", "192.168.122.1", false)};
+    many.via = {TestInterface(7, "enp0s31f6", "192.168.100.123", true, true, true),
+                TestInterface(7, "wlp0s20f3", "192.168.178.201", true, true, true),
+                TestInterface(7, "br-0123456789ab", "172.18.0.1", true, false, true),
+                TestInterface(7, "virbr0", "192.168.122.1", true, false, true)};
     SearchPlan limited = many;
     limited.via.resize(1);
     limited.refused = {"wwan0: has no IPv4 address"};
