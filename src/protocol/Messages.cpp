@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <limits>
 #include <type_traits>
 
@@ -270,13 +271,28 @@ std::optional<AckedChunkView> ViewAckedChunk(std::span<const std::uint8_t> datag
                           datagram[offsetof(ChunkImage, checksum)], number};
 }
 
+AckOkText AckOkFor(std::int32_t sequence)
+{
+    // "RSOK:" and at most 11 characters ("-2147483648") fit kAckReplyMaxSize with the NUL.
+    static_assert(kAckOkPrefix.size() + 11 + 1 <= kAckReplyMaxSize);
+    AckOkText ack{};
+    char* const digits = std::ranges::copy(kAckOkPrefix, ack.bytes.begin()).out;
+    char* const end = std::to_chars(digits, ack.bytes.data() + ack.bytes.size(), sequence).ptr;
+    *end = '\0';
+    ack.size = static_cast<std::size_t>(end - ack.bytes.data());
+    return ack;
+}
+
 std::string BuildAckOk(std::int32_t sequence)
 {
-    return std::string(kAckOkPrefix) + std::to_string(sequence);
+    return std::string(AckOkFor(sequence).Text());
 }
 
 bool AcknowledgesChunk(std::string_view reply, std::int32_t sequence)
 {
+    // The answer as the appliance sends it passes every check below: no searches for it.
+    if (reply == AckOkFor(sequence).Text())
+        return true;
     if (reply.find(kAckFailText) != std::string_view::npos)
         return false;
     if (reply.find("RSOK") == std::string_view::npos || !reply.starts_with(kAckOkPrefix))
