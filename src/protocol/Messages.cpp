@@ -83,10 +83,13 @@ bool IsDigit(char c)
 
 std::string_view ReplyText(std::span<const std::uint8_t> buffer)
 {
+    if (buffer.empty()) // memchr may not be given the null pointer of an empty span
+        return {};
     const void* const nul = std::memchr(buffer.data(), 0, buffer.size());
-    const auto length = nul == nullptr ? buffer.size()
-                                       : static_cast<std::size_t>(
-                                             static_cast<const std::uint8_t*>(nul) - buffer.data());
+    const auto length =
+        nul == nullptr
+            ? buffer.size()
+            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - buffer.data());
     return {reinterpret_cast<const char*>(buffer.data()), length};
 }
 
