@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LockStep.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <cerrno>
@@ -72,10 +73,14 @@ void PutLittleEndian(std::uint8_t* p, std::int32_t value)
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// "RSOK:<seq>" and its NUL into `out`; the number of bytes.
+// "RSOK:<seq>" and its NUL into `out`; the number of bytes. Made as the emulator makes it, not
+// with snprintf, whose formatting would add a tenth of a microsecond to each side of a chunk
+// and so lower the ceiling.
 int AckInto(char* out, std::size_t size, std::int32_t sequence)
 {
-    return std::snprintf(out, size, "RSOK:%d", static_cast<int>(sequence)) + 1;
+    const AckOkText ack = AckOkFor(sequence);
+    std::memcpy(out, ack.bytes.data(), std::min(size, ack.size + 1));
+    return static_cast<int>(ack.size + 1);
 }
 
 // The child's loop: the emulator's receive (recvfrom on the listening socket, which tells the

@@ -135,7 +135,7 @@ void CFinishPage::OpenTransport()
     ConfigureTransport(m_comm, ChosenApplianceInterfaces());
     // Outside the apply sequence the window paints but takes no input during a wait; during
     // it, Cancel stays live (Back and Finish are disabled, the sheet ignores their presses).
-    // A transfer's chunks pump too: whichever comes first in a wait step does.
+    // This also pumps a transfer's events: each acknowledged chunk waits here.
     m_comm.SetWaitHook([this] {
         if (m_bApplying) {
             if (PumpDue())
@@ -298,21 +298,20 @@ PackageSenderHooks CFinishPage::PackageHooks()
         return QFile::encodeName(*chosen).toStdString();
     };
     // Before each chunk the hooks only take note; the bar and the status line follow at most
-    // once a wait step, when the events are pumped, and at the transfer's start and end.
+    // once a wait step, when the events are pumped, and at the transfer's start and end. An
+    // acknowledged chunk always waits for its answer, and the transport's wait hook pumps on
+    // that rhythm (see OpenTransport), so the chunks need no pump of their own: no look at the
+    // clock for each chunk.
     hooks.setProgress = [this](int position) { m_nTransferPos = position; };
     hooks.advanceProgress = [this](int amount) { m_progress.OffsetPos(amount); };
     hooks.sentBytes = [this](std::int64_t sent, std::int64_t total) {
+        m_nSent = sent;
+        m_nTotal = total;
         if (m_phase != Phase::Sending) {
             m_phase = Phase::Sending;
             m_transferClock.Start(TransferClock::Clock::now());
-            m_lastPump = {}; // the start shows at once
+            PumpEvents(); // the start shows at once
         }
-        m_nSent = sent;
-        m_nTotal = total;
-    };
-    hooks.pumpEvents = [this] {
-        if (PumpDue())
-            PumpEvents();
     };
     hooks.cancelled = [this] { return Stopped(); };
     return hooks;

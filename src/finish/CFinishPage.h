@@ -75,8 +75,8 @@ private:
     // included; closes the transport once the user confirmed Cancel, which ends any wait at
     // once.
     void PumpEvents();
-    // True once a wait step has passed since the last PumpEvents: the transfer's chunks and the
-    // transport's waits pump on that one rhythm, not once a chunk.
+    // True once a wait step has passed since the last PumpEvents: the transport's waits pump on
+    // that rhythm, also during a transfer, not once a chunk.
     bool PumpDue() const;
     bool Stopped() const;
 

@@ -135,6 +135,14 @@ void CComm::OpenReplySocket()
 
 void CComm::SendToDestinations(const void* data, std::size_t length)
 {
+    ssize_t connected = 0;
+    if (m_bConnected) {
+        // A run's request: one send, and nothing more to do once it took the whole datagram.
+        connected = SendConnected(m_broadcastSocket, data, length);
+        if (connected >= 0 && static_cast<std::size_t>(connected) == length)
+            return;
+    }
+    const int connectError = errno;
     TransportFailure failure{
         TransportFault::Send, USER_TEXT_NOOP("CComm", "Client sendto fail"), 0, {}};
     const auto note = [&failure, length](ssize_t n, int error, const sockaddr_in& destination,
@@ -146,8 +154,7 @@ void CComm::SendToDestinations(const void* data, std::size_t length)
                                  length});
     };
     if (m_bConnected) {
-        const ssize_t n = SendConnected(m_broadcastSocket, data, length);
-        note(n, errno, m_destinations.front(),
+        note(connected, connectError, m_destinations.front(),
              m_interfaces.empty() ? nullptr : &m_interfaces.front());
     } else {
         for (const sockaddr_in& destination : m_destinations) {
@@ -194,17 +201,22 @@ ssize_t CComm::SendVia(const void* data, std::size_t length, const sockaddr_in& 
 int CComm::WaitReply(void* buffer, int size, int timeoutMs)
 {
     const auto wait = std::chrono::milliseconds(ScaledTimeoutMs(std::max(timeoutMs, 0)));
-    return WaitReplyUntil(buffer, size, Clock::now() + wait);
+    const auto now = Clock::now();
+    return WaitReplyUntil(buffer, size, now + wait, now);
 }
 
 int CComm::WaitReplyUntil(void* buffer, int size, Clock::time_point deadline)
 {
+    return WaitReplyUntil(buffer, size, deadline, Clock::now());
+}
+
+int CComm::WaitReplyUntil(void* buffer, int size, Clock::time_point deadline, Clock::time_point now)
+{
     if (buffer == nullptr || size < 0)
         return -1;
-    const auto start = Clock::now();
-    if (start - m_lastWaitEnd > kWaitStep)
-        m_hookDue = start + kWaitStep;
-    return Wait(buffer, size, deadline, start);
+    if (now - m_lastWaitEnd > kWaitStep)
+        m_hookDue = now + kWaitStep;
+    return Wait(buffer, size, deadline, now);
 }
 
 int CComm::Wait(void* buffer, int size, Clock::time_point deadline, Clock::time_point now)
@@ -247,7 +259,14 @@ int CComm::Wait(void* buffer, int size, Clock::time_point deadline, Clock::time_
             std::this_thread::sleep_for(wakeAt - now);
         } else if (deadline - now > kPreciseStretch) {
             // The receive itself is the wait: a single system call when the answer comes.
-            if (Receive(fd, true) == Receipt::Broken)
+            Receipt receipt = Receipt::Nothing;
+            if (m_bRun && m_queue.empty()) {
+                if (ReceiveAndDeliver(fd, buffer, size, receipt))
+                    return 0;
+            } else {
+                receipt = Receive(fd, true);
+            }
+            if (receipt == Receipt::Broken)
                 fd = -1;
         } else if (PollAndReceive(fd, wakeAt) == Receipt::Broken) {
             fd = -1;
@@ -297,7 +316,7 @@ struct CComm::ReceiveHeaders {
     }
 };
 
-CComm::Receipt CComm::Receive(int fd, bool block)
+bool CComm::PrepareReceive(int fd, bool block)
 {
     if (!m_slots) {
         m_slots.reset(new std::uint8_t[kSlots * kSlotSize]);
@@ -310,6 +329,12 @@ CComm::Receipt CComm::Receive(int fd, bool block)
         m_bReplyTimeoutSet = setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0;
         block = m_bReplyTimeoutSet;
     }
+    return block;
+}
+
+CComm::Receipt CComm::Receive(int fd, bool block)
+{
+    block = PrepareReceive(fd, block);
     if (m_bRun)
         return ReceiveOne(fd, block);
     Receipt receipt = Receipt::Nothing;
@@ -350,6 +375,44 @@ CComm::Receipt CComm::ReceiveOne(int fd, bool block)
     return Receipt::Read;
 }
 
+bool CComm::ReceiveAndDeliver(int fd, void* buffer, int size, Receipt& receipt)
+{
+    const bool block = PrepareReceive(fd, true);
+    // Only what the wait admits is read; MSG_TRUNC still gives a longer datagram's length.
+    const std::size_t room = std::min(static_cast<std::size_t>(size), kSlotSize);
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t n = recvfrom(fd, m_slots.get(), room, MSG_TRUNC | (block ? 0 : MSG_DONTWAIT),
+                               reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (n < 0) {
+        receipt = ReceiveBroken() ? Receipt::Broken : Receipt::Nothing;
+        return false;
+    }
+    receipt = Receipt::Read;
+    const auto length = static_cast<std::size_t>(n);
+    if (!Admits(from) || length > room)
+        return false;
+    Deliver(buffer, m_slots.get(), length, from, 0);
+    return true;
+}
+
+bool CComm::Admits(const sockaddr_in& from) const
+{
+    return m_peerFilter.empty() || std::find(m_peerFilter.begin(), m_peerFilter.end(),
+                                             from.sin_addr.s_addr) != m_peerFilter.end();
+}
+
+void CComm::Deliver(void* buffer, const void* bytes, std::size_t length, const sockaddr_in& from,
+                    unsigned interfaceIndex)
+{
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::copy_n(static_cast<const unsigned char*>(bytes), length, out);
+    out[length] = 0;
+    m_lastSender = from;
+    m_nLastLength = static_cast<int>(length);
+    m_nLastInterface = interfaceIndex;
+}
+
 bool CComm::ReceiveBroken()
 {
     // EAGAIN: nothing (more) came in time; EINTR: a signal. A pending error is consumed.
@@ -371,18 +434,10 @@ bool CComm::DeliverQueued(void* buffer, int size)
         const Queued next = std::move(m_queue.front());
         m_queue.pop_front();
         m_queuedBytes -= next.bytes.size();
-        const bool unwanted =
-            !m_peerFilter.empty() && std::find(m_peerFilter.begin(), m_peerFilter.end(),
-                                               next.from.sin_addr.s_addr) == m_peerFilter.end();
-        if (unwanted || next.length > static_cast<std::size_t>(size) ||
+        if (!Admits(next.from) || next.length > static_cast<std::size_t>(size) ||
             next.length > next.bytes.size())
             continue;
-        auto* out = static_cast<unsigned char*>(buffer);
-        std::copy_n(reinterpret_cast<const unsigned char*>(next.bytes.data()), next.length, out);
-        out[next.length] = 0;
-        m_lastSender = next.from;
-        m_nLastLength = static_cast<int>(next.length);
-        m_nLastInterface = next.interfaceIndex;
+        Deliver(buffer, next.bytes.data(), next.length, next.from, next.interfaceIndex);
         return true;
     }
     return false;

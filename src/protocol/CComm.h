@@ -64,6 +64,10 @@ public:
     int WaitReply(void* buffer, int size, int timeoutMs);
     // The same wait, up to a point in time the caller has already scaled.
     int WaitReplyUntil(void* buffer, int size, std::chrono::steady_clock::time_point deadline);
+    // The same, with `now` the caller's own reading of the clock, taken just before: a wait
+    // once a chunk then reads the clock once.
+    int WaitReplyUntil(void* buffer, int size, std::chrono::steady_clock::time_point deadline,
+                       std::chrono::steady_clock::time_point now);
 
     // Turns the current exchange into a run of requests to its one destination whose answers
     // need not say their interface (a package's chunks): the broadcast socket is connected to
@@ -166,8 +170,20 @@ private:
     void ConnectToDestination();
     // Undoes ConnectToDestination; to be called before m_interfaces changes.
     void Disconnect();
+    // Allocates the slots and sets the receive time-out a blocking receive needs; false when
+    // the receive cannot block.
+    bool PrepareReceive(int fd, bool block);
     // Receives one datagram into the queue, as Receive does for a run.
     Receipt ReceiveOne(int fd, bool block);
+    // In a run with nothing queued: receives one datagram and delivers it at once, as
+    // DeliverQueued would have; true when it was delivered into `buffer`. A datagram the
+    // filter or `size` does not admit is discarded. `receipt`: how the receive ended.
+    bool ReceiveAndDeliver(int fd, void* buffer, int size, Receipt& receipt);
+    // Whether the peer filter lets a datagram from `from` through.
+    bool Admits(const sockaddr_in& from) const;
+    // Hands over one datagram: its bytes and a NUL into `buffer`, and what the Last* say.
+    void Deliver(void* buffer, const void* bytes, std::size_t length, const sockaddr_in& from,
+                 unsigned interfaceIndex);
     // After a failed receive: true when no receive on that socket can succeed.
     static bool ReceiveBroken();
     // Queues a datagram of `length` bytes received into `slot`.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -81,8 +83,13 @@ bool IsDigit(char c)
 
 std::string_view ReplyText(std::span<const std::uint8_t> buffer)
 {
-    const auto end = std::ranges::find(buffer, std::uint8_t{0});
-    const auto length = static_cast<std::size_t>(end - buffer.begin());
+    if (buffer.empty()) // memchr may not be given the null pointer of an empty span
+        return {};
+    const void* const nul = std::memchr(buffer.data(), 0, buffer.size());
+    const auto length =
+        nul == nullptr
+            ? buffer.size()
+            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - buffer.data());
     return {reinterpret_cast<const char*>(buffer.data()), length};
 }
 
@@ -211,10 +218,23 @@ std::optional<CommandHeader> ReadCommandHeader(std::span<const std::uint8_t> dat
 
 std::uint8_t ChunkChecksum(std::span<const std::uint8_t, kChunkPayloadSize> payload)
 {
-    // Summed in 8 bits, as the result keeps only those: sixteen bytes to an instruction.
+    // Summed in 8 bits, as the result keeps only those: sixteen bytewise sums to a vector
+    // addition, in four independent vectors so the additions overlap.
+    using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+    constexpr std::size_t kStride = 4 * sizeof(Bytes16);
+    static_assert(kChunkPayloadSize % kStride == 0);
+    Bytes16 lanes[4] = {};
+    for (std::size_t at = 0; at < kChunkPayloadSize; at += kStride) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            Bytes16 part;
+            std::memcpy(&part, payload.data() + at + k * sizeof(Bytes16), sizeof part);
+            lanes[k] += part;
+        }
+    }
+    const Bytes16 all = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
     std::uint8_t sum = 0;
-    for (const std::uint8_t byte : payload)
-        sum = static_cast<std::uint8_t>(sum + byte);
+    for (std::size_t i = 0; i < sizeof all; ++i)
+        sum = static_cast<std::uint8_t>(sum + all[i]);
     return sum;
 }
 
@@ -270,13 +290,29 @@ std::optional<AckedChunkView> ViewAckedChunk(std::span<const std::uint8_t> datag
                           datagram[offsetof(ChunkImage, checksum)], number};
 }
 
+AckOkText AckOkFor(std::int32_t sequence)
+{
+    // "RSOK:" and at most 11 characters ("-2147483648") fit kAckReplyMaxSize with the NUL.
+    static_assert(kAckOkPrefix.size() + 11 + 1 <= kAckReplyMaxSize);
+    AckOkText ack;
+    std::memcpy(ack.bytes.data(), kAckOkPrefix.data(), kAckOkPrefix.size());
+    char* const digits = ack.bytes.data() + kAckOkPrefix.size();
+    char* const end = std::to_chars(digits, ack.bytes.data() + ack.bytes.size(), sequence).ptr;
+    *end = '\0';
+    ack.size = static_cast<std::size_t>(end - ack.bytes.data());
+    return ack;
+}
+
 std::string BuildAckOk(std::int32_t sequence)
 {
-    return std::string(kAckOkPrefix) + std::to_string(sequence);
+    return std::string(AckOkFor(sequence).Text());
 }
 
 bool AcknowledgesChunk(std::string_view reply, std::int32_t sequence)
 {
+    // The answer as the appliance sends it passes every check below: no searches for it.
+    if (reply == AckOkFor(sequence).Text())
+        return true;
     if (reply.find(kAckFailText) != std::string_view::npos)
         return false;
     if (reply.find("RSOK") == std::string_view::npos || !reply.starts_with(kAckOkPrefix))

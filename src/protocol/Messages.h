@@ -167,6 +167,13 @@ std::optional<AckedChunkView> ViewAckedChunk(std::span<const std::uint8_t> datag
 
 // "RSOK:<sequence>", sent for a chunk received intact.
 std::string BuildAckOk(std::int32_t sequence);
+// The same text in place, without an allocation: what is answered, or expected, once a chunk.
+struct AckOkText {
+    std::array<char, kAckReplyMaxSize> bytes; // the text, then a NUL
+    std::size_t size;                         // of the text, without its NUL
+    std::string_view Text() const { return {bytes.data(), size}; }
+};
+AckOkText AckOkFor(std::int32_t sequence);
 // True when the reply acknowledges this chunk; false means send it again. The reply must
 // not contain "RSFail", must contain "RSOK", and must begin with "RSOK:" and a "%d" number
 // equal to the sequence. An empty reply (a time-out) is false.

@@ -51,7 +51,7 @@ ssize_t PackageReader::ReadFull(std::uint8_t* data, std::size_t size)
         if (m_next == m_end)
             break; // end of file
         const std::size_t n = std::min(size - done, m_end - m_next);
-        std::copy_n(m_buffer.data() + m_next, n, data + done);
+        std::copy_n(m_buffer.get() + m_next, n, data + done);
         m_next += n;
         done += n;
     }
@@ -82,7 +82,7 @@ bool PackageReader::Refill()
 {
     m_next = m_end = 0;
     for (;;) {
-        const ssize_t n = read(m_fd, m_buffer.data(), m_buffer.size());
+        const ssize_t n = read(m_fd, m_buffer.get(), kBufferSize);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <vector>
 
 // What identifies the content of an open file. A change of the status time alone counts only
 // when the number of links stayed the same: removing or renaming the file changes both, and
@@ -56,7 +56,9 @@ private:
 
     int m_fd;
     bool m_bRegular = true;
-    std::vector<std::uint8_t> m_buffer = std::vector<std::uint8_t>(64 * 1024);
+    // Only what a read brings is looked at: not cleared first.
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    std::unique_ptr<std::uint8_t[]> m_buffer{new std::uint8_t[kBufferSize]};
     std::size_t m_next = 0;
     std::size_t m_end = 0;
 };

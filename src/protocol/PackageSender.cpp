@@ -57,21 +57,27 @@ struct ChunkOutcome {
 // of earlier answers and answers of other hosts at the appliance's address; whatever is not
 // this chunk's acknowledgement ("RSFail", another number) brings the chunk again at once, but
 // only once in a try: a stream of them neither uses up the tries nor multiplies the traffic.
+// `tryLength`: kAckWaitMs, scaled. The caller looked at `cancelled` just before.
 ChunkOutcome SendAcknowledged(CComm& comm, std::span<const std::uint8_t> chunk,
-                              std::int32_t sequence, const PackageSenderHooks& hooks)
+                              std::int32_t sequence, Clock::duration tryLength,
+                              const PackageSenderHooks& hooks)
 {
     ChunkOutcome outcome;
-    std::array<std::uint8_t, kResultReplySize + 1> reply{};
-    const auto tryLength = std::chrono::milliseconds(ScaledTimeoutMs(kAckWaitMs));
+    // A wait writes the datagram and a NUL: the text ends there.
+    std::array<std::uint8_t, kAckReplyMaxSize + 1> reply;
     for (int attempt = 0; attempt < kChunkTries; ++attempt) {
-        if (Cancelled(hooks))
+        if (attempt > 0 && Cancelled(hooks))
             return outcome;
         comm.BroadcastInExchange(chunk.data(), chunk.size());
-        const Clock::time_point end = Clock::now() + tryLength;
+        const Clock::time_point sentAt = Clock::now();
+        const Clock::time_point end = sentAt + tryLength;
         bool resent = false;
-        for (;;) {
-            reply.fill(0);
-            if (comm.WaitReplyUntil(reply.data(), static_cast<int>(kAckReplyMaxSize), end) != 0)
+        for (bool first = true;; first = false) {
+            const int got =
+                first ? comm.WaitReplyUntil(reply.data(), static_cast<int>(kAckReplyMaxSize), end,
+                                            sentAt)
+                      : comm.WaitReplyUntil(reply.data(), static_cast<int>(kAckReplyMaxSize), end);
+            if (got != 0)
                 break; // the try is over
             const std::string_view text = ReplyText(reply);
             if (AcknowledgesChunk(text, sequence)) {
@@ -190,11 +196,16 @@ private:
     // when that share grew; the bytes sent; pending user-interface events.
     void ShowProgress()
     {
-        const int p = static_cast<int>(90 * m_bytesRead / m_size);
-        if (p > m_lastShown) {
-            m_lastShown = p;
-            if (m_hooks.setProgress)
-                m_hooks.setProgress(p);
+        // The share is worked out only once it can have grown: no division for every chunk.
+        if (m_bytesRead >= m_nextShare) {
+            const auto p = 90 * m_bytesRead / m_size;
+            if (p > m_lastShown) {
+                m_lastShown = static_cast<int>(p);
+                if (m_hooks.setProgress)
+                    m_hooks.setProgress(m_lastShown);
+            }
+            // The least count of bytes whose share is p + 1.
+            m_nextShare = ((p + 1) * m_size + 89) / 90;
         }
         if (m_hooks.sentBytes)
             m_hooks.sentBytes(m_bytesRead, m_size);
@@ -226,8 +237,8 @@ private:
             m_comm.EndExchange();
             return true;
         }
-        const ChunkOutcome outcome =
-            SendAcknowledged(m_comm, FinishPackageChunk(m_chunk, m_sequence), m_sequence, m_hooks);
+        const ChunkOutcome outcome = SendAcknowledged(
+            m_comm, FinishPackageChunk(m_chunk, m_sequence), m_sequence, m_tryLength, m_hooks);
         if (!outcome.acknowledged) {
             if (!Cancelled(m_hooks))
                 Notify(m_hooks.warning, outcome.refusal
@@ -250,6 +261,8 @@ private:
     std::span<std::uint8_t, kChunkPayloadSize> m_payload{m_chunk.data(), kChunkPayloadSize};
     std::int64_t m_bytesRead = 0;
     int m_lastShown = 0;
+    std::int64_t m_nextShare = 0; // the bytes read from which the bar's share may have grown
+    const Clock::duration m_tryLength = std::chrono::milliseconds(ScaledTimeoutMs(kAckWaitMs));
     std::int32_t m_sequence = 1;
 };
 

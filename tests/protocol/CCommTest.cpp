@@ -281,6 +281,7 @@ TEST_F(CCommTest, ZeroByteFollowsTheReceivedBytes)
     EXPECT_EQ(m_reports, Strings{});
 }
 
+// Also in a run, whose waits read one datagram at a time, only as much as the wait admits.
 TEST_F(CCommTest, OversizeDatagramIsDroppedAndTheWaitGoesOn)
 {
     KX20_REQUIRE_PRIVATE_NETWORK();
@@ -288,20 +289,30 @@ TEST_F(CCommTest, OversizeDatagramIsDroppedAndTheWaitGoesOn)
     m_comm.Open();
     constexpr int kSize = 8;
 
-    m_comm.Broadcast("q", 1);
-    ASSERT_TRUE(peer.Receive());
-    peer.Answer(std::string(kSize + 1, 'B'));
-    const auto start = Clock::now();
-    EXPECT_EQ(Wait(kSize), -1);
-    EXPECT_GE(MsSince(start), ScaledTimeoutMs(kLoginWaitMs));
-    EXPECT_TRUE(Untouched()); // not even the bytes that would have fitted
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "in a run" : "outside a run");
+        m_comm.Broadcast("q", 1);
+        if (run)
+            m_comm.BeginRun();
+        ASSERT_TRUE(peer.Receive());
+        peer.Answer(std::string(kSize + 1, 'B'));
+        const auto start = Clock::now();
+        EXPECT_EQ(Wait(kSize), -1);
+        EXPECT_GE(MsSince(start), ScaledTimeoutMs(kLoginWaitMs));
+        EXPECT_TRUE(Untouched()); // not even the bytes that would have fitted
 
-    // Consumed, not left at the head of the queue: the datagram behind it is delivered.
-    peer.Answer(std::string(kSize + 1, 'B'));
-    peer.Answer("fits");
-    EXPECT_EQ(Wait(kSize), 0);
-    EXPECT_EQ(Text(), "fits");
-    m_comm.EndExchange();
+        // Consumed, not left at the head of the queue: the datagram behind it is delivered.
+        peer.Answer(std::string(kSize + 1, 'B'));
+        peer.Answer("fits");
+        EXPECT_EQ(Wait(kSize), 0);
+        EXPECT_EQ(Text(), "fits");
+        EXPECT_EQ(m_comm.LastReplyLength(), 4);
+        // Exactly the size the wait admits.
+        peer.Answer(std::string(kSize, 'C'));
+        EXPECT_EQ(Wait(kSize), 0);
+        EXPECT_EQ(Text(), std::string(kSize, 'C'));
+        m_comm.EndExchange();
+    }
 }
 
 TEST_F(CCommTest, DatagramsQueuedBetweenWaitsComeInOrder)
@@ -541,18 +552,24 @@ TEST_F(CCommTest, PeerFilterDiscardsOtherSenders)
     m_comm.Open();
     m_comm.SetPeerFilter({Addr("127.0.0.9"), Addr("127.0.0.3")});
 
-    m_comm.Broadcast("q", 1);
-    ASSERT_TRUE(other.Receive());
-    ASSERT_TRUE(chosen.Receive());
-    other.Answer("other");
-    chosen.Answer("chosen");
-    ASSERT_EQ(Wait(16), 0);
-    EXPECT_EQ(Text(), "chosen");
-    EXPECT_EQ(m_comm.LastSender().sin_addr.s_addr, Addr("127.0.0.3"));
-    EXPECT_EQ(m_comm.LastSender().sin_port, chosen.Address().sin_port);
-    other.Answer("other again");
-    EXPECT_EQ(Wait(16), -1); // discarded, not kept for a later wait
-    m_comm.EndExchange();
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "in a run" : "outside a run");
+        m_comm.Broadcast("q", 1);
+        if (run)
+            m_comm.BeginRun();
+        ASSERT_TRUE(other.Receive());
+        ASSERT_TRUE(chosen.Receive());
+        other.Answer("other");
+        chosen.Answer("chosen");
+        ASSERT_EQ(Wait(16), 0);
+        EXPECT_EQ(Text(), "chosen");
+        EXPECT_EQ(m_comm.LastSender().sin_addr.s_addr, Addr("127.0.0.3"));
+        EXPECT_EQ(m_comm.LastSender().sin_port, chosen.Address().sin_port);
+        other.Answer("other again");
+        EXPECT_EQ(Wait(16), -1); // discarded, not kept for a later wait
+        EXPECT_TRUE(Untouched());
+        m_comm.EndExchange();
+    }
 
     m_comm.ClearPeerFilter();
     m_comm.Broadcast("q", 1);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PackageFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,9 +22,11 @@ PackageFile::~PackageFile()
 PackageFile::PackageFile(PackageFile&& other) noexcept
     : m_dirFd(other.m_dirFd), m_final(std::move(other.m_final)), m_fd(other.m_fd),
       m_error(std::move(other.m_error)), m_pending(std::move(other.m_pending)),
-      m_written(other.m_written), m_handedToDisk(other.m_handedToDisk)
+      m_pendingSize(other.m_pendingSize), m_written(other.m_written),
+      m_handedToDisk(other.m_handedToDisk)
 {
     other.m_fd = -1;
+    other.m_pendingSize = 0;
 }
 
 PackageFile& PackageFile::operator=(PackageFile&& other) noexcept
@@ -34,9 +38,11 @@ PackageFile& PackageFile::operator=(PackageFile&& other) noexcept
         m_fd = other.m_fd;
         m_error = std::move(other.m_error);
         m_pending = std::move(other.m_pending);
+        m_pendingSize = other.m_pendingSize;
         m_written = other.m_written;
         m_handedToDisk = other.m_handedToDisk;
         other.m_fd = -1;
+        other.m_pendingSize = 0;
     }
     return *this;
 }
@@ -56,32 +62,43 @@ void PackageFile::Failed(const std::string& what)
 
 bool PackageFile::Write(std::span<const std::uint8_t> bytes)
 {
-    if (!m_error.empty())
-        return false;
-    // As chars: a copy of the block, not a conversion byte by byte.
-    const auto* chars = reinterpret_cast<const char*>(bytes.data());
-    m_pending.insert(m_pending.end(), chars, chars + bytes.size());
-    return m_pending.size() < kFlushSize || Flush();
+    while (m_error.empty()) {
+        const std::size_t n = std::min(bytes.size(), kFlushSize - m_pendingSize);
+        Gather(bytes.first(n));
+        bytes = bytes.subspan(n);
+        if (m_pendingSize == kFlushSize)
+            Flush();
+        if (bytes.empty())
+            return m_error.empty();
+    }
+    return false;
 }
 
 bool PackageFile::Append(std::span<const std::uint8_t> bytes)
 {
-    if (!m_error.empty() || m_pending.size() + bytes.size() >= kFlushSize)
+    if (!m_error.empty() || m_pendingSize + bytes.size() >= kFlushSize)
         return false;
-    const auto* chars = reinterpret_cast<const char*>(bytes.data());
-    m_pending.insert(m_pending.end(), chars, chars + bytes.size());
+    Gather(bytes);
     return true;
+}
+
+void PackageFile::Gather(std::span<const std::uint8_t> bytes)
+{
+    if (!m_pending)
+        m_pending.reset(new char[kFlushSize]);
+    std::memcpy(m_pending.get() + m_pendingSize, bytes.data(), bytes.size());
+    m_pendingSize += bytes.size();
 }
 
 bool PackageFile::Flush()
 {
-    if (m_error.empty() && !m_pending.empty()) {
-        if (m_fd < 0 || !WriteAll(m_fd, m_pending.data(), m_pending.size()))
+    if (m_error.empty() && m_pendingSize > 0) {
+        if (m_fd < 0 || !WriteAll(m_fd, m_pending.get(), m_pendingSize))
             Failed("write");
         else
-            m_written += static_cast<off_t>(m_pending.size());
+            m_written += static_cast<off_t>(m_pendingSize);
     }
-    m_pending.clear();
+    m_pendingSize = 0;
     if (m_error.empty() && m_written - m_handedToDisk >= kWritebackSize) {
         // Only starts the disk's writing; the sync in Finish still decides, and reports any
         // error of it, so the result of this call can be left aside.

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <sys/types.h>
-#include <vector>
 
 // A package being written to the state folder under its ".part" name.
 class PackageFile {
@@ -39,6 +39,8 @@ public:
 
 private:
     bool Flush();
+    // Adds `bytes` to what is pending; they fit.
+    void Gather(std::span<const std::uint8_t> bytes);
     void Close();
     void Failed(const std::string& what);
 
@@ -48,8 +50,10 @@ private:
     std::string m_error;
     static constexpr std::size_t kFlushSize = 64 * 1024;
     // Chunks are gathered and written kFlushSize bytes at a time (the stream writes a chunk-sized
-    // block straight through, one system call each).
-    std::vector<char> m_pending;
+    // block straight through, one system call each). Made on the first write and kept to the
+    // end: a chunk is one copy into it.
+    std::unique_ptr<char[]> m_pending;
+    std::size_t m_pendingSize = 0;
     // Written bytes are handed to the disk kWritebackSize at a time while the package still
     // comes in, so the sync before the last acknowledgement has little left to wait for.
     static constexpr off_t kWritebackSize = 1024 * 1024;

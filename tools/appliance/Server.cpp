@@ -255,11 +255,11 @@ void Server::SendDue()
 
 void Server::SendPlainAck(const Dispatcher::PlainAck& ack, const sockaddr_in& from)
 {
-    const std::string text = BuildAckOk(ack.sequence); // short: no allocation
-    const std::size_t size = text.size() + 1;          // with its NUL
+    const AckOkText text = AckOkFor(ack.sequence);
+    const std::size_t size = text.size + 1; // with its NUL
     sockaddr_in to = from;
     to.sin_port = htons(m_options.replyPort);
-    if (SendFrom(ack.appliance, text.c_str(), size, to) == static_cast<ssize_t>(size))
+    if (SendFrom(ack.appliance, text.bytes.data(), size, to) == static_cast<ssize_t>(size))
         return;
     std::fprintf(stderr, "kx20-appliance: appliance %d: sending ack to %s failed: %s\n",
                  m_dispatcher.At(ack.appliance).ServerId(), PeerText(to).c_str(), Errno().c_str());
