@@ -99,6 +99,29 @@ int ChildProcess::Stop(int signal, int graceMs)
     return m_status;
 }
 
+bool ChildProcess::SpawnReady(const std::vector<std::string>& args,
+                              const std::filesystem::path& out, const std::filesystem::path& err,
+                              int waitMs, std::string& error)
+{
+    // The output of an earlier start must not pass for this one's "ready".
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
+    if (!Spawn(args, out, err)) {
+        error = "cannot start " + args.front();
+        return false;
+    }
+    for (int waited = 0; waited < waitMs; waited += 10) {
+        if (ReadWholeFile(out).find("ready") != std::string::npos)
+            return true;
+        if (!Running())
+            break;
+        usleep(10 * 1000);
+    }
+    error = args.front() + " did not get ready: " + ReadWholeFile(err);
+    Stop(SIGKILL, 1000);
+    return false;
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -23,6 +23,10 @@ public:
     // Forks and executes `args[0]` with stdout and stderr sent to the given files.
     bool Spawn(const std::vector<std::string>& args, const std::filesystem::path& out,
                const std::filesystem::path& err);
+    // Spawns an emulator and waits up to `waitMs` for "ready" in its output. On failure the
+    // child is killed and `error` says why, with what it wrote on `err`.
+    bool SpawnReady(const std::vector<std::string>& args, const std::filesystem::path& out,
+                    const std::filesystem::path& err, int waitMs, std::string& error);
 
     // Sends `signal`, waits up to `graceMs` for the exit, then SIGKILL. The exit status, or -1
     // when it had to be killed or died of a signal.

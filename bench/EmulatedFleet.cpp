@@ -46,23 +46,7 @@ bool EmulatedFleet::Start(int lifetimeSeconds, std::string& error)
                                            "--strict",
                                            "--exit-after-seconds",
                                            std::to_string(lifetimeSeconds)};
-    // The output of an earlier start must not pass for this one's "ready".
-    std::error_code ec;
-    std::filesystem::remove(Out(), ec);
-    if (!m_child.Spawn(args, Out(), Err())) {
-        error = "cannot start " + m_program;
-        return false;
-    }
-    for (int i = 0; i < 2000; ++i) {
-        if (ReadWholeFile(Out()).find("ready") != std::string::npos)
-            return true;
-        if (!m_child.Running())
-            break;
-        usleep(10 * 1000);
-    }
-    error = m_program + " did not get ready: " + ReadWholeFile(Err());
-    m_child.Stop(SIGKILL, 1000);
-    return false;
+    return m_child.SpawnReady(args, Out(), Err(), 20000, error);
 }
 
 std::optional<long> EmulatedFleet::Stop(std::string& error)

@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "AnsweringBoxes.h"
 #include "ChildProcess.h"
 #include "SpanMeter.h"
 #include "app/CAllControlsSheet.h"
@@ -32,26 +33,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::int32_t kServerId = 7;
-
-// Answers every box with OK and notes the first: the result's message, after the transfer.
-class AnsweringBoxes : public IMessageBoxService {
-public:
-    AnsweringBoxes() { Services::SetMessageBox(this); }
-    ~AnsweringBoxes() override { Services::SetMessageBox(nullptr); }
-    AnsweringBoxes(const AnsweringBoxes&) = delete;
-    AnsweringBoxes& operator=(const AnsweringBoxes&) = delete;
-
-    int Show(QWidget*, const QString& text, const QString&, unsigned) override
-    {
-        if (!firstAt) {
-            firstAt = Clock::now();
-            first = text;
-        }
-        return IDOK;
-    }
-    std::optional<Clock::time_point> firstAt;
-    QString first;
-};
 
 // Opens no browser.
 class NoBrowser : public IUrlService {

@@ -18,26 +18,12 @@ double ThreadCpuSeconds()
 
 } // namespace
 
+#include "AnsweringBoxes.h"
 #include "CpuTime.h"
 #include "app/CAllControlsSheet.h"
 #include "app/CSetupApp.h"
 #include "platform/CWinApp.h"
 #include "platform/Services.h"
-
-class AnsweringBoxes : public IMessageBoxService {
-public:
-    AnsweringBoxes() { Services::SetMessageBox(this); }
-    ~AnsweringBoxes() override { Services::SetMessageBox(nullptr); }
-    AnsweringBoxes(const AnsweringBoxes&) = delete;
-    AnsweringBoxes& operator=(const AnsweringBoxes&) = delete;
-
-    int Show(QWidget*, const QString&, const QString&, unsigned) override
-    {
-        ++shown;
-        return IDOK;
-    }
-    int shown = 0;
-};
 
 WizardSearch::WizardSearch() : m_boxes(std::make_unique<AnsweringBoxes>())
 {

@@ -176,20 +176,7 @@ public:
                                                "--strict",
                                                "--exit-after-seconds",
                                                std::to_string(exitAfterSeconds)};
-        if (!m_child.Spawn(args, Out(), Err())) {
-            error = "cannot start " + m_program;
-            return false;
-        }
-        for (int i = 0; i < 500; ++i) {
-            if (ReadWholeFile(Out()).find("ready") != std::string::npos)
-                return true;
-            if (!m_child.Running())
-                break;
-            usleep(10 * 1000);
-        }
-        error = m_program + " did not get ready: " + ReadWholeFile(Err());
-        m_child.Stop(SIGKILL, 1000);
-        return false;
+        return m_child.SpawnReady(args, Out(), Err(), 5000, error);
     }
 
     // Ends it as a user would; its exit status (0: no protocol violation seen).
