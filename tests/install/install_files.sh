@@ -16,10 +16,15 @@ for f in bin/kx20-setup bin/kx20ctl bin/kx20-appliance share/applications/$id.de
     share/applications/$id.service.desktop share/metainfo/$id.metainfo.xml \
     share/man/man1/kx20-setup.1.gz share/man/man1/kx20ctl.1.gz share/man/man1/kx20-appliance.1.gz \
     share/doc/kx20-setup/fleet.md share/doc/kx20-setup/examples/site-setup.yml \
+    share/doc/kx20-setup/kx20ctl.schema.json \
     share/doc/kx20-setup/README.md share/doc/kx20-appliance/README.md \
     share/doc/kx20-appliance/examples/two-appliances.json share/doc/kx20-appliance/examples/demo-setup.pkg \
     share/doc/kx20-setup/copyright share/doc/kx20-appliance/copyright; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+# The installed fleet.md's links to files lead to installed files.
+for target in $(grep -o '](\([^)#:]*\))' "$prefix/share/doc/kx20-setup/fleet.md" | sed 's/^](//; s/)$//'); do
+    [ -f "$prefix/share/doc/kx20-setup/$target" ] || fail "installed fleet.md links to a missing $target"
 done
 [ -x "$prefix/bin/kx20-setup" ] && [ -x "$prefix/bin/kx20ctl" ] && [ -x "$prefix/bin/kx20-appliance" ] ||
     fail "programs not executable"
