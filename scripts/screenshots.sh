@@ -3,7 +3,8 @@
 # Takes the screenshots in docs/ from the real wizard under Xvfb: the welcome page, the
 # host information page (Next twice), the service welcome page, and the service selection and
 # disk pages, reached through an emulated appliance in a private network namespace (needs
-# root and iproute2); the server list of seven appliances at its first size and 800 pixels
+# root and iproute2); the setup's finish page, its review of the changes and its package
+# transfer under way; the server list of seven appliances at its first size and 800 pixels
 # wide, the login dialog, the finish page's wait, the page of a held UDP port 7789, and the
 # Japanese welcome page and server list. Captions are regular expressions (xdotool search
 # --name); the wizard's first window is found by its class, in any language.
@@ -15,6 +16,14 @@ export XDG_RUNTIME_DIR=$(mktemp -d)
 # The window size the wizard keeps goes here, not to the user's settings.
 export XDG_CONFIG_HOME=$XDG_RUNTIME_DIR/config
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# The package that Finish sends: the demonstration package, filled up with comment lines to
+# 20 KiB (20 chunks).
+package=$XDG_RUNTIME_DIR/setup.pkg
+{
+    cat tools/appliance/examples/demo-setup.pkg
+    awk 'BEGIN { for (i = 0; i < 10240; i++) print "#" }'
+} >"$package"
+truncate -s 20480 "$package"
 
 shoot() { # name caption keys... : starts the wizard, presses keys, captures the window
     local name=$1 args=$2 caption=$3; shift 3
@@ -31,19 +40,34 @@ shoot() { # name caption keys... : starts the wizard, presses keys, captures the
         kill $pid' _ "$bin" "$args" "$caption" "$out/$name.png" "$@"
 }
 
-# The setup pages after the server list: an emulator on loopback answers the wizard, and the
-# keys walk through the pages with typed values (xdotool types into the focused window).
-# WIZARD_ARGS: more options for the wizard, such as "--lang 1041".
-walk() { # name caption keys... : each key is "key:NAME", "type:TEXT" or "wait:SECONDS"
-    local name=$1 caption=$2; shift 2
-    WIZARD_ARGS=${WIZARD_ARGS:-} xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
-        bin=$1 caption=$2 file=$3; shift 3
+# The setup pages after the server list: an emulator on loopback answers the wizard, both in
+# a network namespace of their own with only loopback, and the keys walk through the pages
+# with typed values (xdotool types into the focused window). The wizard runs in a work folder
+# holding the package as setup.pkg, so that Finish sends it.
+# WIZARD_ARGS: more options for the wizard, such as "--lang 1041"; WALK_CONFIG: the emulated
+# appliances (default: the example's new and configured one).
+walk() { # name caption steps... : each step is "key:NAME", "type:TEXT", "wait:SECONDS",
+    #        "shot:NAME:CAPTION" (a capture on the way) or "focus" (the wizard's window again,
+    #        which X leaves without focus when a dialog of it closes)
+    local name=$1 caption=$2 config=${WALK_CONFIG:-tools/appliance/examples/two-appliances.json}
+    shift 2
+    WIZARD_ARGS=${WIZARD_ARGS:-} unshare -n bash -c 'ip link set lo up && exec "$@"' _ \
+        xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+        bin=$(realpath "$1") caption=$2 file=$3 out=$4 config=$5 package=$6; shift 6
         appliance=$(dirname "$bin")/../tools/appliance/kx20-appliance
-        state=$(mktemp -d)
-        $appliance --config tools/appliance/examples/two-appliances.json --bind 127.255.255.255 \
-            --state "$state" >/dev/null & emu=$!
-        $bin --broadcast 127.255.255.255 $WIZARD_ARGS & pid=$!
-        trap "kill $pid $emu 2>/dev/null; rm -rf $state" EXIT
+        state=$(mktemp -d) work=$(mktemp -d)
+        cp "$package" "$work/setup.pkg"
+        $appliance --config "$config" --bind 127.255.255.255 --state "$state" \
+            --exit-after-seconds 120 >/dev/null & emu=$!
+        (cd "$work" && exec "$bin" --broadcast 127.255.255.255 $WIZARD_ARGS) & pid=$!
+        trap "kill $pid $emu 2>/dev/null; rm -rf $state $work" EXIT
+        capture() { # caption file
+            local win
+            win=$(xdotool search --name "$1" 2>/dev/null | head -1)
+            if [ -z "$win" ]; then echo "no window titled \"$1\"" >&2; exit 1; fi
+            sleep 0.5
+            timeout 10 import -window "$win" "$2"
+        }
         for _ in $(seq 50); do win=$(xdotool search --onlyvisible --class kx20-setup 2>/dev/null | head -1) && [ -n "$win" ] && break; sleep 0.2; done
         xdotool windowfocus --sync "$win"
         for step in "$@"; do
@@ -51,13 +75,13 @@ walk() { # name caption keys... : each key is "key:NAME", "type:TEXT" or "wait:S
             key:*) xdotool key "${step#key:}" ;;
             type:*) xdotool type --delay 20 "${step#type:}" ;;
             wait:*) sleep "${step#wait:}" ;;
+            shot:*) shot=${step#shot:}; capture "${shot#*:}" "$out/${shot%%:*}.png" ;;
+            focus) xdotool windowfocus --sync "$win" ;;
             esac
             sleep 0.3
         done
-        win=$(xdotool search --name "$caption" 2>/dev/null | head -1)
-        if [ -z "$win" ]; then echo "no window titled \"$caption\"" >&2; exit 1; fi
-        sleep 0.5
-        timeout 10 import -window "$win" "$file"' _ "$bin" "$caption" "$out/$name.png" "$@"
+        capture "$caption" "$file"' _ "$bin" "$caption" "$out/$name.png" "$out" "$config" \
+        "$package" "$@"
 }
 
 # The service pages after the server list: an emulator with one new appliance that reports a
@@ -284,6 +308,25 @@ to_local=(key:Return wait:6 key:Down key:Up key:Return wait:1
 walk local-network "Network Configuration \(Continue" "${to_local[@]}"
 walk password "Administrator's Password" "${to_local[@]}" key:Return wait:0.5 key:Return \
     wait:0.5 key:Tab type:127.0.0.53 key:Return wait:0.5 type:secret1 key:Tab type:secret1
+# The whole setup of the new appliance, to the finish page; its review of the changes; Finish.
+# This appliance loses the acknowledgement of each chunk's first copy, so every chunk waits a
+# second for it and goes again: the transfer of the package takes 20 s.
+slow=$XDG_RUNTIME_DIR/slow.json
+python3 -c 'import json, sys
+config = json.load(open(sys.argv[1]))
+config["appliances"][0]["faults"] = {"chunks": [{"seq": s, "reply": "drop"} for s in range(1, 21)]}
+json.dump(config, sys.stdout)' tools/appliance/examples/two-appliances.json >"$slow"
+to_finish=(key:Return wait:6 key:Down key:Up key:Return wait:1
+    type:nas-office key:Tab type:office.example key:Tab key:Tab type:"Files of the office"
+    key:Return wait:1 # host -> local network: a new address and DHCP
+    key:ctrl+a type:127.0.0.9 key:Tab key:Tab key:Tab key:space key:Tab type:127.0.0.100
+    key:Tab type:127.0.0.199 key:Tab type:7200 key:Return wait:0.5
+    key:Return wait:0.5 # no dial-up -> Internet address: a DNS server
+    key:Tab type:127.0.0.53 key:Return wait:0.5
+    type:secret1 key:Tab type:secret1 key:Return wait:0.5
+    key:Down key:Return wait:1) # German
+WALK_CONFIG=$slow walk finish-transfer "Finish Up" "${to_finish[@]}" shot:finish-setup:"Finish Up" \
+    key:alt+r wait:1 shot:review-changes:"^Review changes$" key:Escape wait:0.5 focus key:alt+f wait:8
 shoot_service service-selection "^Selection" 0
 shoot_service disk-mirror "Hard Disk Mirror" 1
 shoot_service finish-service "Finish Up" 2
