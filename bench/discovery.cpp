@@ -129,6 +129,7 @@ struct Runs {
     std::vector<double> cpuMs;     // the program's CPU time to the last row, where known
     std::vector<double> peerCpuMs; // the emulator's CPU time for the burst, where known
     int told = 0;                  // runs whose output said answers were dropped
+    int lost = 0;                  // runs in which the system dropped answers
     void Take(long s, int l, long d, double ms, bool said, double cpu, double peerCpu)
     {
         sent.push_back(static_cast<double>(s));
@@ -136,6 +137,7 @@ struct Runs {
         dropped.push_back(static_cast<double>(d));
         lastRowMs.push_back(ms);
         told += said ? 1 : 0;
+        lost += d > 0 ? 1 : 0;
         if (cpu >= 0)
             cpuMs.push_back(cpu);
         if (peerCpu >= 0)
@@ -234,14 +236,14 @@ std::string MsText(const std::vector<double>& values)
     return text;
 }
 
-void PrintRow(int size, const char* program, const Runs& runs, int repeat)
+void PrintRow(int size, const char* program, const Runs& runs)
 {
     std::printf("  %10d  %-10s  %6.0f  %6.0f  %7.0f  %12s  %12s  %12s", size, program,
                 Median(runs.sent), Median(runs.listed), Median(runs.dropped),
                 MsText(runs.lastRowMs).c_str(), MsText(runs.cpuMs).c_str(),
                 MsText(runs.peerCpuMs).c_str());
-    if (runs.told > 0)
-        std::printf("   said so in %d of %d", runs.told, repeat);
+    if (runs.lost > 0 || runs.told > 0)
+        std::printf("   said so in %d of the %d runs that dropped", runs.told, runs.lost);
     std::printf("\n");
 }
 
@@ -251,8 +253,8 @@ void PrintFigures(const std::string& mode, const std::vector<SizeFigures>& all, 
     std::printf("  %10s  %-10s  %6s  %6s  %7s  %12s  %12s  %12s\n", "appliances", "program", "sent",
                 "listed", "dropped", "last row", "its CPU", "emulator CPU");
     for (const SizeFigures& f : all) {
-        PrintRow(f.size, "kx20-setup", f.wizard, repeat);
-        PrintRow(f.size, "kx20ctl", f.ctl, repeat);
+        PrintRow(f.size, "kx20-setup", f.wizard);
+        PrintRow(f.size, "kx20ctl", f.ctl);
     }
 }
 
