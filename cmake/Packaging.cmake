@@ -35,7 +35,8 @@ string(JOIN "\n" CPACK_DEBIAN_SETUP_DESCRIPTION
   "hardware.")
 # Japanese and Chinese texts, the browser for the administration page, native Wayland windows.
 set(CPACK_DEBIAN_SETUP_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils, qt6-wayland, qt6-translations-l10n")
-set(CPACK_DEBIAN_SETUP_PACKAGE_SUGGESTS kx20-appliance)
+# The emulator to try it without hardware; ansible-core for the Ansible collection it carries.
+set(CPACK_DEBIAN_SETUP_PACKAGE_SUGGESTS "kx20-appliance, ansible-core")
 
 set(CPACK_DEBIAN_APPLIANCE_PACKAGE_NAME kx20-appliance)
 string(JOIN "\n" CPACK_DEBIAN_APPLIANCE_DESCRIPTION

@@ -80,8 +80,8 @@ for deb in "$setup_deb" "$appliance_deb"; do
 done
 grep -qx "shlibs:Depends=.*libqt6widgets6.*" <(shlibdeps_of "$setup_deb" kx20-setup) ||
     fail "the wizard does not depend on Qt Widgets"
-[ "$(dpkg-deb -f "$setup_deb" Suggests)" = kx20-appliance ] ||
-    fail "kx20-setup suggests '$(dpkg-deb -f "$setup_deb" Suggests)', not kx20-appliance"
+[ "$(dpkg-deb -f "$setup_deb" Suggests)" = "kx20-appliance, ansible-core" ] ||
+    fail "kx20-setup suggests '$(dpkg-deb -f "$setup_deb" Suggests)', not kx20-appliance and ansible-core"
 ! grep -q qt6 <<<"$(dpkg-deb -f "$appliance_deb" Depends)" || fail "the emulator depends on Qt"
 
 # Each package holds its own program and files; together they hold everything that
