@@ -27,6 +27,7 @@
 #include "platform/Services.h"
 #include "protocol/CComm.h"
 #include "protocol/Messages.h"
+#include "support/SelectAppliance.h"
 
 namespace {
 
@@ -72,17 +73,6 @@ private:
     QString m_sending;
 };
 
-// The select request a login begins with.
-void SelectAppliance()
-{
-    CComm comm;
-    comm.SetDestinations({"127.255.255.255"});
-    comm.Open();
-    const auto select = BuildSelectRequest(kServerId, 0);
-    comm.Broadcast(select.data(), select.size());
-    comm.EndExchange();
-}
-
 std::string Number(std::optional<std::uint64_t> n)
 {
     return n ? std::to_string(*n) : "-1";
@@ -110,7 +100,7 @@ std::string RunPage(const FinishPageJob& job)
     AnsweringBoxes boxes;
     NoBrowser browser;
 
-    SelectAppliance();
+    SelectAppliance(kServerId);
     // As the server list leaves them after a login to a new appliance that acknowledges
     // chunks; its record is all zero, as the emulator's own is.
     theApp.ResetSharedState();

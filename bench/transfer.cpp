@@ -36,6 +36,7 @@
 #include "protocol/Messages.h"
 #include "protocol/PackageSender.h"
 #include "support/NetNamespace.h"
+#include "support/SelectAppliance.h"
 #ifdef KX20_BENCH_FINISH_PAGE
 #include "FinishPageRun.h"
 #endif
@@ -218,10 +219,7 @@ TransferRun SendThroughTransport(const std::string& path, pid_t peer, int limitS
     comm.SetDestinations({kDestination});
     comm.SetPeerFilter({htonl(INADDR_LOOPBACK)});
     comm.SetWaitHook([] {});
-    comm.Open();
-    const auto select = BuildSelectRequest(kServerId, 0);
-    comm.Broadcast(select.data(), select.size());
-    comm.EndExchange();
+    SelectAppliance(comm, kServerId);
 
     PackageJob job{{path, false, kOpSetup}, true, kServerId, 0};
     PackageSenderHooks hooks;

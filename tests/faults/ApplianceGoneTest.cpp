@@ -151,7 +151,7 @@ TEST_F(ApplianceGoneTimed, DuringTheResultWaitOfASetupTheLimitEndsInItsWarning)
     WritePackage("setup.pkg", 4 * 1024);
     OpenPretended(false);
     theApp.m_nServerTag = 0;
-    SelectDirectly(3);
+    SelectAppliance(3);
     ShowFinish();
     const ProcessResources before = ProcessResources::Now();
     When([this] { return !Received("record").empty(); }, [this] { m_emulator->Kill(); });

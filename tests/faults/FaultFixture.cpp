@@ -126,16 +126,6 @@ bool FaultTest::Start(const FaultyAppliance& appliance)
     return m_emulator->Start(FaultConfig(appliance).dump());
 }
 
-void FaultTest::SelectDirectly(std::int32_t serverId)
-{
-    CComm comm;
-    comm.SetDestinations({"127.255.255.255"});
-    comm.Open();
-    const auto select = BuildSelectRequest(serverId, 0);
-    comm.Broadcast(select.data(), select.size());
-    comm.EndExchange();
-}
-
 void FaultTest::When(std::function<bool()> when, std::function<void()> act)
 {
     m_trigger.stop();

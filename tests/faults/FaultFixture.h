@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "finish/ApplianceTest.h"
+#include "support/SelectAppliance.h"
 
 // Open descriptors (sockets counted apart) and threads of this process.
 struct ProcessResources {
@@ -49,10 +50,6 @@ protected:
 
     // The emulator on this appliance; true once it listens.
     bool Start(const FaultyAppliance& appliance);
-
-    // Sends the select request for appliance `serverId` as the server list's Next does, for
-    // tests that reach the finish page without a login.
-    static void SelectDirectly(std::int32_t serverId);
     // Runs `act` once from the event loop as soon as `when` holds (checked every 5 ms for at
     // most 30 s), also while a wait of the wizard processes events. True once it ran.
     void When(std::function<bool()> when, std::function<void()> act);

@@ -153,7 +153,7 @@ TEST_F(Secrets, NoPasswordInAnyMessageOutputTraceOrDecodedState)
 
     // A login block whose password has no NUL: a violation the emulator reports.
     {
-        SelectDirectly(3);
+        SelectAppliance(3);
         CComm comm;
         comm.SetDestinations({"127.255.255.255"});
         comm.Open();

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/CodePage.h"
+#include "FuzzCodePage.h"
 #include "settings/SettingsProfile.h"
 
 namespace {
@@ -34,9 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const char* const kCodePages[] = {CodePageForVariant(1041), CodePageForVariant(1028),
-                                             CodePageForVariant(1033)};
-    const char* codePage = kCodePages[data[0] % 3];
+    const char* codePage = FuzzCodePage(data[0]);
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const ParsedProfile read = ParseProfile(text, codePage);
     if (!read.profile) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzCodePage.h"
 #include "protocol/RecordFields.h"
 #include "protocol/ServerSettings.h"
 #include "settings/CodePage.h"
@@ -40,9 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const char* const kCodePages[] = {CodePageForVariant(1041), CodePageForVariant(1028),
-                                             CodePageForVariant(1033)};
-    const char* codePage = kCodePages[data[0] % 3];
+    const char* codePage = FuzzCodePage(data[0]);
     ServerSettings r{};
     std::memcpy(&r, data + 1, std::min(size - 1, sizeof r));
     for (const RecordField& field : RecordFields()) {

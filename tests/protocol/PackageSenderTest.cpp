@@ -22,6 +22,7 @@
 #include "protocol/PackageSender.h"
 #include "support/EmulatorProcess.h"
 #include "support/NetNamespace.h"
+#include "support/SelectAppliance.h"
 #include "support/UdpRelay.h"
 
 namespace {
@@ -146,10 +147,7 @@ protected:
     void StartAndSelect(const std::string& config, const std::vector<std::string>& args = {})
     {
         ASSERT_TRUE(m_emulator->Start(config, args));
-        comm.Open();
-        const auto select = BuildSelectRequest(7, 0);
-        comm.Broadcast(select.data(), select.size());
-        comm.EndExchange();
+        SelectAppliance(comm, 7);
     }
 
     // What the appliance stored, and that it saw no violation.
