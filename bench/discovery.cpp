@@ -28,6 +28,7 @@
 #include "CpuTime.h"
 #include "CtlSearch.h"
 #include "EmulatedFleet.h"
+#include "Median.h"
 #include "MemoryUse.h"
 #include "NetAdmin.h"
 #include "WizardSearch.h"
@@ -112,15 +113,6 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help)
         ++i;
     }
     return o;
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // One program's runs at one size.

@@ -30,6 +30,7 @@
 #include "Affinity.h"
 #include "ChildProcess.h"
 #include "LockStep.h"
+#include "Median.h"
 #include "SpanMeter.h"
 #include "TransferRun.h"
 #include "protocol/CComm.h"
@@ -401,13 +402,6 @@ bool Measure(const Run& run, const std::string& mode, Figures& figures)
         std::fflush(stdout);
     }
     return true;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The run of the median time (the lower middle one of an even count).
