@@ -211,7 +211,7 @@ bool CFinishPage::OnQueryCancel()
 {
     // Once the settings are sent, stopping the wait no longer keeps them from the appliance.
     if (m_bApplying && m_phase == Phase::Waiting) {
-        if (MessageBox(CancelAfterSendingText(), QString::fromUtf8(kSetupCaption),
+        if (MessageBox(CancelAfterSendingText(), CaptionText(kSetupCaption),
                        MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
             return false;
     } else if (!ConfirmCancel(kSetupCaption)) {

@@ -701,6 +701,19 @@ TEST_F(ServerList, AnswersTheSystemDroppedAreToldUnderTheListUntilASearchWithout
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The transport's message box has the wizard's caption in the user's language, as the pages'
+// boxes have.
+TEST_F(ServerList, TheTransportsMessageHasTheCaptionInTheUsersLanguage)
+{
+    ScopedStringVariant japanese(1041);
+    PortHolder holder;
+    ASSERT_TRUE(holder.Bound());
+    ASSERT_TRUE(Start({kConfigured}));
+    OpenWizard();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("KX20 セットアップ"));
+}
+
 TEST_F(ServerList, AHeldReplyPortIsSaidAsSuchAndSearchAgainTriesItAgain)
 {
     // Port 7789 held by another program: the reply socket cannot be bound.

@@ -19,7 +19,7 @@ void ConfigureTransport(CComm& comm, std::vector<NetInterface> via,
             observer(failure);
         Services::MessageBox().Show(QApplication::activeWindow(),
                                     QString::fromLocal8Bit(TransportMessage(failure)),
-                                    QString::fromUtf8(kSetupCaption), MB_ICONEXCLAMATION);
+                                    CWizardPage::CaptionText(kSetupCaption), MB_ICONEXCLAMATION);
     });
 }
 
