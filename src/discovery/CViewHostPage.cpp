@@ -30,9 +30,8 @@ QString Dotted(in_addr_t address)
     return QString::fromStdString(DottedAddress(address));
 }
 
-// Where the chosen row's details and the search's status lie (dialog units) while a row is
-// chosen, and the status alone while none is.
-const QRect kDetailRect(106, 127, 218, 18);
+// Where the search's status lies (dialog units) below the chosen row's details, as the template
+// has it, and alone while no row is chosen.
 const QRect kStatusBelowDetail(106, 147, 218, 53);
 const QRect kStatusAlone(106, 127, 218, 73);
 
@@ -293,7 +292,6 @@ void CViewHostPage::ShowChosenDetail()
     ShowDlgItem(IDC_LIST_DETAIL, !detail.isEmpty());
     // While no row is chosen the status has the room of both, as much as a search that found
     // nothing needs to say what it searched.
-    MoveDlgItem(IDC_LIST_DETAIL, kDetailRect);
     MoveDlgItem(IDC_LIST_STATUS, detail.isEmpty() ? kStatusAlone : kStatusBelowDetail);
 }
 

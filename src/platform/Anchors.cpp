@@ -80,11 +80,6 @@ void SetTemplateRect(QWidget* control, const QRect& rect)
     Place(control);
 }
 
-QRect TemplateRect(const QWidget* control)
-{
-    return control->property(kTemplateRectProperty).toRect();
-}
-
 void Set(QWidget* control, unsigned anchors)
 {
     control->setProperty(kAnchorsProperty, anchors);

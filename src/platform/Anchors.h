@@ -25,7 +25,6 @@ namespace Anchors {
 void Install(QWidget* dialog, QSize templateSize);
 // The rectangle of `control` at the template's size; it is placed by it at once.
 void SetTemplateRect(QWidget* control, const QRect& rect);
-QRect TemplateRect(const QWidget* control);
 // Combines ANCHOR_* flags; the control is placed by them at once.
 void Set(QWidget* control, unsigned anchors);
 unsigned Of(const QWidget* control);

@@ -254,16 +254,28 @@ void CDialog::LimitDlgItemText(DlgItemId id, int maxChars)
         edit->setMaxLength(maxChars);
 }
 
-QString CDialog::GetDlgItemLabel(DlgItemId id) const
+const QLabel* CDialog::BuddyLabel(DlgItemId id) const
 {
     QWidget* w = GetDlgItem(id);
     if (w == nullptr || m_pWnd == nullptr)
-        return {};
+        return nullptr;
     for (const QLabel* label : m_pWnd->findChildren<QLabel*>()) {
         if (label->buddy() == w)
-            return QString(label->text()).remove(u'&');
+            return label;
     }
-    return {};
+    return nullptr;
+}
+
+QString CDialog::GetDlgItemLabel(DlgItemId id) const
+{
+    const QLabel* label = BuddyLabel(id);
+    return label != nullptr ? QString(label->text()).remove(u'&') : QString();
+}
+
+QString CDialog::GetDlgItemFieldName(DlgItemId id) const
+{
+    const QLabel* label = BuddyLabel(id);
+    return label != nullptr ? FieldNameText(label->text()) : QString();
 }
 
 void CDialog::SetWindowText(const QString& text)

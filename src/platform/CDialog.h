@@ -15,6 +15,8 @@
 #include "platform/DialogIds.h"
 #include "platform/DialogTemplate.h"
 
+class QLabel;
+
 class CDialog {
 public:
     explicit CDialog(int templateId);
@@ -55,6 +57,9 @@ public:
     void SetDlgItemName(DlgItemId id, const QString& name);
     // The text of the label that names control `id` (its buddy), without '&'; empty when none.
     QString GetDlgItemLabel(DlgItemId id) const;
+    // The name that label gives control `id`, as screen readers read it and messages name the
+    // field: "Computer Name :" gives "Computer Name". Empty when no label names it.
+    QString GetDlgItemFieldName(DlgItemId id) const;
     void SetWindowText(const QString& text);
 
     // Resources and message boxes through the replaceable services.
@@ -80,6 +85,8 @@ private:
     friend class CDialogWindow;
     friend class CDialogEventFilter;
     void Build(QWidget* root);
+    // The label whose buddy control `id` is; null when none.
+    const QLabel* BuddyLabel(DlgItemId id) const;
 
     int m_nTemplateId;
     int m_nModalResult = 0;

@@ -64,11 +64,6 @@ void CWnd::SetWindowText(const QString& text)
     SetControlText(m_hWnd, text);
 }
 
-QString CWnd::GetWindowText() const
-{
-    return ControlText(m_hWnd);
-}
-
 void CWnd::SetControlText(QWidget* control, const QString& text)
 {
     if (auto* label = qobject_cast<QLabel*>(control)) {

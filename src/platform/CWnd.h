@@ -38,7 +38,6 @@ public:
     // The text of the attached control: a label's, an edit box's, a button's or a group box's
     // title. A control held this way is looked up once, however often its text changes.
     void SetWindowText(const QString& text);
-    QString GetWindowText() const;
 
     // The same for any control (nothing for a null one or of another kind).
     static void SetControlText(QWidget* control, const QString& text);

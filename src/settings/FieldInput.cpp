@@ -72,13 +72,3 @@ FieldBytes ConvertForField(const QString& text, const QString& fieldName, std::s
     out.bytes = *bytes;
     return out;
 }
-
-QString FieldNameFromLabel(const QString& label)
-{
-    QString name = label;
-    name.remove(u'&');
-    name = name.trimmed();
-    while (name.endsWith(u':') || name.endsWith(QChar(0xFF1A)))
-        name = name.chopped(1).trimmed();
-    return name;
-}

@@ -30,6 +30,3 @@ enum class Echo { Shown, Secret };
 // password box), whose characters never appear in a message.
 FieldBytes ConvertForField(const QString& text, const QString& fieldName, std::size_t maxBytes,
                            const char* codePage, Echo echo = Echo::Shown);
-
-// The name of a field from the text of its label: "Computer Name :" gives "Computer Name".
-QString FieldNameFromLabel(const QString& label);

@@ -141,8 +141,7 @@ BoxInputs CWizardPage::ReadBoxes(std::span<const FieldBox> boxes) const
     BoxInputs inputs;
     inputs.reserve(boxes.size());
     for (const FieldBox& box : boxes)
-        inputs.push_back({box.field, GetDlgItemText(box.id),
-                          FieldNameFromLabel(GetDlgItemLabel(box.id)),
+        inputs.push_back({box.field, GetDlgItemText(box.id), GetDlgItemFieldName(box.id),
                           IsMaskedEdit(GetDlgItem(box.id)) ? Echo::Secret : Echo::Shown});
     return inputs;
 }

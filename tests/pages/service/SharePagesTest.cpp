@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceWizard.h"
+#include "platform/LabelRoles.h"
 
 namespace {
 
@@ -207,8 +208,7 @@ TEST(SharePages, TheJapaneseCodePageCountsBytesAndNamesTheBoxInJapanese)
     w.Type(IDC_SHARE_FOLDER, QStringLiteral("共有"));
     w.sheet->PressNext();
     ASSERT_EQ(w.boxes.shown.size(), 1u);
-    EXPECT_TRUE(
-        w.boxes.shown[0].text.contains(FieldNameFromLabel(w.Text(IDC_BACKUP_COMPUTER_LABEL))))
+    EXPECT_TRUE(w.boxes.shown[0].text.contains(FieldNameText(w.Text(IDC_BACKUP_COMPUTER_LABEL))))
         << w.boxes.shown[0].text.toStdString();
     EXPECT_EQ(w.Template(), IDD_BACKUP);
 

@@ -71,7 +71,7 @@ TEST_F(SetupKeyboard, TabVisitsTheEntriesInReadingOrderAndEachIsNamedByItsLabel)
                 continue;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(edit);
             ASSERT_NE(a, nullptr);
-            const QString field = FieldNameFromLabel(Page()->GetDlgItemLabel(id));
+            const QString field = Page()->GetDlgItemFieldName(id);
             EXPECT_FALSE(field.isEmpty()) << id;
             EXPECT_TRUE(a->text(QAccessible::Name).contains(field))
                 << id << " " << a->text(QAccessible::Name).toStdString();
