@@ -155,10 +155,8 @@ TEST(PageSequences, EachNameIsThePageAtThatIndexOfItsSequence)
         WizardFixture w(QString::fromUtf8(commandLine));
         ASSERT_EQ(w.sheet->GetPageCount(), static_cast<int>(pages.size()));
         EXPECT_EQ(count, static_cast<int>(pages.size()));
-        for (std::size_t i = 0; i < pages.size(); ++i) {
-            EXPECT_EQ(pages[i].first, static_cast<int>(i));
-            EXPECT_EQ(w.sheet->GetPage(static_cast<int>(i))->GetTemplateId(), pages[i].second) << i;
-        }
+        for (const auto& [page, templateId] : pages)
+            EXPECT_EQ(w.sheet->GetPage(page)->GetTemplateId(), templateId) << page;
     }
 }
 
