@@ -168,18 +168,6 @@ const SettingsProfile* CWizardPage::ProfileFor(std::int32_t operation)
     return profile && profile->operation == operation ? &*profile : nullptr;
 }
 
-void CWizardPage::ShowProfileFields(
-    std::int32_t operation, std::initializer_list<std::pair<const char*, DlgItemId>> fieldAndBox)
-{
-    const SettingsProfile* profile = ProfileFor(operation);
-    if (profile == nullptr)
-        return;
-    for (const auto& [field, id] : fieldAndBox) {
-        if (const ProfileValue* value = profile->Find(field))
-            SetDlgItemText(id, RecordText(value->bytes));
-    }
-}
-
 void CWizardPage::ShowProfileFields(std::int32_t operation, std::span<const FieldBox> boxes)
 {
     const SettingsProfile* profile = ProfileFor(operation);

@@ -107,8 +107,6 @@ protected:
     // The settings profile of --settings when it holds the fields of `operation` (0: setup).
     static const SettingsProfile* ProfileFor(std::int32_t operation);
     // Shows the profile's text of each field it names in that field's box.
-    void ShowProfileFields(std::int32_t operation,
-                           std::initializer_list<std::pair<const char*, DlgItemId>> fieldAndBox);
     void ShowProfileFields(std::int32_t operation, std::span<const FieldBox> boxes);
 
     // A message with caption "Warning" and the exclamation icon; then edit box `focusId`, when

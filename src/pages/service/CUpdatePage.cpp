@@ -24,7 +24,8 @@ bool CUpdatePage::OnInitDialog()
     // A typed path counts like a chosen one.
     OnEditChange(IDC_UPDATE_FILE, [this] { m_strPatchFile = GetDlgItemText(IDC_UPDATE_FILE); });
     // A settings profile's patch file comes up named, as if typed.
-    ShowProfileFields(kOpFirmwareUpdate, {{"description", IDC_UPDATE_FILE}});
+    const FieldBox file[] = {{IDC_UPDATE_FILE, "description"}};
+    ShowProfileFields(kOpFirmwareUpdate, file);
     return true;
 }
 

@@ -30,8 +30,9 @@ bool CPasswordPage::OnSetActive()
     // A settings profile's password comes up typed twice, Next enabled when it may be.
     if (const SettingsProfile* profile = ProfileFor(kOpSetup);
         profile != nullptr && profile->Find("adminPassword") != nullptr) {
-        ShowProfileFields(
-            kOpSetup, {{"adminPassword", IDC_PASSWORD}, {"adminPassword", IDC_PASSWORD_CONFIRM}});
+        const FieldBox typedTwice[] = {{IDC_PASSWORD, "adminPassword"},
+                                       {IDC_PASSWORD_CONFIRM, "adminPassword"}};
+        ShowProfileFields(kOpSetup, typedTwice);
         OnChangeConfirm();
     }
     return CWizardPage::OnSetActive();
