@@ -5,14 +5,11 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "support/ApplianceCrowd.h"
+
 EmulatedFleet::EmulatedFleet(std::string program, std::filesystem::path dir, int count)
     : m_program(std::move(program)), m_dir(std::move(dir)), m_count(count)
 {
-}
-
-std::string EmulatedFleet::Address(int i)
-{
-    return "127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250);
 }
 
 bool EmulatedFleet::Start(int lifetimeSeconds, std::string& error)
@@ -30,7 +27,7 @@ bool EmulatedFleet::Start(int lifetimeSeconds, std::string& error)
             char name[16];
             std::snprintf(name, sizeof name, "nas-%05d", i + 1);
             config << (i == 0 ? "" : ",") << R"({"serverId": )" << 1000 + i << R"(, "address": ")"
-                   << Address(i)
+                   << CrowdAddress(i)
                    << R"(", "versionText": "SetupVersion-1", "record": {"hostName": ")" << name
                    << R"(", "description": "file server of floor )" << i / 100 + 1 << R"("}})";
         }

@@ -26,8 +26,6 @@ public:
 
     int Count() const { return m_count; }
     pid_t Pid() const { return m_child.Pid(); }
-    // The address of appliance `i` (0-based).
-    static std::string Address(int i);
 
 private:
     std::filesystem::path Config() const { return m_dir / "fleet.json"; }

@@ -21,6 +21,7 @@
 #include "protocol/ServerSettings.h"
 #include "settings/HostileProfiles.h"
 #include "settings/RecordChecks.h"
+#include "support/ApplianceCrowd.h"
 #include "support/EmulatorProcess.h"
 #include "support/NetNamespace.h"
 #include "support/ReplyFlood.h"
@@ -758,13 +759,7 @@ std::size_t Count(const std::string& text, const std::string& part)
 TEST_F(CtlCommands, ListNamesTenThousandAppliancesAnsweringAtOnce)
 {
     constexpr int kBurst = 10000;
-    json list = json::array();
-    for (int i = 0; i < kBurst; ++i)
-        list.push_back({{"serverId", 20000 + i},
-                        {"address", "127.0." + std::to_string(1 + i / 250) + "." +
-                                        std::to_string(1 + i % 250)},
-                        {"versionText", "SetupVersion-1"},
-                        {"record", {{"hostName", "nas-" + std::to_string(i)}}}});
+    const json list = ApplianceCrowd(kBurst);
     // No trace: a line per answer would spread the burst out.
     m_emulator->SetTracing(false);
     ASSERT_TRUE(Start(list));

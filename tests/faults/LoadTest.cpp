@@ -11,6 +11,7 @@
 
 #include "app/CSetupApp.h"
 #include "faults/FaultFixture.h"
+#include "support/ApplianceCrowd.h"
 #include "support/UdpCounters.h"
 
 namespace {
@@ -106,16 +107,10 @@ TEST_F(Load, TwoHundredFiftyAppliancesAreAllListedInOrderAndMemoryStaysBounded)
 TEST_F(Load, TenThousandAppliancesAnsweringAtOnceAreAllListedAndNoneIsDropped)
 {
     constexpr int kBurst = CViewHostPage::kMaxDiscoveryReplies;
-    json list = json::array();
+    const json list = ApplianceCrowd(kBurst);
     std::vector<std::int32_t> ids;
-    for (int i = 0; i < kBurst; ++i) {
-        ids.push_back(20000 + i);
-        list.push_back({{"serverId", ids.back()},
-                        {"address", "127.0." + std::to_string(1 + i / 250) + "." +
-                                        std::to_string(1 + i % 250)},
-                        {"versionText", "SetupVersion-1"},
-                        {"record", {{"hostName", "nas-" + std::to_string(i)}}}});
-    }
+    for (const json& appliance : list)
+        ids.push_back(appliance["serverId"].get<std::int32_t>());
     // No trace: a line per answer would spread the burst out.
     m_emulator->SetTracing(false);
     ASSERT_TRUE(m_emulator->Start(json{{"appliances", list}}.dump()));
