@@ -67,13 +67,6 @@ std::optional<CtlFailure> Confirm(const CtlOptions& options, const ServerSetting
     return CtlFailure{kExitUsage, "Nothing was sent."};
 }
 
-CtlJson ResultJson(int status, const std::string& message, std::optional<std::int32_t> code)
-{
-    return {{"status", status},
-            {"message", message},
-            {"code", code ? CtlJson(*code) : CtlJson(nullptr)}};
-}
-
 // What setup and service print with --json, filled in as the command goes: the keys are all
 // there from the start, with what is not known (yet) as null.
 CtlJson ApplyJsonStart(std::int32_t operation, bool sendsPackage)

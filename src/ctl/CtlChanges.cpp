@@ -64,10 +64,8 @@ std::vector<FieldChange> CtlChanges(const ServerSettings& login, const ServerSet
         change.afterValue = ValueOf(toSend, field, codePage);
         if (const auto* secret = std::get_if<SecretValue>(&change.afterValue))
             change.after = QString::fromLatin1(secret->set ? kHiddenText : kEmptyText);
-        else if (const auto* flag = std::get_if<bool>(&change.afterValue))
-            change.after = *flag ? QStringLiteral("on") : QStringLiteral("off");
-        else if (const auto* text = std::get_if<QString>(&change.afterValue))
-            change.after = text->isEmpty() ? QString::fromLatin1(kEmptyText) : *text;
+        else
+            change.after = ValueText(toSend, field, codePage);
         changes.push_back(std::move(change));
     }
     return changes;

@@ -190,3 +190,10 @@ void PrintOut(bool asJson, const std::string& text, const CtlJson& json)
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
 }
+
+CtlJson ResultJson(int status, const std::string& message, std::optional<std::int32_t> code)
+{
+    return {{"status", status},
+            {"message", message},
+            {"code", code ? CtlJson(*code) : CtlJson(nullptr)}};
+}

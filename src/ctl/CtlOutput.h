@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ CtlJson ValueJson(const FieldValue& value);
 // profiles name it) and by `meaning`, the operation's own name for it.
 std::string ChangesText(const std::vector<FieldChange>& changes, std::int32_t operation);
 CtlJson ChangesJson(const std::vector<FieldChange>& changes, std::int32_t operation);
+
+// The "result" object of a command's JSON: its exit status, its message and the appliance's
+// result code (null when there is none).
+CtlJson ResultJson(int status, const std::string& message, std::optional<std::int32_t> code);
 
 // Prints `text` on standard output, or `json` (two-space indent) with --json.
 void PrintOut(bool asJson, const std::string& text, const CtlJson& json);

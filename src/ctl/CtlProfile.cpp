@@ -11,6 +11,7 @@
 #include "ctl/RecordText.h"
 #include "settings/OperationFields.h"
 #include "settings/ProfileFile.h"
+#include "settings/ProfileSyntax.h"
 
 namespace {
 
@@ -73,15 +74,19 @@ bool CtlProfileSource::Load(const CtlOptions& options, std::string& error)
     m_options = &options;
     if (options.settingsFile.empty())
         return true;
-    m_text = ReadProfileFile(options.settingsFile, error);
-    if (!m_text)
+    const std::optional<std::string> text = ReadProfileFile(options.settingsFile, error);
+    if (!text)
         return false;
     // The file's own problems in the file's words, before anything is added to it.
-    ParsedProfile own = ParseProfile(*m_text, CtlCodePage());
+    ParsedProfile own;
+    std::optional<ProfileDocument> read = ReadProfileDocument(*text, own.problem);
+    if (read)
+        own = ParseProfileDocument(*read, CtlCodePage());
     if (!own.profile) {
         error = own.problem.TextIn(QString::fromStdString(options.settingsFile)).toStdString();
         return false;
     }
+    m_doc = std::move(read->json);
     m_own = std::move(*own.profile);
     // Decided on the fields read, whatever way the file spells them.
     const bool holdsPassword =
@@ -98,22 +103,9 @@ std::optional<SettingsProfile> CtlProfileSource::Profile(ProfileMode mode, int o
                                                          std::optional<int> number,
                                                          std::string& error) const
 {
-    try {
-        return Merged(mode, operation, number, error);
-    } catch (const json::exception&) {
-        // The library's own text may quote the file: never shown.
-        error = m_options->settingsFile + ": not a settings profile (JSON)";
-        return std::nullopt;
-    }
-}
-
-std::optional<SettingsProfile> CtlProfileSource::Merged(ProfileMode mode, int operation,
-                                                        std::optional<int> number,
-                                                        std::string& error) const
-{
     const std::string& file = m_options->settingsFile;
     json doc = {{"version", kProfileVersion}, {"mode", ModeWord(mode)}, {"fields", json::object()}};
-    if (m_text) {
+    if (m_doc) {
         if (m_own.mode != mode) {
             error = file + (mode == ProfileMode::Setup
                                 ? " holds the settings of a service operation: use \"kx20ctl "
@@ -126,7 +118,7 @@ std::optional<SettingsProfile> CtlProfileSource::Merged(ProfileMode mode, int op
                     " operation, not of " + OperationName(operation);
             return std::nullopt;
         }
-        doc = json::parse(*m_text);
+        doc = *m_doc;
     }
     json& fields = doc["fields"];
     if (mode == ProfileMode::Service)

@@ -4,6 +4,7 @@
 // The settings kx20ctl sends: the profile of --settings with the fields of --set over it, read
 // and checked by the rules of the wizard's profiles and pages (the same words).
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -26,12 +27,9 @@ public:
     bool SecretsExposed() const { return m_bExposed; }
 
 private:
-    std::optional<SettingsProfile> Merged(ProfileMode mode, int operation,
-                                          std::optional<int> number, std::string& error) const;
-
     const CtlOptions* m_options = nullptr;
-    std::optional<std::string> m_text; // the file's text
-    SettingsProfile m_own;             // the file's profile, read alone
+    std::optional<nlohmann::ordered_json> m_doc; // the file's document
+    SettingsProfile m_own;                       // the file's profile, read alone
     bool m_bExposed = false;
 };
 

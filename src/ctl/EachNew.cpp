@@ -172,12 +172,11 @@ CtlJson SummaryJson(const std::vector<Row>& rows, const CtlNetwork* network,
         item["timedOut"] = r.timedOut;
         list.push_back(std::move(item));
     }
-    return {
-        {"appliances", list},
-        {"succeeded", succeeded},
-        {"failed", static_cast<int>(rows.size()) - succeeded},
-        {"result", {{"status", failure.status}, {"message", failure.message}, {"code", nullptr}}},
-        {"timedOut", timedOut}};
+    return {{"appliances", list},
+            {"succeeded", succeeded},
+            {"failed", static_cast<int>(rows.size()) - succeeded},
+            {"result", ResultJson(failure.status, failure.message, std::nullopt)},
+            {"timedOut", timedOut}};
 }
 
 // A failure before any appliance's turn: on standard error, and with --json an empty summary.

@@ -7,6 +7,9 @@
 #include "settings/FieldInput.h"
 #include "settings/RecordChecks.h"
 
+namespace {
+
+// What follows the last separator of `path`; all of it when there is none.
 QString PatchFileName(const QString& path, PatchNameStart start)
 {
     qsizetype separator = path.lastIndexOf(u'/');
@@ -14,6 +17,8 @@ QString PatchFileName(const QString& path, PatchNameStart start)
         separator = std::max(separator, path.lastIndexOf(u'\\'));
     return path.mid(separator + 1);
 }
+
+} // namespace
 
 std::optional<ProfileProblem> StoreFirmwareUpdate(ServerSettings& record, const QString& patchPath,
                                                   PatchNameStart start, const char* codePage)

@@ -16,9 +16,6 @@ enum class PatchNameStart {
     AfterSlash,        // after the last '/': kx20ctl, which takes the path as Linux names it
 };
 
-// What follows the last separator of `path`; all of it when there is none.
-QString PatchFileName(const QString& path, PatchNameStart start);
-
 // Sets operation 4, also when it then refuses. Refused when `patchPath` names no file (empty,
 // blanks alone, a path ending in a separator: field "description", kNoPatchFileText) or when
 // the file's name does not fit or convert to `codePage` (field "domainName"); the record is

@@ -55,3 +55,15 @@ std::optional<StoreProblem> FirstStoredFailure(std::span<const RecordCheck> chec
     return StoreProblem{failed->field, QCoreApplication::translate("RecordChecks", failed->message),
                         hasBox ? failed->field : std::string()};
 }
+
+StoreOutcome StoreAndCheck(std::int32_t operation, std::span<const char* const> fields,
+                           std::span<const RecordCheck> checks, const BoxInputs& boxes,
+                           const ServerSettings& record, const char* codePage)
+{
+    StoreOutcome out{record, std::nullopt};
+    std::vector<std::string> stored;
+    out.problem = StoreBoxTexts(operation, fields, boxes, out.record, codePage, &stored);
+    if (!out.problem)
+        out.problem = FirstStoredFailure(checks, out.record, stored);
+    return out;
+}

@@ -58,3 +58,9 @@ std::optional<StoreProblem> StoreBoxTexts(std::int32_t operation,
 std::optional<StoreProblem> FirstStoredFailure(std::span<const RecordCheck> checks,
                                                const ServerSettings& record,
                                                const std::vector<std::string>& stored);
+
+// Next of a page of `operation`: its boxes stored in `fields`' order (StoreBoxTexts), then
+// the page's tests (FirstStoredFailure).
+StoreOutcome StoreAndCheck(std::int32_t operation, std::span<const char* const> fields,
+                           std::span<const RecordCheck> checks, const BoxInputs& boxes,
+                           const ServerSettings& record, const char* codePage);

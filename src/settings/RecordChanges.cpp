@@ -54,6 +54,8 @@ QString LanguageText(const ServerSettings& record)
     return Tr(kNotReportedText);
 }
 
+} // namespace
+
 QString ValueText(const ServerSettings& record, const RecordField& field, const char* codePage)
 {
     switch (field.type) {
@@ -74,8 +76,6 @@ QString ValueText(const ServerSettings& record, const RecordField& field, const 
     const std::string_view text = TextOf(record, field);
     return text.empty() ? Tr(kEmptyText) : FromCodePage(text, codePage);
 }
-
-} // namespace
 
 FieldValue ValueOf(const ServerSettings& record, const RecordField& field, const char* codePage)
 {

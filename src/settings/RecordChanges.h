@@ -52,6 +52,10 @@ inline constexpr const char* kNotReportedText =
 // the login's result.
 FieldValue ValueOf(const ServerSettings& record, const RecordField& field, const char* codePage);
 
+// The value of `field` in `record` as the review shows it, translated, texts read in
+// `codePage`. A password's own text: the caller hides it.
+QString ValueText(const ServerSettings& record, const RecordField& field, const char* codePage);
+
 // The changed fields, those the pages of the operation sent set first, in their order, then
 // any other in record order. Texts are read in `codePage`.
 std::vector<FieldChange> RecordChanges(const ServerSettings& before, const ServerSettings& after,

@@ -245,18 +245,24 @@ ParsedProfile ParseProfile(std::string_view text, const char* codePage)
     const std::optional<ProfileDocument> read = ReadProfileDocument(text, out.problem);
     if (!read)
         return out;
+    return ParseProfileDocument(*read, codePage);
+}
+
+ParsedProfile ParseProfileDocument(const ProfileDocument& read, const char* codePage)
+{
+    ParsedProfile out;
     try {
-        out = ReadDocument(*read, codePage);
+        out = ReadDocument(read, codePage);
     } catch (const json::exception&) {
         // The reading above tests each value's type first; the library's own text, which
         // quotes the file, is never shown.
         out = {};
-        out.problem = Problem({}, QStringLiteral("not a settings profile"), read->start);
+        out.problem = Problem({}, QStringLiteral("not a settings profile"), read.start);
     }
     // A problem found in the values is shown at its field's key (the first of several).
     if (!out.profile && out.problem.line == 0) {
         const std::string first = out.problem.field.substr(0, out.problem.field.find(','));
-        const TextPosition at = first.empty() ? read->start : read->FieldKey(first);
+        const TextPosition at = first.empty() ? read.start : read.FieldKey(first);
         out.problem.line = at.line;
         out.problem.column = at.column;
     }

@@ -27,6 +27,8 @@ inline constexpr int kProfileVersion = 1;
 
 enum class ProfileMode { Setup, Service };
 
+struct ProfileDocument;
+
 struct ProfileValue {
     const RecordField* field = nullptr;
     std::string bytes;       // a text in the record's code page, stored as the page stores it
@@ -70,6 +72,9 @@ struct ParsedProfile {
 // administrator password, a language the language page does not list, partition ratios that do not
 // add up).
 ParsedProfile ParseProfile(std::string_view json, const char* codePage);
+
+// The same for a document already read by ReadProfileDocument (ProfileSyntax.h).
+ParsedProfile ParseProfileDocument(const ProfileDocument& read, const char* codePage);
 
 // The message about a field name that is no field of the record, with the field it may have
 // meant when only the letter case differs.

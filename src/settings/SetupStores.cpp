@@ -3,23 +3,6 @@
 
 #include "settings/Languages.h"
 
-namespace {
-
-// The page's boxes stored in `fields`' order, then the page's tests.
-StoreOutcome StoreAndCheck(std::span<const char* const> fields, std::span<const RecordCheck> checks,
-                           const BoxInputs& boxes, const ServerSettings& record,
-                           const char* codePage)
-{
-    StoreOutcome out{record, std::nullopt};
-    std::vector<std::string> stored;
-    out.problem = StoreBoxTexts(kOpSetup, fields, boxes, out.record, codePage, &stored);
-    if (!out.problem)
-        out.problem = FirstStoredFailure(checks, out.record, stored);
-    return out;
-}
-
-} // namespace
-
 StoreOutcome StoreHostInformation(const BoxInputs& boxes, const ServerSettings& record,
                                   const char* codePage)
 {
@@ -27,7 +10,7 @@ StoreOutcome StoreHostInformation(const BoxInputs& boxes, const ServerSettings& 
     ServerSettings setup = record;
     setup.operation = kOpSetup;
     // The stored texts are tested: a name of blanks only was stored empty.
-    return StoreAndCheck(kFields, HostInformationChecks(), boxes, setup, codePage);
+    return StoreAndCheck(kOpSetup, kFields, HostInformationChecks(), boxes, setup, codePage);
 }
 
 StoreOutcome StoreLocalNetwork(const BoxInputs& boxes, const ServerSettings& record,
@@ -36,7 +19,8 @@ StoreOutcome StoreLocalNetwork(const BoxInputs& boxes, const ServerSettings& rec
     static constexpr const char* kAlways[] = {"localIp", "subnetMask", "gateway"};
     static constexpr const char* kWithDhcp[] = {"localIp",   "subnetMask", "gateway",
                                                 "dhcpStart", "dhcpEnd",    "dhcpLease"};
-    return StoreAndCheck(IsFlagSet(record.dhcpFlag) ? std::span<const char* const>(kWithDhcp)
+    return StoreAndCheck(kOpSetup,
+                         IsFlagSet(record.dhcpFlag) ? std::span<const char* const>(kWithDhcp)
                                                     : std::span<const char* const>(kAlways),
                          LocalNetworkChecks(), boxes, record, codePage);
 }
@@ -47,7 +31,7 @@ StoreOutcome StoreIspDialUp(const BoxInputs& boxes, const ServerSettings& record
     static constexpr const char* kFields[] = {"ispPhone", "ispUser", "ispPassword"};
     if (!IsFlagSet(record.dialUpFlag))
         return {record, std::nullopt};
-    return StoreAndCheck(kFields, {}, boxes, record, codePage);
+    return StoreAndCheck(kOpSetup, kFields, {}, boxes, record, codePage);
 }
 
 StoreOutcome StoreInternetAddress(const BoxInputs& boxes, const ServerSettings& record,
@@ -56,7 +40,8 @@ StoreOutcome StoreInternetAddress(const BoxInputs& boxes, const ServerSettings& 
     static constexpr const char* kAssigned[] = {"primaryDns", "secondaryDns"};
     static constexpr const char* kFixed[] = {"primaryDns", "secondaryDns", "internetIp",
                                              "internetMask", "ispGateway"};
-    return StoreAndCheck(IsFlagSet(record.fixedIpFlag) ? std::span<const char* const>(kFixed)
+    return StoreAndCheck(kOpSetup,
+                         IsFlagSet(record.fixedIpFlag) ? std::span<const char* const>(kFixed)
                                                        : std::span<const char* const>(kAssigned),
                          InternetAddressChecks(), boxes, record, codePage);
 }
@@ -69,7 +54,7 @@ StoreOutcome StoreAdminPassword(const BoxInput& password, const QString& confirm
         return {record, StoreProblem{"adminPassword", QString(), std::string()}};
     BoxInput box = password;
     box.field = "adminPassword";
-    return StoreAndCheck(kFields, {}, {box}, record, codePage);
+    return StoreAndCheck(kOpSetup, kFields, {}, {box}, record, codePage);
 }
 
 StoreOutcome StoreLanguage(int position, const ServerSettings& record)

@@ -21,15 +21,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The child's arguments: kx20ctl and `args`, ended by a null pointer.
-std::vector<char*> Argv(const std::vector<std::string>& args)
+// `words` as execv takes them, ended by a null pointer; made before fork, as the child
+// should not allocate.
+std::vector<char*> Argv(const std::vector<std::string>& words)
 {
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(KX20CTL_BIN));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
     return argv;
+}
+
+// A mkdtemp/mkstemp pattern for `name` in TMPDIR, else /tmp.
+std::string TempPattern(const std::string& name)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + name + ".XXXXXX";
 }
 
 // The schema's definition for the command of `args`; empty without --json.
@@ -77,9 +84,7 @@ CtlRun RunCtl(const std::vector<std::string>& args, const std::string& input,
 CtlRun RunProgram(const std::vector<std::string>& argv, const std::string& input,
                   const std::vector<std::string>& env, int timeoutMs)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kx20ctl-run.XXXXXX";
+    std::string pattern = TempPattern("kx20ctl-run");
     char* dir = pattern.data();
     CtlRun run;
     if (mkdtemp(dir) == nullptr)
@@ -88,6 +93,7 @@ CtlRun RunProgram(const std::vector<std::string>& argv, const std::string& input
     {
         std::ofstream(base + "/in") << input;
     }
+    std::vector<char*> pointers = Argv(argv);
     const pid_t pid = fork();
     if (pid == 0) {
         const int in = open((base + "/in").c_str(), O_RDONLY);
@@ -98,10 +104,6 @@ CtlRun RunProgram(const std::vector<std::string>& argv, const std::string& input
         dup2(err, 2);
         for (const std::string& e : env)
             putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> pointers;
-        for (const std::string& a : argv)
-            pointers.push_back(const_cast<char*>(a.c_str()));
-        pointers.push_back(nullptr);
         execv(pointers[0], pointers.data());
         _exit(127);
     }
@@ -134,9 +136,7 @@ std::string JsonSchemaProblem(const std::vector<std::string>& args, const CtlRun
     const bool usageLine = run.out.empty() && run.err.ends_with("Try 'kx20ctl --help'.\n");
     if (definition.empty() || run.status < 0 || usageLine)
         return {};
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kx20ctl-json.XXXXXX";
+    std::string pattern = TempPattern("kx20ctl-json");
     const int fd = mkstemp(pattern.data());
     if (fd < 0)
         return "cannot make a file for the check";
@@ -180,7 +180,9 @@ bool CtlOnTerminal::Start(const std::vector<std::string>& args, const std::vecto
 {
     if (openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0)
         return false;
-    std::vector<char*> argv = Argv(args);
+    std::vector<std::string> words = {KX20CTL_BIN};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv = Argv(words);
     m_pid = fork();
     if (m_pid == 0) {
         // A session of its own with the terminal as its controlling terminal, so that ^C

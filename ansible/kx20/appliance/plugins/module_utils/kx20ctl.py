@@ -25,6 +25,9 @@ STATUS_MEANINGS = {
     EXIT_TRANSFER_FAILED: "the transfer failed",
 }
 
+# The line kx20ctl prints after a usage error's message.
+HELP_HINT = "Try 'kx20ctl --help'."
+
 # The language variants that --lang takes.
 LANG_IDS = [1028, 1031, 1033, 1040, 1041]
 
@@ -80,15 +83,15 @@ class CtlRun:
 
     def message(self):
         """kx20ctl's own words for what went wrong: its standard error from the first
-        "kx20ctl: " line on (the lines before are progress) up to the usage that follows a
-        usage error, without that prefix."""
+        "kx20ctl: " line on (the lines before are progress) up to the help hint that follows
+        a usage error, without that prefix."""
         lines = self.stderr.splitlines()
         start = next((i for i, line in enumerate(lines) if line.startswith("kx20ctl: ")), None)
         if start is None:
             lines = [line for line in lines if line.strip()][-1:]
         else:
             lines = lines[start:]
-            end = next((i for i, line in enumerate(lines) if line.startswith("Usage: ")), None)
+            end = next((i for i, line in enumerate(lines) if line == HELP_HINT), None)
             lines = lines[:end]
         text = "\n".join(line[len("kx20ctl: "):] if line.startswith("kx20ctl: ") else line
                          for line in lines).strip()
