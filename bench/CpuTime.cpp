@@ -16,17 +16,17 @@ std::optional<double> ScheduledSeconds(const std::string& path)
     return static_cast<double>(ns) / 1e9;
 }
 
-std::optional<double> ThreadCpuSeconds()
-{
-    return ScheduledSeconds("/proc/thread-self/schedstat");
-}
-
 std::optional<double> ProcessCpuSeconds(pid_t pid)
 {
     return ScheduledSeconds("/proc/" + std::to_string(pid) + "/schedstat");
 }
 
 } // namespace
+
+std::optional<double> ThreadCpuSeconds()
+{
+    return ScheduledSeconds("/proc/thread-self/schedstat");
+}
 
 CpuSplit::CpuSplit(pid_t peer)
     : m_peerPid(peer), m_selfStart(ThreadCpuSeconds()), m_peerStart(ProcessCpuSeconds(peer))

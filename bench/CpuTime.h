@@ -7,6 +7,10 @@
 #include <optional>
 #include <sys/types.h>
 
+// The CPU time, in seconds, that the calling thread has run so far; nothing where the system
+// does not tell it.
+std::optional<double> ThreadCpuSeconds();
+
 // The CPU time of the calling thread and of one peer's main thread (the benchmark's peers are
 // single-threaded) over a span of the benchmark.
 class CpuSplit {

@@ -4,19 +4,7 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QTreeWidget>
-#include <ctime>
 #include <optional>
-
-namespace {
-
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-} // namespace
 
 #include "AnsweringBoxes.h"
 #include "CpuTime.h"
@@ -59,16 +47,16 @@ WizardSearchRun WizardSearch::Search(pid_t peer, int expected)
         QObject::connect(tree->model(), &QAbstractItemModel::rowsInserted, tree,
                          [this](const QModelIndex&, int, int last) {
                              m_lastRow = Clock::now();
-                             // A thread's CPU time costs a system call: taken once.
+                             // A thread's CPU time costs a file read: taken once.
                              if (last + 1 == m_nExpected)
-                                 m_lastRowCpu = ThreadCpuSeconds();
+                                 m_lastRowCpu = ThreadCpuSeconds().value_or(-1);
                          });
         m_bWatching = true;
     }
     std::optional<CpuSplit> peerCpu;
     if (peer > 0)
         peerCpu.emplace(peer);
-    const double cpu = ThreadCpuSeconds();
+    const std::optional<double> cpu = ThreadCpuSeconds();
     const Clock::time_point next = Clock::now();
     m_sheet->PressNext();
     if (peerCpu) {
@@ -84,7 +72,7 @@ WizardSearchRun WizardSearch::Search(pid_t peer, int expected)
     run.listed = page.m_list.GetItemCount();
     if (run.listed > 0 && m_lastRow != Clock::time_point{}) {
         run.lastRowMs = std::chrono::duration<double, std::milli>(m_lastRow - next).count();
-        run.cpuMs = m_lastRowCpu >= 0 ? (m_lastRowCpu - cpu) * 1e3 : -1;
+        run.cpuMs = m_lastRowCpu >= 0 && cpu ? (m_lastRowCpu - *cpu) * 1e3 : -1;
     }
     run.status = page.GetDlgItemText(IDC_LIST_STATUS);
     run.messages = m_boxes->shown - boxesBefore;

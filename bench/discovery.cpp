@@ -11,10 +11,8 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -31,6 +29,7 @@
 #include "Median.h"
 #include "MemoryUse.h"
 #include "NetAdmin.h"
+#include "Options.h"
 #include "WizardSearch.h"
 #include "platform/Services.h"
 #include "support/NetNamespace.h"
@@ -70,13 +69,6 @@ struct Options {
     std::string emulator = KX20_APPLIANCE_PATH;
     std::string ctl = KX20CTL_PATH;
 };
-
-bool ParseCount(const char* text, int min, int max, int& out)
-{
-    const char* end = text + std::strlen(text);
-    const auto [ptr, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && ptr == end && out >= min && out <= max;
-}
 
 // Nothing on a mistake, which is then printed.
 std::optional<Options> ParseOptions(int argc, char** argv, bool& help)

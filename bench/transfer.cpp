@@ -11,12 +11,10 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <linux/magic.h>
@@ -31,6 +29,7 @@
 #include "ChildProcess.h"
 #include "LockStep.h"
 #include "Median.h"
+#include "Options.h"
 #include "SpanMeter.h"
 #include "TransferRun.h"
 #include "protocol/CComm.h"
@@ -79,13 +78,6 @@ struct Options {
     std::string emulator = KX20_APPLIANCE_PATH;
     std::optional<fs::path> dir;
 };
-
-bool ParseCount(const char* text, int min, int max, int& out)
-{
-    const char* end = text + std::strlen(text);
-    const auto [ptr, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && ptr == end && out >= min && out <= max;
-}
 
 // Nothing on a mistake, which is then printed.
 std::optional<Options> ParseOptions(int argc, char** argv, bool& help)

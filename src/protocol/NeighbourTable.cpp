@@ -56,13 +56,3 @@ std::string NeighbourTable::HardwareAddress(in_addr_t address, std::string_view 
     const auto found = m_entries.find(std::pair<in_addr_t, std::string>(address, device));
     return found != m_entries.end() ? found->second : std::string();
 }
-
-std::string HardwareAddressIn(std::string_view table, in_addr_t address, std::string_view device)
-{
-    return NeighbourTable(table).HardwareAddress(address, device);
-}
-
-std::string HardwareAddress(in_addr_t address, const std::string& device)
-{
-    return NeighbourTable::Read().HardwareAddress(address, device);
-}

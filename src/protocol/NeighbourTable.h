@@ -27,10 +27,3 @@ private:
     // By the address (network order) and the device.
     std::map<std::pair<in_addr_t, std::string>, std::string> m_entries;
 };
-
-// The hardware address that the table text `table` holds for `address` on interface `device`,
-// as NeighbourTable gives it.
-std::string HardwareAddressIn(std::string_view table, in_addr_t address, std::string_view device);
-
-// The same from the neighbour table of the calling thread's network namespace.
-std::string HardwareAddress(in_addr_t address, const std::string& device);

@@ -155,6 +155,8 @@ public:
             m_comm.BeginRun();
         else
             m_comm.EndExchange();
+        // The bar starts at 0: the first share shown is 1.
+        m_nextShare = FirstByteOfShare(1);
         while (m_bytesRead < m_size) {
             if (m_job.acked)
                 ShowProgress();
@@ -199,19 +201,18 @@ private:
         // The share is worked out only once it can have grown: no division for every chunk.
         if (m_bytesRead >= m_nextShare) {
             const auto p = 90 * m_bytesRead / m_size;
-            if (p > m_lastShown) {
-                m_lastShown = static_cast<int>(p);
-                if (m_hooks.setProgress)
-                    m_hooks.setProgress(m_lastShown);
-            }
-            // The least count of bytes whose share is p + 1.
-            m_nextShare = ((p + 1) * m_size + 89) / 90;
+            if (m_hooks.setProgress)
+                m_hooks.setProgress(static_cast<int>(p));
+            m_nextShare = FirstByteOfShare(p + 1);
         }
         if (m_hooks.sentBytes)
             m_hooks.sentBytes(m_bytesRead, m_size);
         if (m_hooks.pumpEvents)
             m_hooks.pumpEvents();
     }
+
+    // The least count of bytes read whose share of the bar is `share`.
+    std::int64_t FirstByteOfShare(std::int64_t share) const { return (share * m_size + 89) / 90; }
 
     // The next payload; the last chunk's bytes past the end of the file are zero.
     bool ReadPayload()
@@ -260,8 +261,7 @@ private:
     std::array<std::uint8_t, kAckedChunkSize> m_chunk{};
     std::span<std::uint8_t, kChunkPayloadSize> m_payload{m_chunk.data(), kChunkPayloadSize};
     std::int64_t m_bytesRead = 0;
-    int m_lastShown = 0;
-    std::int64_t m_nextShare = 0; // the bytes read from which the bar's share may have grown
+    std::int64_t m_nextShare = 0; // the bytes read at which the bar shows its next share
     const Clock::duration m_tryLength = std::chrono::milliseconds(ScaledTimeoutMs(kAckWaitMs));
     std::int32_t m_sequence = 1;
 };

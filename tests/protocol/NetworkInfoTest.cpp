@@ -36,11 +36,12 @@ TEST(NeighbourTable, OnlyACompleteEntryOfTheAddressOnThatInterfaceCounts)
         {"10.77.0.1", "eth0", ""},                   // a prefix of listed addresses
         {"10.77.0.111", "eth0", ""},
     };
+    const NeighbourTable neighbours(table);
     for (const auto& c : cases) {
-        EXPECT_EQ(HardwareAddressIn(table, inet_addr(c.address), c.device), c.hardware)
+        EXPECT_EQ(neighbours.HardwareAddress(inet_addr(c.address), c.device), c.hardware)
             << c.address << " on " << c.device;
     }
-    EXPECT_EQ(HardwareAddressIn("", inet_addr("10.77.0.11"), "eth0"), "");
+    EXPECT_EQ(NeighbourTable("").HardwareAddress(inet_addr("10.77.0.11"), "eth0"), "");
 }
 
 std::vector<std::string> Names(const std::vector<NetInterface>& interfaces)

@@ -168,11 +168,10 @@ Outcome Appliance::OnLogin(const LoginBlock& login)
 Outcome Appliance::OnPackageHeader(const CommandHeader& header)
 {
     Outcome out;
-    const bool copy = IsCopyOfPackageHeader(header);
     PackageIntake::Verdict v = m_intake.Begin(header.serverTag, header.size);
     Merge(out, v);
     m_packageSinceRecord = true;
-    if (copy)
+    if (v.copy)
         return out; // the transfer goes on: nothing to save
     m_lastReceived["package"] = m_intake.Describe();
     SaveState(out);

@@ -21,6 +21,7 @@ PackageIntake::Verdict PackageIntake::Begin(std::int32_t serverTag, std::int32_t
         return Open(serverTag, size);
     m_copySeen = true;
     Verdict v;
+    v.copy = true;
     v.notes.push_back("package header again, the same as the current transfer's (" + Progress() +
                       (m_complete ? ", complete" : "") + "): the transfer goes on");
     return v;

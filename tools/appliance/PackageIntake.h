@@ -36,6 +36,7 @@ public:
         std::vector<std::string> violations;
         std::vector<std::string> notes;
         std::vector<std::string> errors; // the state folder failed (for stderr)
+        bool copy = false; // Begin: the header was a copy, the current transfer goes on
     };
 
     // `acks`: the appliance acknowledges chunks (its version is not 0).

@@ -87,6 +87,23 @@ bool WriteNew(int dirFd, const std::string& name, const std::string& bytes)
     return written && closed;
 }
 
+// Makes `name` in `dirFd` a symbolic link to `target` in one step: a link "<name>.new" renamed
+// over whatever is there. False with errno set, and no temporary link left.
+bool ReplaceLink(int dirFd, const std::string& name, const std::string& target)
+{
+    const std::string temp = name + ".new";
+    unlinkat(dirFd, temp.c_str(), 0);
+    if (symlinkat(target.c_str(), dirFd, temp.c_str()) != 0)
+        return false;
+    if (renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
+        const int error = errno;
+        unlinkat(dirFd, temp.c_str(), 0);
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
 // The content of the plain file `name` in `dirFd`, read without following a link.
 std::optional<std::string> ReadPlain(int dirFd, const std::string& name, std::size_t maxSize,
                                      std::string& why)
@@ -201,17 +218,7 @@ bool StateSet::PointName(const std::string& name, bool& wasAbsent) const
     wasAbsent = fstatat(m_dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
     if (!wasAbsent && IsOurLink(name))
         return true;
-    const std::string temp = name + ".new";
-    unlinkat(m_dirFd, temp.c_str(), 0);
-    if (symlinkat(LinkTarget(name).c_str(), m_dirFd, temp.c_str()) != 0)
-        return false;
-    if (renameat(m_dirFd, temp.c_str(), m_dirFd, name.c_str()) != 0) {
-        const int error = errno;
-        unlinkat(m_dirFd, temp.c_str(), 0);
-        errno = error;
-        return false;
-    }
-    return true;
+    return ReplaceLink(m_dirFd, name, LinkTarget(name));
 }
 
 bool StateSet::PointCurrent(std::optional<std::int64_t> n) const
@@ -219,17 +226,7 @@ bool StateSet::PointCurrent(std::optional<std::int64_t> n) const
     const std::string current = CurrentName();
     if (!n)
         return unlinkat(m_dirFd, current.c_str(), 0) == 0 || errno == ENOENT;
-    const std::string temp = current + ".new";
-    unlinkat(m_dirFd, temp.c_str(), 0);
-    if (symlinkat(GenerationName(*n).c_str(), m_dirFd, temp.c_str()) != 0)
-        return false;
-    if (renameat(m_dirFd, temp.c_str(), m_dirFd, current.c_str()) != 0) {
-        const int error = errno;
-        unlinkat(m_dirFd, temp.c_str(), 0);
-        errno = error;
-        return false;
-    }
-    return true;
+    return ReplaceLink(m_dirFd, current, GenerationName(*n));
 }
 
 void StateSet::RemoveGeneration(const std::string& name) const

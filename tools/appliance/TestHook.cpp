@@ -17,6 +17,15 @@ bool SavesRecord(const std::vector<StateFile>& files)
                                [](const StateFile& f) { return f.name.starts_with("received-"); });
 }
 
+// "folder, files, ..., cleanup": every step, in its order.
+std::string StepNames()
+{
+    std::string names;
+    for (int s = 0; s <= static_cast<int>(CommitStep::Cleanup); ++s)
+        names += std::string(s == 0 ? "" : ", ") + CommitStepName(static_cast<CommitStep>(s));
+    return names;
+}
+
 } // namespace
 
 CommitHook CommitHookFromEnvironment()
@@ -30,9 +39,8 @@ CommitHook CommitHookFromEnvironment()
     const std::optional<CommitStep> at =
         colon == std::string::npos ? std::nullopt : CommitStepNamed(text.substr(colon + 1));
     if (!at || (action != "stop" && action != "fail"))
-        throw std::runtime_error(std::string(kVariable) + " must be stop:STEP or fail:STEP, " +
-                                 "STEP one of folder, files, sync-files, names, switch, " +
-                                 "sync-switch, cleanup");
+        throw std::runtime_error(std::string(kVariable) +
+                                 " must be stop:STEP or fail:STEP, STEP one of " + StepNames());
     const bool stop = action == "stop";
     return [stop, step = *at](CommitStep s, const std::vector<StateFile>& files) {
         if (s != step || !SavesRecord(files))
